@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace fw {
 
@@ -7,6 +8,10 @@ public:
     virtual ~IMessagePump() = default;
     // Lets the window handle every pending message (painting, input).
     virtual void DoEvents() = 0;
+    // Returns as soon as a message is pending, or after at most the given
+    // time: lets a polling wait rest without delaying the window. The
+    // default returns at once (a plain busy poll).
+    virtual void WaitForMessage(uint32_t /*maxMilliseconds*/) {}
 };
 
 }  // namespace fw

@@ -1,0 +1,84 @@
+#include "core/RunLog.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fw {
+namespace {
+
+constexpr char16_t kStars[] = u"***************************************************";  // 51
+constexpr char16_t kLineBreak[] = u"\r\n";
+
+// Longest single rest between two polls of WaitSeconds: short enough that the
+// wait ends close to its deadline even when no message wakes it earlier.
+constexpr double kMaxRestSeconds = 0.010;
+
+Text VersionLine() {
+    return Text(u"Ferrowind Utility version ") + SignedNumberText(FERROWIND_VERSION_MAJOR) + u"." +
+           SignedNumberText(FERROWIND_VERSION_MINOR) + u"." +
+           SignedNumberText(FERROWIND_VERSION_REVISION);
+}
+
+}  // namespace
+
+Text SignedNumberText(int32_t value) {
+    return value >= 0 ? Text(u" ") + ToDecimal(value) : ToDecimal(value);
+}
+
+void RunLog::OpenRunLog() {
+    // Each step goes on whatever the previous one did: a log that cannot be
+    // opened must not stop the run that asked for it.
+    try {
+        CloseRunLog();
+    } catch (const AppError&) {
+    }
+    try {
+        gLogFile_ = files_.FreeFile();
+    } catch (const AppError&) {
+    }
+    try {
+        files_.OpenAppend(gLogFile_, kRunLogPath);
+    } catch (const AppError&) {
+    }
+    const Text header[] = {
+        Text(kLineBreak) + kStars,
+        VersionLine(),
+        Text(kLineBreak) + u"Search for '(error)' to find problems in the log" + kLineBreak,
+        u"Be sure to scroll to the bottom since this log is appended each time Ferrowind is run.",
+        Text(kStars) + kLineBreak,
+    };
+    for (const Text& line : header) {
+        try {
+            WriteLogLine(line);
+        } catch (const AppError&) {
+        }
+    }
+    // The search hint above was counted; a run's count starts after its header.
+    gErrorCount_ = 0;
+}
+
+void RunLog::WriteLogLine(TextView line) {
+    // Counted first, so a line that cannot be written still shows in the count.
+    if (ContainsNoCase(line, kErrorMarker) && gErrorCount_ < kMaxErrorCount) ++gErrorCount_;
+    files_.WriteLine(gLogFile_, codePage_.ToAnsi(line));
+    pump_.DoEvents();
+}
+
+void RunLog::CloseRunLog() {
+    if (gLogFile_ != 0) files_.Close(gLogFile_);
+}
+
+void RunLog::WaitSeconds(double seconds) {
+    // The deadline is taken on the monotonic clock: the time of day starts
+    // again at 0 after midnight, which would stretch a wait across it by a day.
+    double now = clock_.MonotonicSeconds();
+    const double deadline = now + seconds;
+    while (deadline > now) {
+        pump_.DoEvents();
+        const double rest = std::min(deadline - now, kMaxRestSeconds);
+        pump_.WaitForMessage(static_cast<uint32_t>(std::ceil(rest * 1000.0)));
+        now = clock_.MonotonicSeconds();
+    }
+}
+
+}  // namespace fw

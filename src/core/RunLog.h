@@ -1,0 +1,60 @@
+#pragma once
+// The run log: one append-only text file that every logout or resync run
+// heads and writes into, counting the lines that report a problem. Writing a
+// line and waiting both let the window handle its pending messages, which is
+// what keeps the window alive during long runs.
+#include <cstdint>
+
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/MessagePump.h"
+#include "platform/Text.h"
+
+namespace fw {
+
+inline constexpr char16_t kRunLogPath[] = u"c:\\Ferrowind.log";
+inline constexpr char16_t kErrorMarker[] = u"(error)";  // counted in any letter case
+inline constexpr int16_t kMaxErrorCount = 32767;
+
+class RunLog {
+public:
+    RunLog(IFiles& files, IMessagePump& pump, IClock& clock, ICodePage& codePage)
+        : files_(files), pump_(pump), clock_(clock), codePage_(codePage) {}
+    RunLog(const RunLog&) = delete;
+    RunLog& operator=(const RunLog&) = delete;
+
+    // File number of the log; 0 before the first opening. After CloseRunLog
+    // it still names the (now closed) number.
+    FileNumber gLogFile() const { return gLogFile_; }
+    // Lines holding "(error)" since the last header; stops at 32767.
+    int16_t gErrorCount() const { return gErrorCount_; }
+
+    // Closes any open log, reopens the file for appending under a free file
+    // number, writes the header and resets the count. Reports nothing: when
+    // the file cannot be opened, every later WriteLogLine fails.
+    void OpenRunLog();
+    // Counts, writes (text, CR LF, in the ANSI code page) and yields. A failed
+    // write raises AppError after the line has been counted.
+    void WriteLogLine(TextView line);
+    // Closes the log. Harmless when no log is open (never opened or already
+    // closed); raises only when the platform fails to close an open file.
+    void CloseRunLog();
+    // Returns after the given time, letting the window handle its messages
+    // meanwhile; 0 or less returns at once without yielding.
+    void WaitSeconds(double seconds);
+
+private:
+    IFiles& files_;
+    IMessagePump& pump_;
+    IClock& clock_;
+    ICodePage& codePage_;
+    FileNumber gLogFile_ = 0;
+    int16_t gErrorCount_ = 0;
+};
+
+// The header's version text: each number as text with a leading blank when it
+// is 0 or more, a minus sign otherwise (" 3", "-1").
+Text SignedNumberText(int32_t value);
+
+}  // namespace fw

@@ -1,0 +1,123 @@
+#include "core/Startup.h"
+
+#include "core/Directory.h"
+#include "core/PropertyTags.h"
+#include "core/ServerProgIds.h"
+#include "localize/FerrowindResCONST.h"
+
+namespace fw {
+namespace {
+
+constexpr char kSystemParametersKey[] = "SOFTWARE\\Ostrel\\SystemParameters\\1.0";
+constexpr char kConnectorValue[] = "ZellProgID";
+constexpr char kIntegration1Key[] = "SOFTWARE\\Ostrel\\Tarn\\1.0\\Initialization\\Integrations\\Integration1";
+constexpr char kIntegration2Key[] = "SOFTWARE\\Ostrel\\Tarn\\1.0\\Initialization\\Integrations\\Integration2";
+constexpr char kInitializationKey[] = "Software\\Ostrel\\Tarn\\1.0\\initialization";
+constexpr char kSwitchFileValue[] = "Switch Configuration File";
+
+constexpr int16_t kRegText = 1;
+
+}  // namespace
+
+void Startup::Message(TextView text) { boxes_.Show(text, kProgramTitle, MsgButtons::Ok); }
+
+ObjectRef Startup::ServerControl() {
+    if (!values_.ServerControl) values_.ServerControl = com_.CreateObject(kServerControlProgId);
+    return values_.ServerControl;
+}
+
+StartupOutcome Startup::Run() {
+    try {
+        host_.InitalizeLanguages();
+        host_.frmMain_Auto_Init();
+        if (!CheckServer()) return StartupOutcome::EndNow;
+    } catch (const AppError& e) {
+        // Not the logon error path: the directory was never opened.
+        Message(strings_.myLoadResString(IDS_ERROR_IN_FORMLOAD) + u" " + ToDecimal(e.Number()) + u" - " +
+                e.Description());
+        return StartupOutcome::EndNow;
+    }
+    try {
+        return OpenSession();
+    } catch (const AppError& e) {
+        Message(strings_.myLoadResString(IDS_CANNOT_LOG_ON));
+        Message(strings_.myLoadResString(IDS_ERROR_EQUALS) + e.Description());
+        return StartupOutcome::EndNow;
+    }
+}
+
+bool Startup::CheckServer() {
+    values_.gServerVersion = GetServerVersion(registry_);
+
+    if (Invoke(ServerControl(), u"GetState").AsInt32() != kServerStateRunning) {
+        Message(strings_.myLoadResString(IDS_MERVANE_MUST_BE_RUNNING));
+        return false;
+    }
+
+    const Text connector =
+        registry_.RegReadValue(kHKeyLocalMachine, kSystemParametersKey, kConnectorValue, kRegText, Variant())
+            .AsText();
+    if (EqualsNoCase(connector, kDominoConnectorProgId)) {
+        Message(strings_.myLoadResString(IDS_EXCHANGE_ONLY));
+        return false;
+    }
+    return true;
+}
+
+StartupOutcome Startup::OpenSession() {
+    values_.gDirectoryManager = com_.CreateObject(kDirectoryManagerProgId);
+    Invoke(values_.gDirectoryManager, u"Initialize", {Variant(ObjectRef())});
+    values_.gDirectorySession = Invoke(values_.gDirectoryManager, u"CreatePelmSession").AsObject();
+    Invoke(values_.gDirectorySession, u"Configure", {Variant(int16_t{3})});
+
+    const DirectoryRoot root(Invoke(values_.gDirectorySession, u"Root").AsObject());
+    values_.gHomeServerID = TrimBlanks(LocalServerProperty(root.LocalServer(), tag::HomeServerId).AsText());
+
+    if (values_.gServerVersion.Major < 3) {
+        Message(strings_.myLoadResString(IDS_VERSION_TOO_OLD));
+        return StartupOutcome::ShutDown;
+    }
+
+    ForEachItem(root.ClassesOfService(), [&](const ObjectRef& cos) {
+        const DirObject o(cos);
+        const Text alias = o.Get(tag::Alias).AsText();
+        lists_.classesOfService.Add(alias, o.Get(tag::CosDisplayName).AsText());
+    });
+    ForEachItem(root.DistributionLists(), [&](const ObjectRef& dl) {
+        const DirObject o(dl);
+        const Text alias = o.Get(tag::Alias).AsText();
+        lists_.distributionLists.Add(alias, o.Get(tag::DisplayName).AsText());
+    });
+    FillSwitchList();
+
+    values_.gNotifier = Invoke(ServerControl(), u"GetComponent", {Variant(u"Notifier")}).AsObject();
+
+    grid_.SetRows(1);
+    grid_.SetCols(kGridColumnCount);
+
+    host_.ShowMainWindow();
+    host_.LaunchUpdateScript();
+    return StartupOutcome::Started;
+}
+
+void Startup::FillSwitchList() {
+    auto readText = [&](const std::string& key, const char* value) {
+        return registry_.RegReadValue(kHKeyLocalMachine, key, value, kRegText, Variant()).AsText();
+    };
+    auto& switches = lists_.switches;
+    if (values_.gServerVersion.Major >= 4) {
+        switches.push_back(readText(kIntegration1Key, "DisplayName"));
+        if (registry_.RegKeyExists(kHKeyLocalMachine, kIntegration2Key))
+            switches.push_back(readText(kIntegration2Key, "DisplayName"));
+        return;
+    }
+    // Version 3: one entry per "switch" subkey, in the registry's order. A
+    // missing key, or one without subkeys, raises and ends start-up.
+    for (const Text& name : registry_.RegEnumSubKeys(kHKeyLocalMachine, kInitializationKey)) {
+        if (!ContainsNoCase(name, u"switch")) continue;
+        const std::string subkey = std::string(kInitializationKey) + "\\" + ToUtf8(TrimBlanks(name));
+        switches.push_back(readText(subkey, kSwitchFileValue));
+    }
+}
+
+}  // namespace fw

@@ -1,0 +1,74 @@
+#pragma once
+// Start-up of the main window: the server checks, the directory session held
+// for the life of the process, and the selection lists. The window itself
+// (captions, showing it, the update hook) is reached through IStartupHost.
+#include "core/MervaneVersion.h"
+#include "core/RegistryAPI.h"
+#include "localize/StringTable.h"
+#include "platform/ComFactory.h"
+#include "platform/MessageBoxes.h"
+#include "selection/GridModel.h"
+#include "selection/SelectionLists.h"
+
+namespace fw {
+
+// Values made during start-up and held until the program ends.
+struct StartupValues {
+    VersionRecord gServerVersion{};
+    ObjectRef ServerControl;  // made on first use
+    ObjectRef gDirectoryManager;
+    ObjectRef gDirectorySession;
+    Text gHomeServerID;
+    ObjectRef gNotifier;
+};
+
+class IStartupHost {
+public:
+    virtual ~IStartupHost() = default;
+    virtual void InitalizeLanguages() = 0;
+    virtual void frmMain_Auto_Init() = 0;
+    // Shows the window with the lists and grid as the models hold them and
+    // puts the focus on optSubscriberAll.
+    virtual void ShowMainWindow() = 0;
+    virtual void LaunchUpdateScript() = 0;
+};
+
+enum class StartupOutcome {
+    Started,   // window shown, session and notifier held
+    EndNow,    // end the program at once
+    ShutDown,  // end through ShutDown
+};
+
+inline constexpr int32_t kServerStateRunning = 32;
+inline constexpr char16_t kDominoConnectorProgId[] = u"QLDsDomino.QlZellDomino.1";
+
+class Startup {
+public:
+    Startup(IComFactory& com, RegistryAPI& registry, StringTable& strings, IMessageBoxes& boxes,
+            IStartupHost& host, SelectionLists& lists, GridModel& grid)
+        : com_(com), registry_(registry), strings_(strings), boxes_(boxes), host_(host), lists_(lists),
+          grid_(grid) {}
+
+    // The Load event of frmMain; runs once per process.
+    StartupOutcome Run();
+
+    const StartupValues& Values() const { return values_; }
+
+private:
+    ObjectRef ServerControl();
+    bool CheckServer();      // steps 3 to 5; false when start-up must end
+    StartupOutcome OpenSession();  // steps 7 to 17
+    void FillSwitchList();
+    void Message(TextView text);
+
+    IComFactory& com_;
+    RegistryAPI& registry_;
+    StringTable& strings_;
+    IMessageBoxes& boxes_;
+    IStartupHost& host_;
+    SelectionLists& lists_;
+    GridModel& grid_;
+    StartupValues values_;
+};
+
+}  // namespace fw

@@ -1,0 +1,74 @@
+#pragma once
+// String-table ids. The texts are in res/EnglishStrings.inc (built-in English)
+// and in each language library under the same numbers.
+#include <cstdint>
+
+namespace fw {
+
+inline constexpr int32_t IDS_LOGOUT_ERRORS = 0;
+inline constexpr int32_t IDS_RESYNC_ERRORS = 1;
+inline constexpr int32_t IDS_UNKNOWN_LOAD_ERROR = 2;
+inline constexpr int32_t IDS_SKIPPING_USER = 3;
+inline constexpr int32_t IDS_ABOUT = 4;
+inline constexpr int32_t IDS_ADD_TO_GRID = 5;
+inline constexpr int32_t IDS_ALIAS = 6;
+inline constexpr int32_t IDS_ALL_SUBSCRIBERS = 7;
+inline constexpr int32_t IDS_BY_SWITCH = 8;
+inline constexpr int32_t IDS_BY_COS = 9;
+inline constexpr int32_t IDS_BY_DISTRIBUTION_LIST = 10;
+inline constexpr int32_t IDS_BY_CSV_FILE = 11;
+inline constexpr int32_t IDS_BROWSE = 12;
+inline constexpr int32_t IDS_PROGRAM_TITLE = 13;
+inline constexpr int32_t IDS_CHANGE_LANGUAGE = 14;
+inline constexpr int32_t IDS_MAKER_NAME = 15;
+inline constexpr int32_t IDS_CLEAR_GRID = 16;
+inline constexpr int32_t IDS_COPYRIGHT = 17;
+inline constexpr int32_t IDS_ERROR_IN_FORMLOAD = 18;
+inline constexpr int32_t IDS_VERSION_TOO_OLD = 19;
+inline constexpr int32_t IDS_USER_WITH_ALIAS = 20;
+inline constexpr int32_t IDS_CSV_INVALID = 21;
+inline constexpr int32_t IDS_CSV_OPEN_FAILED = 22;
+inline constexpr int32_t IDS_NO_DISTRIBUTION_LIST = 23;
+inline constexpr int32_t IDS_CANNOT_LOG_ON = 24;
+inline constexpr int32_t IDS_ERROR_EQUALS = 25;
+inline constexpr int32_t IDS_EXIT = 26;
+inline constexpr int32_t IDS_FORCE_MWI_OFF = 27;
+inline constexpr int32_t IDS_HELP = 28;
+inline constexpr int32_t IDS_RANGE_ORDER = 29;
+inline constexpr int32_t IDS_RANGE_NOT_NUMERIC = 30;
+inline constexpr int32_t IDS_LOG_OUT = 31;
+inline constexpr int32_t IDS_NO_USERS_SELECTED = 32;
+inline constexpr int32_t IDS_OK = 33;
+inline constexpr int32_t IDS_PROGRESS = 34;
+inline constexpr int32_t IDS_RESYNC = 35;
+inline constexpr int32_t IDS_MAKER_CITY = 36;
+inline constexpr int32_t IDS_SELECT_ALL = 37;
+inline constexpr int32_t IDS_SELECT_CSV_FILE = 38;
+inline constexpr int32_t IDS_SELECT_LANGUAGE = 39;
+inline constexpr int32_t IDS_SELECT_SUBSCRIBERS = 40;
+inline constexpr int32_t IDS_LOGGED_BACK_IN = 41;
+inline constexpr int32_t IDS_LOGGED_OUT = 42;
+inline constexpr int32_t IDS_EXTENSION_FROM = 43;
+inline constexpr int32_t IDS_EXTENSION_TO = 44;
+inline constexpr int32_t IDS_MAKER_COUNTRY = 45;
+inline constexpr int32_t IDS_TRADEMARKS = 46;
+inline constexpr int32_t IDS_MERVANE_MUST_BE_RUNNING = 47;
+inline constexpr int32_t IDS_USERS_IN_GRID = 48;
+inline constexpr int32_t IDS_VERSION = 49;
+inline constexpr int32_t IDS_VIEW_LOG_NOW = 50;
+inline constexpr int32_t IDS_ALIAS_AMBIGUOUS = 51;
+inline constexpr int32_t IDS_REFINE_HINT = 52;
+inline constexpr int32_t IDS_CSV_ALIAS_HEADER = 53;
+inline constexpr int32_t IDS_DESELECT_ALL = 54;
+inline constexpr int32_t IDS_NO_COS = 55;
+inline constexpr int32_t IDS_NO_LANGUAGES = 56;
+inline constexpr int32_t IDS_COL_DISPLAY_NAME = 57;
+inline constexpr int32_t IDS_COL_FIRST_NAME = 58;
+inline constexpr int32_t IDS_COL_LAST_NAME = 59;
+inline constexpr int32_t IDS_COL_EXTENSION = 60;
+inline constexpr int32_t IDS_COL_HOME_SERVER = 61;
+inline constexpr int32_t IDS_COL_COS = 62;
+inline constexpr int32_t IDS_EXCHANGE_ONLY = 101;
+inline constexpr int32_t IDS_CHECK_FOR_UPDATE = 102;
+
+}  // namespace fw

@@ -1,0 +1,66 @@
+#include "localize/StringTable.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/AppError.h"
+
+namespace fw {
+namespace {
+
+constexpr int kBufferUnits = 1200;  // a library text is read up to 1,199 units
+
+// String resource ids are 16-bit; a wider number must not alias a real id.
+bool IsResourceId(int32_t id) { return id >= 0 && id <= 0xFFFF; }
+
+Text DescribeCurrentException() {
+    try {
+        throw;
+    } catch (const AppError& e) {
+        return e.Description();
+    } catch (const std::exception& e) {
+        return FromUtf8(e.what());
+    } catch (...) {
+        return u"unknown failure";
+    }
+}
+
+}  // namespace
+
+void StringTable::ReportFailure(TextView description) {
+    try {
+        messageBoxes_.Show(Text(u"error in myLoadResString: ") + Text(description), kProgramTitle,
+                           MsgButtons::Ok);
+    } catch (...) {
+        // Nothing further to tell the user with; the caller still gets its text.
+    }
+}
+
+Text StringTable::myLoadResString(int32_t id) {
+    int count = 0;
+    Text buffer(kBufferUnits, u'\0');
+    if (IsResourceId(id)) {
+        try {
+            count = resources_.LoadString(languageLibrary_, static_cast<uint32_t>(id), buffer.data(),
+                                          kBufferUnits);
+        } catch (...) {
+            ReportFailure(DescribeCurrentException());
+            count = 0;
+        }
+    }
+    if (count > 0) {
+        buffer.resize(static_cast<size_t>(std::min(count, kBufferUnits - 1)));
+        return buffer;
+    }
+    try {
+        if (!IsResourceId(id))
+            throw AppError(kErrResourceNotFound, u"Resource with identifier '" + ToDecimal(id) +
+                                                     u"' not found");
+        return resources_.BuiltInString(static_cast<uint32_t>(id));
+    } catch (...) {
+        ReportFailure(DescribeCurrentException());
+        return Text();
+    }
+}
+
+}  // namespace fw

@@ -1,0 +1,33 @@
+#include "selection/SelectionLists.h"
+
+#include <algorithm>
+
+namespace fw {
+
+bool SortsBefore(TextView a, TextView b) {
+    const Text fa = FoldCase(a), fb = FoldCase(b);
+    if (fa != fb) return fa < fb;
+    return a < b;
+}
+
+void BoundList::Add(const Text& alias, const Text& display) {
+    // Equal entries keep their insertion order, as a sorted list box does.
+    auto vis = std::upper_bound(visible_.begin(), visible_.end(), display,
+                                [](const Text& d, const BoundEntry& e) { return SortsBefore(d, e.display); });
+    visible_.insert(vis, BoundEntry{display, alias});
+    auto hid = std::upper_bound(hidden_.begin(), hidden_.end(), alias,
+                                [](const Text& a, const Text& e) { return SortsBefore(a, e); });
+    hidden_.insert(hid, alias);
+}
+
+void BoundList::Clear() {
+    visible_.clear();
+    hidden_.clear();
+}
+
+std::optional<Text> BoundList::AliasAt(int position) const {
+    if (position < 0 || position >= static_cast<int>(visible_.size())) return std::nullopt;
+    return visible_[static_cast<size_t>(position)].alias;
+}
+
+}  // namespace fw

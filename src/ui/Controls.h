@@ -1,0 +1,72 @@
+#pragma once
+// Thin wrappers over control HWNDs that the window owns; one-line members
+// over the CommCtrl macros. They hold no state of their own.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "platform/Text.h"
+
+namespace fw::ui {
+
+inline const wchar_t* W(const Text& t) { return reinterpret_cast<const wchar_t*>(t.c_str()); }
+
+class Control {
+public:
+    Control() = default;
+    explicit Control(HWND hwnd) : hwnd_(hwnd) {}
+    HWND Hwnd() const { return hwnd_; }
+    void SetText(const Text& t) const { SetWindowTextW(hwnd_, W(t)); }
+    Text GetText() const;
+    void Enable(bool on) const { EnableWindow(hwnd_, on ? TRUE : FALSE); }
+    bool IsEnabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
+    void Show(bool on) const { ShowWindow(hwnd_, on ? SW_SHOW : SW_HIDE); }
+    void Focus() const { SetFocus(hwnd_); }
+    void Move(const RECT& r) const {
+        MoveWindow(hwnd_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    }
+    void SetFont(HFONT font) const { SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
+
+protected:
+    HWND hwnd_ = nullptr;
+};
+
+class Button : public Control {
+public:
+    using Control::Control;
+    bool IsChecked() const { return Button_GetCheck(hwnd_) == BST_CHECKED; }
+    void SetChecked(bool on) const { Button_SetCheck(hwnd_, on ? BST_CHECKED : BST_UNCHECKED); }
+};
+
+class ComboBox : public Control {
+public:
+    using Control::Control;
+    void Clear() const { ComboBox_ResetContent(hwnd_); }
+    int Add(const Text& t) const { return ComboBox_AddString(hwnd_, W(t)); }
+    int Count() const { return ComboBox_GetCount(hwnd_); }
+    int Selected() const { return ComboBox_GetCurSel(hwnd_); }
+    void Select(int index) const { ComboBox_SetCurSel(hwnd_, index); }
+    Text ItemText(int index) const;
+};
+
+class ProgressBar : public Control {
+public:
+    using Control::Control;
+    void SetRange(int min, int max) const { SendMessageW(hwnd_, PBM_SETRANGE32, min, max); }
+    void SetPos(int pos) const { SendMessageW(hwnd_, PBM_SETPOS, pos, 0); }
+    int Pos() const { return static_cast<int>(SendMessageW(hwnd_, PBM_GETPOS, 0, 0)); }
+};
+
+class ListView : public Control {
+public:
+    using Control::Control;
+    void SetItemCount(int n) const { ListView_SetItemCountEx(hwnd_, n, LVSICF_NOSCROLL); }
+    void RedrawItems(int first, int last) const { ListView_RedrawItems(hwnd_, first, last); }
+    int ColumnCount() const { return Header_GetItemCount(ListView_GetHeader(hwnd_)); }
+    void InsertColumn(int index, const Text& title, int widthPx) const;
+    void SetColumnTitle(int index, const Text& title) const;
+    void SetColumnWidth(int index, int widthPx) const { ListView_SetColumnWidth(hwnd_, index, widthPx); }
+};
+
+}  // namespace fw::ui

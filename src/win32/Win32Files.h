@@ -1,0 +1,38 @@
+#pragma once
+// IFiles over CreateFileW and friends. Numbered files are opened for appending
+// (FILE_APPEND_DATA, shared for reading and writing, so Notepad can show the
+// log while a run writes it) and each line goes to the OS with one WriteFile:
+// nothing is buffered here. Failures raise AppError with the Win32 error as an
+// HRESULT; a file number that is not open raises 52, as the platform's own
+// file statements do.
+#include <windows.h>
+
+#include <map>
+
+#include "platform/Files.h"
+#include "win32/UniqueHandle.h"
+
+namespace fw {
+
+class Win32Files : public IFiles {
+public:
+    Win32Files() = default;
+    Win32Files(const Win32Files&) = delete;
+    Win32Files& operator=(const Win32Files&) = delete;
+
+    FileNumber FreeFile() override;  // lowest number from 1 to 255 not in use
+    void OpenAppend(FileNumber file, const Text& path) override;
+    void WriteLine(FileNumber file, std::string_view bytes) override;
+    void Close(FileNumber file) override;  // a number that is not open: nothing to do
+    std::string ReadAllBytes(const Text& path) override;
+    std::vector<Text> ListFolder(const Text& folder) override;  // files only, no folders
+    Text ProgramFolder() override;
+    Text ProgramFileName() override;
+
+private:
+    Text ModulePath();
+
+    std::map<FileNumber, UniqueHandle> open_;
+};
+
+}  // namespace fw

@@ -1,0 +1,26 @@
+#pragma once
+// IMessagePump over the thread's message queue: DoEvents dispatches every
+// pending message. WM_QUIT is put back for the main loop rather than lost.
+#include <windows.h>
+
+#include <functional>
+
+#include "platform/MessagePump.h"
+
+namespace fw {
+
+class Win32MessagePump : public IMessagePump {
+public:
+    // Sees each message first, as the main loop does (IsDialogMessage,
+    // accelerators); returns true when it has handled the message.
+    using PreTranslate = std::function<bool(MSG&)>;
+
+    explicit Win32MessagePump(PreTranslate preTranslate = {}) : preTranslate_(std::move(preTranslate)) {}
+    void DoEvents() override;
+    void WaitForMessage(uint32_t maxMilliseconds) override;
+
+private:
+    PreTranslate preTranslate_;
+};
+
+}  // namespace fw

@@ -1,0 +1,84 @@
+#pragma once
+// In-memory files keyed by path (compared without regard to case, as Windows
+// does), numbered files opened for appending, and a folder listing made from
+// the paths. Set one of the *Error members to make that operation raise it.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+
+namespace fw {
+
+class FakeFiles : public IFiles {
+public:
+    struct NoCaseLess {
+        bool operator()(const Text& a, const Text& b) const { return FoldCase(a) < FoldCase(b); }
+    };
+
+    std::map<Text, std::string, NoCaseLess> files;  // path -> contents
+    std::optional<AppError> openError, writeError, closeError, readError, listError;
+    Text programFolder = u"C:\\Program Files\\Ferrowind";
+    Text programFileName = u"Ferrowind";
+    int writeCalls = 0;  // WriteLine calls that reached a file
+
+    bool Exists(const Text& path) const { return files.count(path) != 0; }
+    std::string Contents(const Text& path) const {
+        auto it = files.find(path);
+        return it == files.end() ? std::string() : it->second;
+    }
+    bool IsOpen(FileNumber file) const { return open_.count(file) != 0; }
+    size_t OpenCount() const { return open_.size(); }
+
+    FileNumber FreeFile() override {
+        for (FileNumber n = 1; n <= 255; ++n)
+            if (!IsOpen(n)) return n;
+        throw AppError(67, u"Too many files");
+    }
+    void OpenAppend(FileNumber file, const Text& path) override {
+        if (openError) throw *openError;
+        if (file < 1 || file > 511) throw AppError(52, u"Bad file name or number");
+        if (IsOpen(file)) throw AppError(55, u"File already open");
+        files[path];  // created when missing
+        open_[file] = path;
+    }
+    void WriteLine(FileNumber file, std::string_view bytes) override {
+        auto it = open_.find(file);
+        if (it == open_.end()) throw AppError(52, u"Bad file name or number");
+        if (writeError) throw *writeError;
+        ++writeCalls;
+        files[it->second].append(bytes).append("\r\n");
+    }
+    // Closing a number that is not open does nothing, as on the platform.
+    void Close(FileNumber file) override {
+        if (closeError) throw *closeError;
+        open_.erase(file);
+    }
+    std::string ReadAllBytes(const Text& path) override {
+        if (readError) throw *readError;
+        auto it = files.find(path);
+        if (it == files.end()) throw AppError(53, u"File not found");
+        return it->second;
+    }
+    // Names of the files directly inside the folder, in path order.
+    std::vector<Text> ListFolder(const Text& folder) override {
+        if (listError) throw *listError;
+        std::vector<Text> names;
+        const Text prefix = FoldCase(folder + u"\\");
+        for (const auto& [path, contents] : files) {
+            const Text folded = FoldCase(path);
+            if (folded.size() > prefix.size() && folded.compare(0, prefix.size(), prefix) == 0 &&
+                path.find(u'\\', prefix.size()) == Text::npos)
+                names.push_back(path.substr(prefix.size()));
+        }
+        return names;
+    }
+    Text ProgramFolder() override { return programFolder; }
+    Text ProgramFileName() override { return programFileName; }
+
+private:
+    std::map<FileNumber, Text> open_;
+};
+
+}  // namespace fw

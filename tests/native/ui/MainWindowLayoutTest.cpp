@@ -1,0 +1,77 @@
+#include "ui/layout/MainWindowLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace fw::mainwin {
+namespace {
+
+TEST(MainWindowLayout, ShrinkingSnapsBackToTheMinimum) {
+    struct Case {
+        WindowSize asked, expected;
+    };
+    for (const Case& c : {Case{{5000, 3000}, {9900, 6105}}, Case{{9899, 9000}, {9900, 9000}},
+                          Case{{12000, 6104}, {12000, 6105}}, Case{{9900, 6105}, {9900, 6105}}}) {
+        Placement p = DesignPlacement();
+        const WindowSize got = ApplyResize(p, c.asked, false);
+        EXPECT_EQ(got.width, c.expected.width);
+        EXPECT_EQ(got.height, c.expected.height);
+        EXPECT_EQ(p[myGrid].height, p[frameSelectSubscribers].height - 3120);
+        EXPECT_EQ(p[frameSelectSubscribers].height, c.expected.height - 2155);
+    }
+}
+
+TEST(MainWindowLayout, GrowingMovesOnlyWhatFollowsTheEdges) {
+    Placement p = DesignPlacement();
+    const Placement design = p;
+    ApplyResize(p, {15000, 11000}, false);
+
+    EXPECT_EQ(p[frameSelectSubscribers].width, 15000 - 105);
+    EXPECT_EQ(p[frameSelectSubscribers].height, 11000 - 2155);
+    EXPECT_EQ(p[frameProgress].width, p[frameSelectSubscribers].width);
+    EXPECT_EQ(p[ProgressBar].width, p[frameProgress].width - 120);
+    EXPECT_EQ(p[frameProgress].top, 60 + (11000 - 2155) + 225);
+    EXPECT_EQ(p[cmdUnselectAll].top, p[frameSelectSubscribers].height - 375 - 50);
+    EXPECT_EQ(p[cmdSelectAll].top, p[cmdUnselectAll].top);
+    EXPECT_EQ(p[lblTotalGridRows].top, p[cmdSelectAll].top + 100);
+    EXPECT_EQ(p[txtUsersInGrid].top, p[cmdSelectAll].top + 50);
+    EXPECT_EQ(p[cmdLogOutUsers].top, 11000 - 1230);
+    EXPECT_EQ(p[cmdResyncSubscribers].top, p[cmdLogOutUsers].top);
+    EXPECT_EQ(p[cmdExit].top, p[cmdLogOutUsers].top);
+    EXPECT_EQ(p[cmdExit].left, 15000 - 1410);
+    EXPECT_EQ(p[chkForceLampOff].top, p[cmdExit].top + 50);
+    EXPECT_EQ(p[myGrid].width, p[frameSelectSubscribers].width - 120);
+
+    // Left edges stay where they were designed, and so do the selection controls.
+    for (Id id : {cmdLogOutUsers, cmdResyncSubscribers, chkForceLampOff, lblTotalGridRows, txtUsersInGrid})
+        EXPECT_EQ(p[id].left, design[id].left) << kControls[id].name;
+    for (Id id : {optSubscriberAll, comSubscribersDL, txtCSVPath, cmdView, cmdClearGrid})
+        EXPECT_EQ(p[id], design[id]) << kControls[id].name;
+}
+
+TEST(MainWindowLayout, MinimizedChangesNothing) {
+    Placement p = DesignPlacement();
+    const Placement before = p;
+    const WindowSize got = ApplyResize(p, {100, 100}, true);
+    EXPECT_EQ(got.width, 100);
+    EXPECT_EQ(p, before);
+}
+
+TEST(MainWindowLayout, ControlsInsideAFrameAreOffsetByTheFrame) {
+    Placement p = DesignPlacement();
+    ApplyResize(p, {12000, 9000}, false);
+    const TwipsRect bar = ClientRect(p, ProgressBar);
+    EXPECT_EQ(bar.left, p[frameProgress].left + 60);
+    EXPECT_EQ(bar.top, p[frameProgress].top + 240);
+    EXPECT_EQ(ClientRect(p, cmdExit), p[cmdExit]);
+}
+
+TEST(Twips, ConvertAtCommonDpis) {
+    EXPECT_EQ(TwipsToPixels(1440, 96), 96);
+    EXPECT_EQ(TwipsToPixels(9900, 96), 660);
+    EXPECT_EQ(TwipsToPixels(9900, 144), 990);
+    EXPECT_EQ(PixelsToTwips(660, 96), 9900);
+    EXPECT_EQ(TwipsToPixels(-15, 96), -1);
+}
+
+}  // namespace
+}  // namespace fw::mainwin
