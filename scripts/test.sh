@@ -29,7 +29,12 @@ step "native tests (ASan + UBSan)"
 ctest --preset native --output-on-failure -j2 || status=1
 
 step "Windows tests under Wine (x86_64)"
+# The wine_env test fixture starts Xvfb and the persistent wineserver too;
+# starting them first also makes ctest's test discovery under Wine fast.
+display=$(sed -n 's/^FERROWIND_TEST_DISPLAY:STRING=//p' build/win64/CMakeCache.txt)
+scripts/wine-env.sh start "$root/build/win64/wineprefix" "${display:-:97}"
 ctest --preset win64 --output-on-failure || status=1
+scripts/wine-env.sh stop "$root/build/win64/wineprefix" "${display:-:97}"
 
 echo
 if [ $status -eq 0 ]; then echo "ALL TESTS PASSED"; else echo "SOME TESTS FAILED"; fi

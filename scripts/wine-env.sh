@@ -20,7 +20,12 @@ start)
     echo $! >"$pidfile"
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${num}" ] && break; sleep 0.1; done
   fi
-  wineserver -p >/dev/null 2>&1
+  wineserver -p </dev/null >/dev/null 2>&1
+  # Start the prefix's background services now, detached from every pipe:
+  # started by a test instead, they would inherit its output pipe and, kept
+  # alive by the persistent wineserver, make ctest wait for ever. They need
+  # the display too, or later message boxes have no window driver.
+  DISPLAY=$display wine cmd /c exit </dev/null >/dev/null 2>&1
   exit 0
   ;;
 stop)

@@ -18,8 +18,8 @@ int16_t MajorFromVersionNumber(int32_t versionNumber) {
 }
 
 VersionRecord GetServerVersion(RegistryAPI& registry) {
-    const Variant number =
-        registry.RegReadValue(kHKeyLocalMachine, kServerVersionKey, kServerVersionValue, kRegSelectDword, Variant());
+    const Variant number = registry.RegReadValue(kHKeyLocalMachine, kServerVersionKey,
+                                                 kServerVersionValue, kRegSelectDword, Variant());
     const auto* value = std::get_if<int32_t>(&number.Raw());
     return VersionRecord{MajorFromVersionNumber(value ? *value : 0)};
 }

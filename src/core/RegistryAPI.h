@@ -19,14 +19,15 @@ inline constexpr int16_t kRegSelectBinary = 3;
 inline constexpr int16_t kRegSelectDword = 4;
 
 // Read limits.
-inline constexpr uint32_t kRegTextBufferBytes = 1024;    // terminating zero included
+inline constexpr uint32_t kRegTextBufferBytes = 1024;  // terminating zero included
 inline constexpr uint32_t kRegBinaryBufferBytes = 4096;
-inline constexpr uint32_t kRegNameBufferBytes = 260;     // subkey names up to 259 characters
+inline constexpr uint32_t kRegNameBufferBytes = 260;  // subkey names up to 259 characters
 inline constexpr uint32_t kRegMaxSubKeys = 1000000;
 
 class RegistryAPI {
-public:
-    RegistryAPI(IRegistry& registry, ICodePage& codePage) : registry_(registry), codePage_(codePage) {}
+  public:
+    RegistryAPI(IRegistry& registry, ICodePage& codePage)
+        : registry_(registry), codePage_(codePage) {}
 
     // False whenever the key cannot be opened for reading.
     bool RegKeyExists(RegKey root, std::string_view path);
@@ -43,7 +44,7 @@ public:
     // itself. Raises AppError when the key cannot be opened or has no subkeys.
     std::vector<Text> RegEnumSubKeys(RegKey root, std::string_view path);
 
-private:
+  private:
     IRegistry& registry_;
     ICodePage& codePage_;
 };

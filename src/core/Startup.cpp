@@ -15,8 +15,6 @@ constexpr char kIntegration2Key[] = "SOFTWARE\\Ostrel\\Tarn\\1.0\\Initialization
 constexpr char kInitializationKey[] = "Software\\Ostrel\\Tarn\\1.0\\initialization";
 constexpr char kSwitchFileValue[] = "Switch Configuration File";
 
-constexpr int16_t kRegText = 1;
-
 }  // namespace
 
 void Startup::Message(TextView text) { boxes_.Show(text, kProgramTitle, MsgButtons::Ok); }
@@ -55,7 +53,7 @@ bool Startup::CheckServer() {
     }
 
     const Text connector =
-        registry_.RegReadValue(kHKeyLocalMachine, kSystemParametersKey, kConnectorValue, kRegText, Variant())
+        registry_.RegReadValue(kHKeyLocalMachine, kSystemParametersKey, kConnectorValue, kRegSelectText, Variant())
             .AsText();
     if (EqualsNoCase(connector, kDominoConnectorProgId)) {
         Message(strings_.myLoadResString(IDS_EXCHANGE_ONLY));
@@ -102,7 +100,7 @@ StartupOutcome Startup::OpenSession() {
 
 void Startup::FillSwitchList() {
     auto readText = [&](const std::string& key, const char* value) {
-        return registry_.RegReadValue(kHKeyLocalMachine, key, value, kRegText, Variant()).AsText();
+        return registry_.RegReadValue(kHKeyLocalMachine, key, value, kRegSelectText, Variant()).AsText();
     };
     auto& switches = lists_.switches;
     if (values_.gServerVersion.Major >= 4) {
@@ -115,7 +113,7 @@ void Startup::FillSwitchList() {
     // missing key, or one without subkeys, raises and ends start-up.
     for (const Text& name : registry_.RegEnumSubKeys(kHKeyLocalMachine, kInitializationKey)) {
         if (!ContainsNoCase(name, u"switch")) continue;
-        const std::string subkey = std::string(kInitializationKey) + "\\" + ToUtf8(TrimBlanks(name));
+        const std::string subkey = std::string(kInitializationKey) + "\\" + codePage_.ToAnsi(TrimBlanks(name));
         switches.push_back(readText(subkey, kSwitchFileValue));
     }
 }

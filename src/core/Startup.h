@@ -44,10 +44,10 @@ inline constexpr char16_t kDominoConnectorProgId[] = u"QLDsDomino.QlZellDomino.1
 
 class Startup {
 public:
-    Startup(IComFactory& com, RegistryAPI& registry, StringTable& strings, IMessageBoxes& boxes,
-            IStartupHost& host, SelectionLists& lists, GridModel& grid)
-        : com_(com), registry_(registry), strings_(strings), boxes_(boxes), host_(host), lists_(lists),
-          grid_(grid) {}
+    Startup(IComFactory& com, RegistryAPI& registry, ICodePage& codePage, StringTable& strings,
+            IMessageBoxes& boxes, IStartupHost& host, SelectionLists& lists, GridModel& grid)
+        : com_(com), registry_(registry), codePage_(codePage), strings_(strings), boxes_(boxes), host_(host),
+          lists_(lists), grid_(grid) {}
 
     // The Load event of frmMain; runs once per process.
     StartupOutcome Run();
@@ -63,6 +63,7 @@ private:
 
     IComFactory& com_;
     RegistryAPI& registry_;
+    ICodePage& codePage_;
     StringTable& strings_;
     IMessageBoxes& boxes_;
     IStartupHost& host_;

@@ -24,7 +24,9 @@ static_assert(WellFormed(), "EnglishStrings.inc: one non-empty text per 16-bit i
 
 }  // namespace
 
-std::span<const EnglishString> EnglishStrings() { return kEnglishStrings; }
+std::span<const EnglishString> EnglishStrings() {
+    return kEnglishStrings;
+}
 
 std::optional<TextView> FindEnglishString(uint32_t id) {
     const auto it = std::lower_bound(std::begin(kEnglishStrings), std::end(kEnglishStrings), id,

@@ -11,7 +11,9 @@ namespace {
 constexpr int kBufferUnits = 1200;  // a library text is read up to 1,199 units
 
 // String resource ids are 16-bit; a wider number must not alias a real id.
-bool IsResourceId(int32_t id) { return id >= 0 && id <= 0xFFFF; }
+bool IsResourceId(int32_t id) {
+    return id >= 0 && id <= 0xFFFF;
+}
 
 Text DescribeCurrentException() {
     try {
@@ -41,8 +43,8 @@ Text StringTable::myLoadResString(int32_t id) {
     Text buffer(kBufferUnits, u'\0');
     if (IsResourceId(id)) {
         try {
-            count = resources_.LoadString(languageLibrary_, static_cast<uint32_t>(id), buffer.data(),
-                                          kBufferUnits);
+            count = resources_.LoadString(languageLibrary_, static_cast<uint32_t>(id),
+                                          buffer.data(), kBufferUnits);
         } catch (...) {
             ReportFailure(DescribeCurrentException());
             count = 0;
@@ -54,8 +56,8 @@ Text StringTable::myLoadResString(int32_t id) {
     }
     try {
         if (!IsResourceId(id))
-            throw AppError(kErrResourceNotFound, u"Resource with identifier '" + ToDecimal(id) +
-                                                     u"' not found");
+            throw AppError(kErrResourceNotFound,
+                           u"Resource with identifier '" + ToDecimal(id) + u"' not found");
         return resources_.BuiltInString(static_cast<uint32_t>(id));
     } catch (...) {
         ReportFailure(DescribeCurrentException());

@@ -12,7 +12,7 @@
 namespace fw {
 
 class StringTable {
-public:
+  public:
     // `languageLibrary` is the process-wide gLanguageLibrary, read at each call.
     StringTable(IResourceStrings& resources, IMessageBoxes& messageBoxes,
                 const LibraryHandle& languageLibrary)
@@ -22,7 +22,7 @@ public:
     // text (or, when only the library lookup failed, the English text).
     Text myLoadResString(int32_t id);
 
-private:
+  private:
     void ReportFailure(TextView description);
 
     IResourceStrings& resources_;

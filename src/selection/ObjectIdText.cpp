@@ -36,8 +36,7 @@ Text varConvertObjectIDToString(const Variant& id) {
     ShiftUp(b[0]);
     ShiftUp(b[2]);
     Text text(m, u'\0');
-    for (size_t k = 0; k < m; ++k)
-        text[k] = static_cast<char16_t>(b[2 * k] | (b[2 * k + 1] << 8));
+    for (size_t k = 0; k < m; ++k) text[k] = static_cast<char16_t>(b[2 * k] | (b[2 * k + 1] << 8));
     return text;  // with an odd length the last byte has no character
 }
 

@@ -3,6 +3,7 @@
 // over the CommCtrl macros. They hold no state of their own.
 #include <windows.h>
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <string>
 

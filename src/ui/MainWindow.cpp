@@ -51,7 +51,7 @@ WindowClassInfo ClassFor(const ControlSpec& c) {
     case Kind::TextBox:
         return {L"EDIT", ES_AUTOHSCROLL | tab | ((c.flags & kReadOnly) ? ES_READONLY : 0u), WS_EX_CLIENTEDGE};
     case Kind::DropDown: return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | tab, 0};
-    case Kind::Label: return {L"STATIC", (c.flags & kRightAlign) ? SS_RIGHT : SS_LEFT, 0};
+    case Kind::Label: return {L"STATIC", static_cast<DWORD>((c.flags & kRightAlign) ? SS_RIGHT : SS_LEFT), 0};
     case Kind::Grid:
         return {WC_LISTVIEWW, LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_SINGLESEL | tab,
                 WS_EX_CLIENTEDGE};

@@ -11,10 +11,14 @@ namespace fw {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
-inline const wchar_t* Wide(const Text& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+inline const wchar_t* Wide(const Text& text) {
+    return reinterpret_cast<const wchar_t*>(text.c_str());
+}
 inline Text FromWide(const wchar_t* s, size_t length) {
     return Text(reinterpret_cast<const char16_t*>(s), length);
 }
-inline Text FromWide(const wchar_t* s) { return Text(reinterpret_cast<const char16_t*>(s)); }
+inline Text FromWide(const wchar_t* s) {
+    return Text(reinterpret_cast<const char16_t*>(s));
+}
 
 }  // namespace fw

@@ -36,7 +36,8 @@ Text Win32CodePage::FromAnsi(std::string_view bytes) {
     const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), bn, nullptr, 0);
     if (n == 0) RaiseLastError();
     Text out(static_cast<size_t>(n), u'\0');
-    if (MultiByteToWideChar(CP_ACP, 0, bytes.data(), bn, reinterpret_cast<wchar_t*>(out.data()), n) == 0)
+    if (MultiByteToWideChar(CP_ACP, 0, bytes.data(), bn, reinterpret_cast<wchar_t*>(out.data()),
+                            n) == 0)
         RaiseLastError();
     return out;
 }

@@ -11,11 +11,14 @@ AppError Win32ErrorToAppError(DWORD code) {
     DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                              code == ERROR_SUCCESS ? static_cast<DWORD>(hr) : code, 0, buffer,
                              ARRAYSIZE(buffer), nullptr);
-    while (n > 0 && (buffer[n - 1] == L'\r' || buffer[n - 1] == L'\n' || buffer[n - 1] == L' ')) --n;
+    while (n > 0 && (buffer[n - 1] == L'\r' || buffer[n - 1] == L'\n' || buffer[n - 1] == L' '))
+        --n;
     Text description = n > 0 ? FromWide(buffer, n) : Text(u"Error ") + ToDecimal(hr);
     return AppError(static_cast<int32_t>(hr), std::move(description));
 }
 
-void RaiseLastError() { throw Win32ErrorToAppError(GetLastError()); }
+void RaiseLastError() {
+    throw Win32ErrorToAppError(GetLastError());
+}
 
 }  // namespace fw

@@ -12,7 +12,9 @@ constexpr FileNumber kMaxFileNumber = 511;
 constexpr FileNumber kMaxFreeFile = 255;
 constexpr DWORD kChunk = 1u << 20;  // bytes per ReadFile/WriteFile call
 
-[[noreturn]] void BadFileNumber() { throw AppError(52, u"Bad file name or number"); }
+[[noreturn]] void BadFileNumber() {
+    throw AppError(52, u"Bad file name or number");
+}
 
 }  // namespace
 
@@ -98,7 +100,8 @@ std::vector<Text> Win32Files::ListFolder(const Text& folder) {
 Text Win32Files::ModulePath() {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        const DWORD n =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n == 0) RaiseLastError();
         if (n < buffer.size()) return FromWide(buffer.data(), n);
         buffer.resize(buffer.size() * 2);  // truncated: try a larger buffer

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <utility>
 
 #include "platform/MessagePump.h"
 
@@ -15,7 +16,8 @@ public:
     // accelerators); returns true when it has handled the message.
     using PreTranslate = std::function<bool(MSG&)>;
 
-    explicit Win32MessagePump(PreTranslate preTranslate = {}) : preTranslate_(std::move(preTranslate)) {}
+    explicit Win32MessagePump(PreTranslate preTranslate = {})
+        : preTranslate_(std::move(preTranslate)) {}
     void DoEvents() override;
     void WaitForMessage(uint32_t maxMilliseconds) override;
 

@@ -22,6 +22,9 @@ struct RegistryValue {
     uint32_t number = 0;
 };
 
+// Applied in this order: removeKeys, then keys, then values (a value's key is
+// created with it). The model always lists "Software\\Ostrel" in removeKeys,
+// so whatever the fixture does not name is absent.
 struct RegistrySetup {
     std::vector<std::string> keys;       // keys to create (even without values)
     std::vector<RegistryValue> values;   // values to write
@@ -47,11 +50,41 @@ public:
     virtual RegistrySetup Registry() const = 0;
 
     // Switches to a named next state of the fixture (faults armed or removed,
-    // objects removed) while clients hold objects.
+    // objects removed) while clients hold objects. Raises fw::AppError
+    // (kErrBadFixture) for a name the fixture does not define.
     virtual void SwitchState(std::string_view name) = 0;
 
     // Every journal line written so far (also appended to the journal file).
     virtual std::vector<std::string> JournalLines() const = 0;
+
+    // The names of the fixture's next states, in name order.
+    virtual std::vector<std::string> StateNames() const = 0;
 };
+
+// The kind of an object the model handed out ("Subscriber",
+// "SubscriberEnumerator", "NotifierService", ...; the same names fault rules
+// use), or empty for an object the model did not make.
+std::string_view KindOf(const fw::LateObject& obj);
+
+// The members an object of the model answers to, spelled as the model spells
+// them (a transport's name table); empty for an object the model did not make.
+std::vector<std::string_view> MemberNames(const fw::LateObject& obj);
+
+// Error numbers the model raises, signed as fw::AppError carries them.
+inline constexpr int32_t kDispMemberNotFound = static_cast<int32_t>(0x80020003U);
+inline constexpr int32_t kDispTypeMismatch = static_cast<int32_t>(0x80020005U);
+inline constexpr int32_t kDispUnknownName = static_cast<int32_t>(0x80020006U);
+inline constexpr int32_t kDispBadIndex = static_cast<int32_t>(0x8002000BU);
+inline constexpr int32_t kDispBadParamCount = static_cast<int32_t>(0x8002000EU);
+// E_UNEXPECTED: a call out of order.
+inline constexpr int32_t kErrUnexpected = static_cast<int32_t>(0x8000FFFFU);
+// E_INVALIDARG: an argument value the member does not take.
+inline constexpr int32_t kErrInvalidArg = static_cast<int32_t>(0x80070057U);
+// E_FAIL: a fault rule that gives no number.
+inline constexpr int32_t kErrInjectedDefault = static_cast<int32_t>(0x80004005U);
+// A fixture that does not fit; the description names the place.
+inline constexpr int32_t kErrBadFixture = static_cast<int32_t>(0x80070057U);
+// A fixture file that cannot be read, a journal that cannot be appended to.
+inline constexpr int32_t kErrFixtureFile = static_cast<int32_t>(0x80070002U);
 
 }  // namespace standin

@@ -1,0 +1,13 @@
+#pragma once
+// COM failures as the tool's routines see them: the HRESULT as a signed
+// number and the system's text for it (empty when the system has none).
+#include <windows.h>
+
+#include "platform/AppError.h"
+
+namespace fw {
+
+Text HresultText(HRESULT hr);
+AppError ComFailure(HRESULT hr);
+
+}  // namespace fw

@@ -1,0 +1,42 @@
+#include "win32/Win32ComFactory.h"
+
+#include <windows.h>
+#include <objbase.h>
+
+#include "win32/ComError.h"
+#include "win32/DispatchObject.h"
+#include "win32/WideText.h"
+
+namespace fw {
+namespace {
+
+// A server that cannot make its object may say why through the thread's
+// error info; otherwise the system's text for the HRESULT stands.
+AppError CreationFailure(HRESULT hr) {
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.Receive()) == S_OK && info) {
+        Bstr description;
+        if (SUCCEEDED(info->GetDescription(description.Receive())) &&
+            SysStringLen(description.Get()) > 0)
+            return AppError(static_cast<int32_t>(hr), FromBstr(description.Get()));
+    }
+    return ComFailure(hr);
+}
+
+}  // namespace
+
+ObjectRef Win32ComFactory::CreateObject(TextView progId) {
+    const Text name(progId);
+    CLSID clsid{};
+    HRESULT hr = CLSIDFromProgID(Wide(name), &clsid);
+    if (FAILED(hr)) throw ComFailure(hr);
+
+    SetErrorInfo(0, nullptr);  // so that only this creation's reason is read back
+    ComPtr<IDispatch> dispatch;
+    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                          reinterpret_cast<void**>(dispatch.Receive()));
+    if (FAILED(hr)) throw CreationFailure(hr);
+    return std::make_shared<DispatchObject>(std::move(dispatch));
+}
+
+}  // namespace fw

@@ -1,0 +1,246 @@
+#include "com/LateDispatch.h"
+
+#include <new>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "com/ModuleRefs.h"
+#include "com/StandInIds.h"
+#include "win32/DispatchObject.h"
+
+namespace standin::com {
+namespace {
+
+// Member names and their DISPIDs, shared by every object of the module. A
+// name gets its DISPID on first use; whether the object has such a member is
+// only known when it is called.
+class NameTable {
+public:
+    DISPID IdOf(fw::TextView name) {
+        std::lock_guard lock(mutex_);
+        fw::Text key = fw::FoldCase(name);
+        if (auto it = ids_.find(key); it != ids_.end()) return it->second;
+        names_.emplace_back(name);
+        const DISPID id = static_cast<DISPID>(names_.size());  // from 1; 0 is DISPID_VALUE
+        ids_.emplace(std::move(key), id);
+        return id;
+    }
+    bool NameOf(DISPID id, fw::Text* name) {
+        std::lock_guard lock(mutex_);
+        if (id < 1 || static_cast<size_t>(id) > names_.size()) return false;
+        *name = names_[static_cast<size_t>(id) - 1];
+        return true;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<fw::Text, DISPID> ids_;
+    std::vector<fw::Text> names_;
+};
+
+NameTable& Names() {
+    static NameTable table;
+    return table;
+}
+
+// Which LateDispatch stands for which LateObject, and which IDispatch
+// pointers are this module's own (only those may be unwrapped).
+struct Registry {
+    std::mutex mutex;
+    std::unordered_map<const fw::LateObject*, LateDispatch*> byObject;
+    std::unordered_set<const IDispatch*> live;
+};
+
+Registry& Live() {
+    static Registry registry;
+    return registry;
+}
+
+}  // namespace
+
+HRESULT RaiseException(int32_t number, fw::TextView description, EXCEPINFO* exception) {
+    if (!exception) return FAILED(number) ? static_cast<HRESULT>(number) : DISP_E_EXCEPTION;
+    *exception = EXCEPINFO{};
+    exception->scode = number;
+    exception->bstrSource = SysAllocString(reinterpret_cast<const OLECHAR*>(kErrorSource));
+    exception->bstrDescription =
+        SysAllocStringLen(reinterpret_cast<const OLECHAR*>(description.data()),
+                          static_cast<UINT>(description.size()));
+    return DISP_E_EXCEPTION;
+}
+
+IDispatch* DispatchHost::ToDispatch(const fw::ObjectRef& object) const {
+    if (!object) return nullptr;
+    if (auto* foreign = dynamic_cast<fw::DispatchObject*>(object.get())) {
+        foreign->Dispatch()->AddRef();
+        return foreign->Dispatch();
+    }
+    return LateDispatch::Wrap(object, shared_from_this());
+}
+
+fw::ObjectRef DispatchHost::FromDispatch(IDispatch* dispatch) const {
+    if (auto own = LateDispatch::Unwrap(dispatch)) return own;
+    return fw::ClientBridge().FromDispatch(dispatch);
+}
+
+IDispatch* LateDispatch::Wrap(const fw::ObjectRef& object,
+                              std::shared_ptr<const DispatchHost> host) {
+    Registry& r = Live();
+    std::lock_guard lock(r.mutex);
+    auto it = r.byObject.find(object.get());
+    if (it != r.byObject.end() && it->second->TryAddRef()) return it->second;
+    auto* d = new LateDispatch(object, std::move(host));
+    r.byObject[object.get()] = d;
+    r.live.insert(d);
+    return d;
+}
+
+fw::ObjectRef LateDispatch::Unwrap(IDispatch* dispatch) {
+    Registry& r = Live();
+    std::lock_guard lock(r.mutex);
+    if (!r.live.count(dispatch)) return nullptr;
+    // The caller holds a reference, so the object is not being destroyed.
+    return static_cast<LateDispatch*>(dispatch)->object_;
+}
+
+long LateDispatch::LiveCount() {
+    Registry& r = Live();
+    std::lock_guard lock(r.mutex);
+    return static_cast<long>(r.live.size());
+}
+
+LateDispatch::LateDispatch(fw::ObjectRef object, std::shared_ptr<const DispatchHost> host)
+    : object_(std::move(object)), host_(std::move(host)) {
+    ModuleAddRef();
+}
+
+LateDispatch::~LateDispatch() {
+    {
+        Registry& r = Live();
+        std::lock_guard lock(r.mutex);
+        r.live.erase(this);
+        auto it = r.byObject.find(object_.get());
+        if (it != r.byObject.end() && it->second == this) r.byObject.erase(it);
+    }
+    {
+        // The model's objects are let go under the model's lock.
+        std::lock_guard lock(host_->Mutex());
+        object_.reset();
+    }
+    ModuleRelease();
+}
+
+bool LateDispatch::TryAddRef() {
+    LONG n = refs_;
+    while (n != 0) {
+        const LONG seen = InterlockedCompareExchange(&refs_, n + 1, n);
+        if (seen == n) return true;
+        n = seen;
+    }
+    return false;
+}
+
+HRESULT STDMETHODCALLTYPE LateDispatch::QueryInterface(REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
+        *ppv = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG STDMETHODCALLTYPE LateDispatch::AddRef() {
+    return static_cast<ULONG>(InterlockedIncrement(&refs_));
+}
+
+ULONG STDMETHODCALLTYPE LateDispatch::Release() {
+    const LONG n = InterlockedDecrement(&refs_);
+    if (n == 0) delete this;
+    return static_cast<ULONG>(n);
+}
+
+HRESULT STDMETHODCALLTYPE LateDispatch::GetTypeInfoCount(UINT* count) {
+    if (!count) return E_POINTER;
+    *count = 0;  // late binding only
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE LateDispatch::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+    if (info) *info = nullptr;
+    return DISP_E_BADINDEX;
+}
+
+HRESULT STDMETHODCALLTYPE LateDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count,
+                                                      LCID, DISPID* ids) {
+    if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+    if (!names || !ids) return E_POINTER;
+    if (count == 0) return S_OK;
+    try {
+        if (!names[0]) return E_POINTER;
+        const fw::Text name(reinterpret_cast<const char16_t*>(names[0]));
+        if (!host_->HasMember(*object_, name)) {
+            for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
+            return DISP_E_UNKNOWNNAME;
+        }
+        ids[0] = Names().IdOf(name);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    // Members take no named parameters.
+    for (UINT i = 1; i < count; ++i) ids[i] = DISPID_UNKNOWN;
+    return count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE LateDispatch::Invoke(DISPID id, REFIID riid, LCID, WORD flags,
+                                               DISPPARAMS* params, VARIANT* result,
+                                               EXCEPINFO* exception, UINT* argError) {
+    if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+    if (!params || (params->cArgs > 0 && !params->rgvarg)) return E_INVALIDARG;
+    const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+    if (params->cNamedArgs > 0 &&
+        (!put || params->cNamedArgs != 1 || params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT))
+        return DISP_E_NONAMEDARGS;
+    if (put && params->cArgs == 0) return DISP_E_BADPARAMCOUNT;
+
+    try {
+        fw::Text name;
+        if (!Names().NameOf(id, &name)) return DISP_E_MEMBERNOTFOUND;
+
+        std::lock_guard lock(host_->Mutex());
+        host_->BeforeCall();
+
+        const UINT n = params->cArgs;
+        std::vector<fw::Arg> args(n);
+        for (UINT i = 0; i < n; ++i) {
+            const VARIANT& v = params->rgvarg[n - 1 - i];
+            try {
+                args[i].value = fw::FromComVariant(v, *host_);
+            } catch (const fw::AppError&) {
+                if (argError) *argError = n - 1 - i;
+                return DISP_E_TYPEMISMATCH;
+            }
+            args[i].byRef = (V_VT(&v) & VT_BYREF) != 0;
+        }
+
+        fw::Variant value = object_->Call(name, put ? fw::CallKind::Put : fw::CallKind::Get, args);
+
+        for (UINT i = 0; i < n; ++i)
+            if (args[i].byRef)
+                fw::StoreThroughRef(args[i].value, params->rgvarg[n - 1 - i], *host_);
+        if (result && !put) fw::ToComVariant(value, result, *host_);
+        return S_OK;
+    } catch (const fw::AppError& e) {
+        return RaiseException(e.Number(), e.Description(), exception);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (const std::exception& e) {
+        return RaiseException(E_FAIL, fw::FromUtf8(e.what()), exception);
+    } catch (...) {
+        return RaiseException(E_UNEXPECTED, u"Unexpected failure in the stand-in", exception);
+    }
+}
+
+}  // namespace standin::com

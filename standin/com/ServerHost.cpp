@@ -1,0 +1,87 @@
+#include "com/ServerHost.h"
+
+#include "com/AnsiPath.h"
+#include "com/StandInIds.h"
+#include "win32/WideText.h"
+
+namespace standin::com {
+namespace {
+
+constexpr ULONGLONG kStatePollMs = 100;
+
+std::wstring ReadConfig(const wchar_t* name) {
+    RegKey key = RegKey::Open(HKEY_LOCAL_MACHINE, kConfigKey, KEY_QUERY_VALUE | OwnView());
+    if (!key) return {};
+    return key.GetString(name).value_or(std::wstring());
+}
+
+// The model names each object's members; GetIDsOfNames answers from that list.
+bool HasMember(const fw::LateObject& object, fw::TextView member) {
+    const auto names = standin::MemberNames(object);
+    if (names.empty()) return true;  // not one of the model's objects: let the call decide
+    for (std::string_view n : names)
+        if (fw::EqualsNoCase(fw::FromUtf8(n), member)) return true;
+    return false;
+}
+
+}  // namespace
+
+ServerHost& TheServerHost() {
+    static ServerHost host;
+    return host;
+}
+
+ServerHost::ServerHost()
+    : host_(std::make_shared<DispatchHost>([this] { CheckState(); }, HasMember)) {}
+
+ServerHost::~ServerHost() {
+    if (changed_) CloseHandle(changed_);
+}
+
+IDispatch* ServerHost::CreateObject(Maker maker) {
+    std::lock_guard lock(host_->Mutex());
+    auto server = Load();
+    CheckState();
+    fw::ObjectRef object = ((*server).*maker)();
+    return LateDispatch::Wrap(object, host_);
+}
+
+std::shared_ptr<standin::Server> ServerHost::Load() {
+    if (server_) return server_;
+    const std::wstring fixture = ReadConfig(kFixtureValue);
+    if (fixture.empty())
+        throw fw::AppError(
+            static_cast<int32_t>(0x80070002U),
+            u"The Mervane stand-in has no fixture: run standin-setup --fixture first");
+    const std::wstring journal = ReadConfig(kJournalValue);
+    server_ = standin::Server::FromFile(ToAnsiPath(fixture), ToAnsiPath(journal));
+    return server_;
+}
+
+void ServerHost::WatchConfig() {
+    if (!changed_) changed_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!watched_)
+        watched_ =
+            RegKey::Open(HKEY_LOCAL_MACHINE, kConfigKey, KEY_NOTIFY | KEY_QUERY_VALUE | OwnView());
+    if (!changed_ || !watched_) return;  // polling alone then
+    // One notification per arming: armed again only after it has fired.
+    armed_ = RegNotifyChangeKeyValue(watched_.Get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, changed_,
+                                     TRUE) == ERROR_SUCCESS;
+}
+
+void ServerHost::CheckState() {
+    if (!server_) return;
+    const bool signalled = changed_ && WaitForSingleObject(changed_, 0) == WAIT_OBJECT_0;
+    const ULONGLONG now = GetTickCount64();
+    if (!signalled && lastCheck_ != 0 && now - lastCheck_ < kStatePollMs) return;
+    lastCheck_ = now;
+    if (signalled) armed_ = false;
+    if (!armed_) WatchConfig();  // armed before reading, so no change slips between the two
+
+    const std::wstring wanted = ReadConfig(kStateValue);
+    if (wanted.empty() || wanted == applied_) return;
+    applied_ = wanted;  // a name the fixture lacks fails one call, not every call
+    server_->SwitchState(fw::ToUtf8(fw::FromWide(wanted.data(), wanted.size())));
+}
+
+}  // namespace standin::com

@@ -1,0 +1,40 @@
+#pragma once
+// Everything one loaded fixture shares: the directory, the armed faults, the
+// journal, the named next states and the registry block. Every object the
+// model hands out keeps the core alive and takes its lock for each call, so a
+// state switch from another thread never meets a call half done.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Directory.h"
+#include "Faults.h"
+#include "Journal.h"
+#include "StandIn.h"
+
+namespace standin {
+
+struct NextState {
+    std::string name;
+    std::optional<int32_t> serverState;
+    bool clearFaults = false;
+    std::vector<std::string> disarm;
+    std::vector<Fault> faults;
+    std::vector<ObjectAddress> remove;
+};
+
+struct Core {
+    explicit Core(std::string journalPath) : journal(std::move(journalPath)) {}
+
+    std::mutex lock;
+    Directory dir;
+    FaultTable faults;
+    Journal journal;
+    std::vector<NextState> states;
+    RegistrySetup registry;
+};
+
+}  // namespace standin

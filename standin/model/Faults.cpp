@@ -1,0 +1,67 @@
+#include "Faults.h"
+
+namespace standin {
+namespace {
+
+bool SameName(std::string_view rule, std::string_view actual) {
+    if (rule == "*") return true;
+    if (rule.size() != actual.size()) return false;
+    for (size_t i = 0; i < rule.size(); ++i)
+        if (fw::FoldCase(static_cast<char16_t>(rule[i])) !=
+            fw::FoldCase(static_cast<char16_t>(actual[i])))
+            return false;
+    return true;
+}
+
+bool FirstArgMatches(const Fault& f, std::span<const fw::Arg> args) {
+    if (!f.id && !f.alias && !f.tag) return true;
+    if (args.empty()) return false;
+    const fw::Variant& a = args[0].value;
+    if (f.id && !(a.IsBytes() && a.AsBytes() == *f.id)) return false;
+    if (f.alias && !(a.IsText() && fw::EqualsNoCase(std::get<fw::Text>(a.Raw()), *f.alias)))
+        return false;
+    if (f.tag) {
+        try {
+            if (static_cast<uint32_t>(a.AsInt32()) != *f.tag) return false;
+        } catch (const fw::AppError&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void FaultTable::Arm(Fault fault) {
+    fault.seen = 0;
+    if (!fault.name.empty()) {
+        for (auto& f : faults_) {
+            if (f.name == fault.name) {
+                f = std::move(fault);
+                return;
+            }
+        }
+    }
+    faults_.push_back(std::move(fault));
+}
+
+bool FaultTable::Disarm(std::string_view name) {
+    const auto before = faults_.size();
+    std::erase_if(faults_, [&](const Fault& f) { return f.name == name; });
+    return faults_.size() != before;
+}
+
+void FaultTable::Check(std::string_view kind, std::string_view member, const std::string* ref,
+                       std::span<const fw::Arg> args) {
+    const Fault* fired = nullptr;
+    for (auto& f : faults_) {
+        if (!SameName(f.kind, kind) || !SameName(f.member, member)) continue;
+        if (f.ref && (!ref || *ref != *f.ref)) continue;
+        if (!FirstArgMatches(f, args)) continue;
+        ++f.seen;
+        if (!fired && (f.nth == 0 || f.seen == f.nth)) fired = &f;
+    }
+    if (fired) throw fw::AppError(fired->number, fired->description);
+}
+
+}  // namespace standin

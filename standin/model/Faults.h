@@ -1,0 +1,46 @@
+#pragma once
+// Injected failures: rules that make a member of one object, or of every
+// object of a kind, raise a given error number and description, always or on
+// the n-th matching call only.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/LateObject.h"
+
+namespace standin {
+
+struct Fault {
+    std::string name;                // lets a next state disarm it; may be empty
+    std::string kind;                // "Subscriber", ... or "*"
+    std::string member;              // "Get", ... or "*"
+    std::optional<std::string> ref;  // the object concerned (see Objects.h)
+    std::optional<fw::Bytes> id;     // first argument equals these bytes
+    std::optional<fw::Text> alias;   // first argument equals this text, any case
+    std::optional<uint32_t> tag;     // first argument is this tag
+    uint32_t nth = 0;                // 0: every matching call; n: the n-th only
+    int32_t number = 0;
+    fw::Text description;
+    uint32_t seen = 0;  // matching calls so far
+};
+
+class FaultTable {
+public:
+    void Arm(Fault fault);  // a named fault replaces an armed one of that name
+    bool Disarm(std::string_view name);
+    void Clear() { faults_.clear(); }
+    bool Empty() const { return faults_.empty(); }
+
+    // Counts the call against every matching rule and raises the AppError of
+    // the first rule that fires.
+    void Check(std::string_view kind, std::string_view member, const std::string* ref,
+               std::span<const fw::Arg> args);
+
+private:
+    std::vector<Fault> faults_;
+};
+
+}  // namespace standin

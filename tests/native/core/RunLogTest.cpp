@@ -1,0 +1,217 @@
+#include "core/RunLog.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "fakes/FakeClock.h"
+#include "fakes/FakeCodePage.h"
+#include "fakes/FakeFiles.h"
+#include "fakes/FakeMessagePump.h"
+
+namespace fw {
+namespace {
+
+const std::string kHeader =
+    "\r\n"
+    "***************************************************\r\n"
+    "Ferrowind Utility version  3. 0. 19\r\n"
+    "\r\n"
+    "Search for '(error)' to find problems in the log\r\n"
+    "\r\n"
+    "Be sure to scroll to the bottom since this log is appended each time Ferrowind is run.\r\n"
+    "***************************************************\r\n"
+    "\r\n";
+
+class RunLogTest : public ::testing::Test {
+protected:
+    std::string LogText() const { return files.Contents(kRunLogPath); }
+
+    FakeFiles files;
+    FakeMessagePump pump;
+    FakeClock clock;
+    FakeCodePage codePage;
+    RunLog log{files, pump, clock, codePage};
+};
+
+TEST_F(RunLogTest, HeaderIsWrittenExactlyAndItsHintIsNotCounted) {
+    log.OpenRunLog();
+    EXPECT_EQ(LogText(), kHeader);
+    EXPECT_EQ(log.gErrorCount(), 0);
+    EXPECT_NE(log.gLogFile(), 0);
+    EXPECT_TRUE(files.IsOpen(log.gLogFile()));
+}
+
+TEST_F(RunLogTest, VersionNumbersCarryALeadingBlankUnlessNegative) {
+    EXPECT_EQ(SignedNumberText(3), u" 3");
+    EXPECT_EQ(SignedNumberText(0), u" 0");
+    EXPECT_EQ(SignedNumberText(19), u" 19");
+    EXPECT_EQ(SignedNumberText(-1), u"-1");
+}
+
+TEST_F(RunLogTest, TwoRunsAppendAndTheCountSurvivesTheClose) {
+    files.files[kRunLogPath] = "earlier contents\r\n";
+
+    log.OpenRunLog();
+    log.WriteLogLine(u"first run");
+    log.WriteLogLine(u"(error) first problem");
+    log.CloseRunLog();
+    EXPECT_EQ(log.gErrorCount(), 1);
+
+    log.OpenRunLog();
+    EXPECT_EQ(log.gErrorCount(), 0);
+    log.WriteLogLine(u"second run");
+    log.CloseRunLog();
+
+    EXPECT_EQ(LogText(), "earlier contents\r\n" + kHeader +
+                             "first run\r\n(error) first problem\r\n" + kHeader + "second run\r\n");
+    EXPECT_EQ(files.OpenCount(), 0u);
+}
+
+TEST_F(RunLogTest, MissingLogIsCreated) {
+    ASSERT_FALSE(files.Exists(kRunLogPath));
+    log.OpenRunLog();
+    EXPECT_TRUE(files.Exists(kRunLogPath));
+}
+
+TEST_F(RunLogTest, ReopeningWithoutCloseLeavesOneFileOpen) {
+    log.OpenRunLog();
+    log.OpenRunLog();
+    EXPECT_EQ(files.OpenCount(), 1u);
+    EXPECT_EQ(LogText(), kHeader + kHeader);
+}
+
+TEST_F(RunLogTest, CountsLinesHoldingTheMarkerInAnyCase) {
+    struct Case {
+        const char16_t* line;
+        int16_t counted;
+    };
+    const Case cases[] = {
+        {u"(error) Could not find subscriber", 1},
+        {u"     (ERROR) in capitals", 1},
+        {u"mixed (Error) case", 1},
+        {u"(error) twice on one line (error)", 1},
+        {u"an error without the brackets", 0},
+        {u"error) half a marker", 0},
+        {u"( error) with a blank", 0},
+        {u"", 0},
+    };
+    for (const Case& c : cases) {
+        log.OpenRunLog();
+        log.WriteLogLine(c.line);
+        EXPECT_EQ(log.gErrorCount(), c.counted) << ToUtf8(c.line);
+    }
+}
+
+TEST_F(RunLogTest, LinesGoOutInTheAnsiCodePageWithTheirOwnBreaks) {
+    log.OpenRunLog();
+    const size_t headerEnd = LogText().size();
+    log.WriteLogLine(u"\r\nUser logout process complete at:x\r\n");
+    log.WriteLogLine(u"M\u00fcller \u20ac \u4e00");
+    EXPECT_EQ(LogText().substr(headerEnd),
+              "\r\nUser logout process complete at:x\r\n\r\n"
+              "M\xFCller \x80 ?\r\n");
+}
+
+TEST_F(RunLogTest, EveryLineYieldsToTheWindow) {
+    log.OpenRunLog();
+    const int before = pump.doEventsCalls;
+    log.WriteLogLine(u"one");
+    log.WriteLogLine(u"two");
+    EXPECT_EQ(pump.doEventsCalls, before + 2);
+}
+
+TEST_F(RunLogTest, FailedWriteRaisesAfterCounting) {
+    log.OpenRunLog();
+    files.writeError = AppError(-2147024784, u"There is not enough space on the disk.");
+    try {
+        log.WriteLogLine(u"(error) lost line");
+        FAIL() << "the write failure must reach the caller";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Number(), -2147024784);
+    }
+    EXPECT_EQ(log.gErrorCount(), 1);
+}
+
+TEST_F(RunLogTest, LogThatCannotBeOpenedFailsLaterWrites) {
+    files.openError = AppError(-2147024891, u"Access is denied.");
+    EXPECT_NO_THROW(log.OpenRunLog());
+    EXPECT_EQ(log.gErrorCount(), 0);
+    EXPECT_FALSE(files.Exists(kRunLogPath));
+    EXPECT_THROW(log.WriteLogLine(u"(error) nowhere to go"), AppError);
+    EXPECT_EQ(log.gErrorCount(), 1);
+}
+
+TEST_F(RunLogTest, WritingBeforeTheFirstOpeningFails) {
+    EXPECT_EQ(log.gLogFile(), 0);
+    EXPECT_THROW(log.WriteLogLine(u"too early"), AppError);
+}
+
+TEST_F(RunLogTest, FailingCloseDoesNotStopTheOpening) {
+    log.OpenRunLog();
+    files.closeError = AppError(-2147024890, u"The handle is invalid.");
+    EXPECT_NO_THROW(log.OpenRunLog());
+    files.closeError.reset();
+    log.WriteLogLine(u"still written");
+    EXPECT_EQ(LogText(), kHeader + kHeader + "still written\r\n");
+}
+
+TEST_F(RunLogTest, ClosingWithoutAnOpenLogIsHarmless) {
+    EXPECT_NO_THROW(log.CloseRunLog());  // never opened
+    log.OpenRunLog();
+    log.CloseRunLog();
+    EXPECT_NO_THROW(log.CloseRunLog());  // closed twice
+    EXPECT_THROW(log.WriteLogLine(u"after the close"), AppError);
+}
+
+TEST_F(RunLogTest, ErrorCountStopsAt32767) {
+    log.OpenRunLog();
+    for (int i = 0; i < kMaxErrorCount; ++i) log.WriteLogLine(u"(error)");
+    EXPECT_EQ(log.gErrorCount(), 32767);
+    log.WriteLogLine(u"(error) one more");
+    EXPECT_EQ(log.gErrorCount(), 32767);
+    log.OpenRunLog();
+    EXPECT_EQ(log.gErrorCount(), 0);
+}
+
+class WaitSecondsTest : public RunLogTest {
+protected:
+    void SetUp() override {
+        // A wait that never ends fails here instead of hanging the test.
+        pump.onDoEvents = [this] {
+            if (pump.doEventsCalls > 100000) throw std::runtime_error("the wait does not end");
+        };
+    }
+};
+
+TEST_F(WaitSecondsTest, NothingToWaitReturnsWithoutYielding) {
+    for (double s : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+        log.WaitSeconds(s);
+        EXPECT_EQ(pump.doEventsCalls, 0) << s;
+        EXPECT_EQ(pump.waitCalls, 0) << s;
+    }
+}
+
+TEST_F(WaitSecondsTest, WaitsTheRequestedTimeYieldingMeanwhile) {
+    clock.step = 0.01;
+    const double start = clock.monotonic;
+    log.WaitSeconds(0.2);
+    EXPECT_GE(clock.monotonic - start, 0.2);
+    EXPECT_LT(clock.monotonic - start, 0.2 + 3 * clock.step);
+    EXPECT_GE(pump.doEventsCalls, 5);
+}
+
+TEST_F(WaitSecondsTest, WaitAcrossMidnightEnds) {
+    clock.step = 0.01;
+    clock.timeOfDay = FakeClock::kSecondsPerDay - 0.1;
+    const double start = clock.monotonic;
+    ASSERT_NO_THROW(log.WaitSeconds(0.5));
+    EXPECT_GE(clock.monotonic - start, 0.5);
+    EXPECT_LT(clock.monotonic - start, 0.5 + 3 * clock.step);
+    EXPECT_LT(clock.timeOfDay, 1.0);  // the time of day did wrap meanwhile
+}
+
+}  // namespace
+}  // namespace fw

@@ -1,0 +1,343 @@
+// Start-up against the stand-in directory: the order of steps, the refusals,
+// the error paths and the lists it fills.
+#include "core/Startup.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/ServerProgIds.h"
+#include "fakes/FakeCodePage.h"
+#include "fakes/FakeComFactory.h"
+#include "fakes/FakeMessageBoxes.h"
+#include "fakes/FakeRegistry.h"
+#include "fakes/FakeResourceStrings.h"
+#include "localize/EnglishStrings.h"
+#include "localize/FerrowindResCONST.h"
+#include "model/StandIn.h"
+
+namespace fw {
+namespace {
+
+using nlohmann::json;
+
+Text English(int32_t id) {
+    for (const auto& e : EnglishStrings())
+        if (static_cast<int32_t>(e.id) == id) return Text(e.text);
+    return Text();
+}
+
+// What start-up asks of the window, in order.
+struct RecordingHost : IStartupHost {
+    std::vector<std::string> calls;
+    std::function<void()> onShow;
+    void InitalizeLanguages() override { calls.push_back("InitalizeLanguages"); }
+    void frmMain_Auto_Init() override { calls.push_back("frmMain_Auto_Init"); }
+    void ShowMainWindow() override {
+        calls.push_back("ShowMainWindow");
+        if (onShow) onShow();
+    }
+    void LaunchUpdateScript() override { calls.push_back("LaunchUpdateScript"); }
+};
+
+// A healthy version-4 directory; tests change what they are about.
+json HealthyFixture() {
+    return json::parse(R"({
+      "registry": {"version": "0x00040000", "connector": "QlZellExchange.QlZellExchange.1",
+                   "integration1": "PBX Integration", "integration2": "SIP Integration"},
+      "server": {"state": 32, "homeServerId": 1001},
+      "classesOfService": [
+        {"alias": "a-cos", "displayName": "Zulu"},
+        {"alias": "c-cos", "displayName": "Alpha"},
+        {"alias": "b-cos", "displayName": "Mike"}
+      ],
+      "distributionLists": [
+        {"alias": "sales", "displayName": "Sales Team", "members": ["jsmith"]},
+        {"alias": "all", "displayName": "Everybody", "members": []}
+      ],
+      "subscribers": [{"alias": "jsmith", "extension": "4101"}]
+    })");
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    FakeRegistry registry;
+    FakeCodePage codePage;
+    RegistryAPI registryApi{registry, codePage};
+    FakeResourceStrings resources;
+    FakeMessageBoxes boxes;
+    LibraryHandle languageLibrary = 0;
+    StringTable strings{resources, boxes, languageLibrary};
+    FakeComFactory com;
+    RecordingHost host;
+    SelectionLists lists;
+    GridModel grid;
+    std::shared_ptr<standin::Server> server;
+    StartupValues values;
+
+    void Load(const json& fixture) {
+        server = standin::Server::FromJson(fixture.dump());
+        const standin::RegistrySetup setup = server->Registry();
+        for (const auto& key : setup.removeKeys) registry.RemoveKey(key);
+        for (const auto& key : setup.keys) registry.AddKey(key);
+        for (const auto& v : setup.values) {
+            if (v.type == kRegDword)
+                registry.SetDword(v.path, v.name, v.number);
+            else if (v.type == kRegSz)
+                registry.SetText(v.path, v.name, v.text);
+            else
+                registry.SetBinary(v.path, v.name, std::vector<uint8_t>(v.text.begin(), v.text.end()));
+        }
+        com.makers[kDirectoryManagerProgId] = [this] { return server->NewDirectoryManager(); };
+        com.makers[kServerControlProgId] = [this] { return server->NewServerControl(); };
+    }
+
+    StartupOutcome Run() {
+        Startup startup(com, registryApi, codePage, strings, boxes, host, lists, grid);
+        const StartupOutcome outcome = startup.Run();
+        values = startup.Values();
+        return outcome;
+    }
+
+    bool SessionOpened() const {
+        for (const auto& line : server->JournalLines())
+            if (json::parse(line)["call"] == "DirectoryManager.CreatePelmSession") return true;
+        return false;
+    }
+};
+
+TEST_F(StartupTest, HealthyServerFillsTheListsAndShowsTheWindow) {
+    Load(HealthyFixture());
+    grid.AddRow(u"1");  // start-up leaves the header row alone
+
+    ASSERT_EQ(Run(), StartupOutcome::Started);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"InitalizeLanguages", "frmMain_Auto_Init", "ShowMainWindow",
+                                                    "LaunchUpdateScript"}));
+    EXPECT_EQ(values.gServerVersion.Major, 4);
+    EXPECT_EQ(values.gHomeServerID, u"1001");
+    EXPECT_TRUE(values.gDirectorySession);
+    EXPECT_TRUE(values.gNotifier);
+
+    // Display names sort differently from their aliases: each keeps its own.
+    const auto& cos = lists.classesOfService;
+    ASSERT_EQ(cos.Visible().size(), 3u);
+    EXPECT_EQ(cos.Visible()[0].display, u"Alpha");
+    EXPECT_EQ(*cos.AliasAt(0), u"c-cos");
+    EXPECT_EQ(*cos.AliasAt(1), u"b-cos");
+    EXPECT_EQ(*cos.AliasAt(2), u"a-cos");
+    EXPECT_EQ(cos.Hidden(), (std::vector<Text>{u"a-cos", u"b-cos", u"c-cos"}));
+    EXPECT_EQ(*lists.distributionLists.AliasAt(0), u"all");
+    EXPECT_EQ(lists.switches, (std::vector<Text>{u"PBX Integration", u"SIP Integration"}));
+
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.Cols(), kGridColumnCount);
+
+    // The session was opened once and the notifier fetched once.
+    std::vector<std::string> calls;
+    for (const auto& line : server->JournalLines()) calls.push_back(json::parse(line)["call"]);
+    EXPECT_EQ(calls, (std::vector<std::string>{"DirectoryManager.CreatePelmSession", "ServerControl.GetComponent"}));
+}
+
+TEST_F(StartupTest, EmptyCollectionsLeaveTheListsEmptyWithoutAMessage) {
+    json f = HealthyFixture();
+    f["classesOfService"] = json::array();
+    f["distributionLists"] = json::array();
+    Load(f);
+    EXPECT_EQ(Run(), StartupOutcome::Started);
+    EXPECT_TRUE(lists.classesOfService.Visible().empty());
+    EXPECT_TRUE(lists.distributionLists.Hidden().empty());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The refusals before the directory is opened.
+TEST_F(StartupTest, RefusalsEndAtOnceWithTheirMessageAndNeverOpenTheDirectory) {
+    struct Case {
+        const char* name;
+        std::function<void(json&)> change;
+        int32_t message;
+    };
+    const Case cases[] = {
+        {"server stopped", [](json& f) { f["server"]["state"] = 0; }, IDS_MERVANE_MUST_BE_RUNNING},
+        {"server paused", [](json& f) { f["server"]["state"] = 31; }, IDS_MERVANE_MUST_BE_RUNNING},
+        {"Domino connector", [](json& f) { f["registry"]["connector"] = "QLDsDomino.QlZellDomino.1"; },
+         IDS_EXCHANGE_ONLY},
+        {"Domino connector, lower case",
+         [](json& f) { f["registry"]["connector"] = "qldsdomino.qlzelldomino.1"; }, IDS_EXCHANGE_ONLY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json f = HealthyFixture();
+        c.change(f);
+        boxes.shown.clear();
+        host.calls.clear();
+        Load(f);
+        EXPECT_EQ(Run(), StartupOutcome::EndNow);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, English(c.message));
+        EXPECT_EQ(boxes.shown[0].caption, u"Ferrowind");
+        EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::Ok);
+        EXPECT_FALSE(SessionOpened());
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"InitalizeLanguages", "frmMain_Auto_Init"}));
+    }
+}
+
+TEST_F(StartupTest, AnyOtherConnectorPassesTheEmptyOneIncluded) {
+    for (const json& connector : {json(nullptr), json(""), json("QlZellExchange.QlZellExchange.1"),
+                                  json("QLDsDomino.QlZellDomino.2")}) {
+        SCOPED_TRACE(connector.dump());
+        json f = HealthyFixture();
+        f["registry"]["connector"] = connector;
+        boxes.shown.clear();
+        Load(f);
+        EXPECT_EQ(Run(), StartupOutcome::Started);
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+}
+
+TEST_F(StartupTest, ServerControlThatCannotBeMadeShowsNumberAndDescriptionAndEnds) {
+    Load(HealthyFixture());
+    com.makers.erase(kServerControlProgId);
+    EXPECT_EQ(Run(), StartupOutcome::EndNow);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const Text& text = boxes.shown[0].text;
+    EXPECT_NE(text.find(ToDecimal(FakeComFactory::kInvalidClassString)), Text::npos);
+    EXPECT_NE(text.find(u"Invalid class string"), Text::npos);
+    EXPECT_FALSE(SessionOpened());
+}
+
+// Errors of steps 7 to 17: string 24, then string 25 with the description.
+TEST_F(StartupTest, ErrorsAfterTheChecksTakeTheLogOnErrorPath) {
+    struct Case {
+        const char* name;
+        std::function<void(json&)> change;
+        const char16_t* description;
+    };
+    const Case cases[] = {
+        {"session refused",
+         [](json& f) {
+             f["faults"] = json::parse(
+                 R"([{"on": "DirectoryManager.CreatePelmSession", "error": "0x80040E4D", "description": "Logon failed"}])");
+         },
+         u"Logon failed"},
+        {"class of service listing fails",
+         [](json& f) {
+             f["faults"] = json::parse(
+                 R"([{"on": "ClassOfServiceEnumerator.Next", "nth": 2, "description": "Listing broke"}])");
+         },
+         u"Listing broke"},
+        {"notifier component refused",
+         [](json& f) {
+             f["faults"] =
+                 json::parse(R"([{"on": "ServerControl.GetComponent", "description": "No notifier"}])");
+         },
+         u"No notifier"},
+        {"version 3 without an initialization key",
+         [](json& f) {
+             f["registry"]["version"] = "0x00030000";
+             f["registry"].erase("integration1");
+             f["registry"].erase("integration2");
+         },
+         nullptr},
+        {"version 3 with an initialization key but no subkeys",
+         [](json& f) {
+             f["registry"]["version"] = "0x00030000";
+             f["registry"].erase("integration1");
+             f["registry"].erase("integration2");
+             f["registry"]["switchKeys"] = json::array();
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json f = HealthyFixture();
+        c.change(f);
+        boxes.shown.clear();
+        host.calls.clear();
+        Load(f);
+        EXPECT_EQ(Run(), StartupOutcome::EndNow);
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_EQ(boxes.shown[0].text, English(IDS_CANNOT_LOG_ON));
+        const Text second = boxes.shown[1].text;
+        EXPECT_EQ(second.substr(0, 6), u"Error=");
+        if (c.description) {
+            EXPECT_EQ(second, u"Error=" + Text(c.description));
+        }
+        EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "ShowMainWindow"), 0);
+    }
+}
+
+TEST_F(StartupTest, WindowFailureAfterItIsShownStillTakesTheErrorPath) {
+    Load(HealthyFixture());
+    host.onShow = [] { throw AppError(7, u"Out of memory"); };
+    EXPECT_EQ(Run(), StartupOutcome::EndNow);
+    EXPECT_EQ(boxes.Texts(), (std::vector<Text>{English(IDS_CANNOT_LOG_ON), u"Error=Out of memory"}));
+}
+
+TEST_F(StartupTest, ServerOlderThanVersion3IsRefusedOnceTheSessionIsOpen) {
+    for (const json& version : {json("0x00020005"), json("0x000A0000"), json(0)}) {
+        SCOPED_TRACE(version.dump());
+        json f = HealthyFixture();
+        f["registry"]["version"] = version;
+        boxes.shown.clear();
+        Load(f);
+        EXPECT_EQ(Run(), StartupOutcome::ShutDown);
+        EXPECT_EQ(boxes.Texts(), (std::vector<Text>{English(IDS_VERSION_TOO_OLD)}));
+        EXPECT_TRUE(SessionOpened());
+        EXPECT_TRUE(lists.classesOfService.Visible().empty());
+    }
+}
+
+TEST_F(StartupTest, OldServerWhoseSessionCannotOpenShowsTheErrorPathFirst) {
+    json f = HealthyFixture();
+    f["registry"]["version"] = "0x00020000";
+    f["faults"] = json::parse(R"([{"on": "DirectoryManager.CreatePelmSession", "description": "down"}])");
+    Load(f);
+    EXPECT_EQ(Run(), StartupOutcome::EndNow);
+    EXPECT_EQ(boxes.Texts(), (std::vector<Text>{English(IDS_CANNOT_LOG_ON), u"Error=down"}));
+}
+
+TEST_F(StartupTest, SwitchListFollowsTheServerVersion) {
+    struct Case {
+        const char* name;
+        json registry;
+        std::vector<Text> switches;
+    };
+    const Case cases[] = {
+        {"v4, Integration1 only", json::parse(R"({"version": "0x00040000", "integration1": "PBX"})"), {u"PBX"}},
+        {"v4, Integration2 only", json::parse(R"({"version": "0x00040000", "integration2": "SIP"})"),
+         {u"", u"SIP"}},
+        {"v4, neither", json::parse(R"({"version": "0x00050000"})"), {u""}},
+        {"v4, keys without names", json::parse(R"({"version": "0x00040000", "integration1": {}, "integration2": {}})"),
+         {u"", u""}},
+        {"v3, switch subkeys in registry order",
+         json::parse(R"({"version": "0x00030001", "switchKeys": [
+             {"name": "Switch 1", "file": "c:\\sw1.cfg"}, {"name": "Ports", "file": "c:\\ports.cfg"},
+             {"name": "SWITCH 2", "file": "c:\\sw2.cfg"}]})"),
+         {u"c:\\sw1.cfg", u"c:\\sw2.cfg"}},
+        {"v3, a switch subkey without its value",
+         json::parse(R"({"version": "0x00030000", "switchKeys": [{"name": "switchA"}]})"), {u""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json f = HealthyFixture();
+        f["registry"] = c.registry;
+        lists.switches.clear();
+        boxes.shown.clear();
+        Load(f);
+        EXPECT_EQ(Run(), StartupOutcome::Started);
+        EXPECT_EQ(lists.switches, c.switches);
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+}
+
+TEST_F(StartupTest, HomeServerIdentifierIsKeptAsTrimmedText) {
+    json f = HealthyFixture();
+    f["server"]["tags"] = json::parse(R"({"0x71D30003": {"text": "  MERVANE-7  "}})");
+    Load(f);
+    ASSERT_EQ(Run(), StartupOutcome::Started);
+    EXPECT_EQ(values.gHomeServerID, u"MERVANE-7");
+}
+
+}  // namespace
+}  // namespace fw

@@ -1,0 +1,209 @@
+#include "localize/StringTable.h"
+
+#include <gtest/gtest.h>
+
+#include "fakes/FakeMessageBoxes.h"
+#include "fakes/FakeResourceStrings.h"
+#include "localize/EnglishStrings.h"
+#include "localize/FerrowindResCONST.h"
+#include "localize/LanguageState.h"
+
+namespace fw {
+namespace {
+
+// The English texts as the program must show them, blanks included. Ids 15,
+// 17, 36, 45 and 46 (the maker's lines in the About window) are only required
+// to be present.
+const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
+    {IDS_LOGOUT_ERRORS, u" error(s) encountered in logout process."},
+    {IDS_RESYNC_ERRORS, u" error(s) encountered in resync process."},
+    {IDS_UNKNOWN_LOAD_ERROR, u"' generated an unknown error while loading.  Skipping user..."},
+    {IDS_SKIPPING_USER, u"'.  Skipping user..."},
+    {IDS_ABOUT, u"About"},
+    {IDS_ADD_TO_GRID, u"Add Subscribers To Grid"},
+    {IDS_ALIAS, u"Alias"},
+    {IDS_ALL_SUBSCRIBERS, u"All Subscribers"},
+    {IDS_BY_SWITCH, u"All Subscribers Associated with this Switch:"},
+    {IDS_BY_COS, u"All Subscribers in this Class of Service:"},
+    {IDS_BY_DISTRIBUTION_LIST, u"All Subscribers in this Public Distribution List:"},
+    {IDS_BY_CSV_FILE, u"All Subscribers with Aliases in this CSV File:"},
+    {IDS_BROWSE, u"Browse..."},
+    {IDS_PROGRAM_TITLE, u"Ferrowind"},
+    {IDS_CHANGE_LANGUAGE, u"Change Language"},
+    {IDS_MAKER_NAME, nullptr},
+    {IDS_CLEAR_GRID, u"Clear Grid"},
+    {IDS_COPYRIGHT, nullptr},
+    {IDS_ERROR_IN_FORMLOAD, u"Error in FormLoad routine:"},
+    {IDS_VERSION_TOO_OLD,
+     u"Error!  This version of Ferrowind only works on versions of Mervane 3.0 or later.  Exiting "
+     u"application."},
+    {IDS_USER_WITH_ALIAS, u"Error!  User with alias='"},
+    {IDS_CSV_INVALID,
+     u"Error! CSV file is not a valid format.  See the help for details on format requirements."},
+    {IDS_CSV_OPEN_FAILED, u"Error! Could not open CSV input file."},
+    {IDS_NO_DISTRIBUTION_LIST, u"Error! No public distribution list found!"},
+    {IDS_CANNOT_LOG_ON,
+     u"Error: Cannot Log On to PELM.  Mervane must be running, please start Mervane and try "
+     u"again."},
+    {IDS_ERROR_EQUALS, u"Error="},
+    {IDS_EXIT, u"Exit"},
+    {IDS_FORCE_MWI_OFF, u"Force MWI off when logging subscribers out."},
+    {IDS_HELP, u"Help"},
+    {IDS_RANGE_ORDER, u"Invalid extension range. First extension must be lower than the second."},
+    {IDS_RANGE_NOT_NUMERIC, u"Invalid input for extension range.  Please input numbers only."},
+    {IDS_LOG_OUT, u"Log Out Subscribers"},
+    {IDS_NO_USERS_SELECTED, u"No users selected!  Please select some subscribers and try again."},
+    {IDS_OK, u"OK"},
+    {IDS_PROGRESS, u"Progress"},
+    {IDS_RESYNC, u"Resynch Subscribers"},
+    {IDS_MAKER_CITY, nullptr},
+    {IDS_SELECT_ALL, u"Select All"},
+    {IDS_SELECT_CSV_FILE, u"Select CSV file for subscriber selection"},
+    {IDS_SELECT_LANGUAGE, u"Select Language"},
+    {IDS_SELECT_SUBSCRIBERS, u"Select Subscribers"},
+    {IDS_LOGGED_BACK_IN, u"Selected users logged back in. "},
+    {IDS_LOGGED_OUT, u"Selected users logged out. "},
+    {IDS_EXTENSION_FROM, u"Subscribers with Extension Numbers From:"},
+    {IDS_EXTENSION_TO, u"To:"},
+    {IDS_MAKER_COUNTRY, nullptr},
+    {IDS_TRADEMARKS, nullptr},
+    {IDS_MERVANE_MUST_BE_RUNNING, u"Mervane must be running.  Please start Mervane and try again."},
+    {IDS_USERS_IN_GRID, u"Users in Grid"},
+    {IDS_VERSION, u"Version:"},
+    {IDS_VIEW_LOG_NOW, u"View output log now?"},
+    {IDS_ALIAS_AMBIGUOUS, u"Warning! More than one user matches the alias '"},
+    {IDS_REFINE_HINT,
+     u"You can refine the list of subscribers you will have to choose from on the next panel by "
+     u"selecting one of these options."},
+    {IDS_CSV_ALIAS_HEADER, u"alias"},
+    {IDS_DESELECT_ALL, u"deSelect All"},
+    {IDS_NO_COS, u"error!  No Class of Service found!"},
+    {IDS_NO_LANGUAGES, u"no languages loaded"},
+    {IDS_COL_DISPLAY_NAME, u"Display Name"},
+    {IDS_COL_FIRST_NAME, u"First Name"},
+    {IDS_COL_LAST_NAME, u"Last Name"},
+    {IDS_COL_EXTENSION, u"Extension"},
+    {IDS_COL_HOME_SERVER, u"Home Server"},
+    {IDS_COL_COS, u"COS"},
+    {IDS_EXCHANGE_ONLY,
+     u"This tool only works with Exchange 5.5 as the Mervane message store back end.  Exiting"},
+    {IDS_CHECK_FOR_UPDATE, u"Check for updated version"},
+};
+
+class StringTableTest : public ::testing::Test {
+  protected:
+    Text Load(int32_t id) { return table.myLoadResString(id); }
+
+    FakeResourceStrings resources;
+    FakeMessageBoxes boxes;
+    LanguageState language;
+    StringTable table{resources, boxes, language.gLanguageLibrary};
+};
+
+TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
+    std::vector<uint32_t> ids;
+    for (const auto& e : EnglishStrings()) ids.push_back(e.id);
+    std::vector<uint32_t> expected;
+    for (uint32_t id = 0; id <= 62; ++id) expected.push_back(id);
+    expected.push_back(101);
+    expected.push_back(102);
+    EXPECT_EQ(ids, expected);
+    EXPECT_FALSE(FindEnglishString(63));
+    EXPECT_FALSE(FindEnglishString(100));
+    EXPECT_FALSE(FindEnglishString(103));
+    // The data file is UTF-8 and reaches the table as UTF-16.
+    EXPECT_NE(FindEnglishString(IDS_COPYRIGHT)->find(u'\u00A9'), TextView::npos);
+}
+
+TEST_F(StringTableTest, WithoutALanguageLibraryEveryIdGivesItsEnglishTextExactly) {
+    for (const auto& [id, text] : kExpectedEnglish) {
+        SCOPED_TRACE(id);
+        const Text got = Load(id);
+        if (text) {
+            EXPECT_EQ(got, text);
+        } else {
+            EXPECT_FALSE(TrimBlanks(got).empty());
+            EXPECT_EQ(got, *FindEnglishString(static_cast<uint32_t>(id)));
+        }
+    }
+    EXPECT_EQ(std::size(kExpectedEnglish), EnglishStrings().size());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(StringTableTest, LanguageLibraryTextsWinAndEnglishFillsItsGaps) {
+    resources.libraries[0x5000] = {
+        {IDS_ABOUT, u"Info"},
+        {IDS_LOGOUT_ERRORS, u" Fehler beim Abmelden."},
+        {IDS_ADD_TO_GRID, u""},  // empty: not supplied
+    };
+    language.gLanguageLibrary = 0x5000;
+    EXPECT_EQ(Load(IDS_ABOUT), u"Info");
+    EXPECT_EQ(Load(IDS_LOGOUT_ERRORS), u" Fehler beim Abmelden.");  // never trimmed
+    EXPECT_EQ(Load(IDS_ADD_TO_GRID), u"Add Subscribers To Grid");
+    EXPECT_EQ(Load(IDS_EXIT), u"Exit");  // absent from the library
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(StringTableTest, LibraryTextsAreReadUpTo1199Characters) {
+    const struct {
+        size_t stored;
+        size_t read;
+    } cases[] = {{1, 1}, {1198, 1198}, {1199, 1199}, {1200, 1199}, {5000, 1199}};
+    language.gLanguageLibrary = 0x5000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Text stored(c.stored, u'x');
+        stored[0] = u' ';
+        resources.libraries[0x5000][IDS_REFINE_HINT] = stored;
+        EXPECT_EQ(Load(IDS_REFINE_HINT), stored.substr(0, c.read));
+    }
+}
+
+TEST_F(StringTableTest, AnIdOutsideTheTableShowsOneMessageAndGivesEmptyText) {
+    resources.libraries[0x5000] = {{IDS_ABOUT, u"Info"}};
+    for (LibraryHandle library : {LibraryHandle{0}, LibraryHandle{0x5000}}) {
+        language.gLanguageLibrary = library;
+        // 0x1000D would alias id 13 if it were cut to 16 bits.
+        for (int32_t id : {63, 100, 103, -1, 0x1000D}) {
+            SCOPED_TRACE(testing::Message() << "library " << library << ", id " << id);
+            boxes.shown.clear();
+            EXPECT_EQ(Load(id), u"");
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            const auto& box = boxes.shown[0];
+            EXPECT_EQ(box.text.rfind(u"error in myLoadResString: ", 0), 0u) << ToUtf8(box.text);
+            EXPECT_GT(box.text.size(), std::size(u"error in myLoadResString: ") - 1);
+            EXPECT_EQ(box.caption, u"Ferrowind");
+            EXPECT_EQ(box.buttons, MsgButtons::Ok);
+        }
+    }
+    boxes.shown.clear();
+    EXPECT_EQ(Load(IDS_EXIT), u"Exit");  // the next lookup is unaffected
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(StringTableTest, AFailingLibraryLookupIsReportedAndEnglishAnswers) {
+    language.gLanguageLibrary = 0x5000;
+    resources.loadStringFailure = AppError(5, u"Access is denied.");
+    EXPECT_EQ(Load(IDS_HELP), u"Help");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, u"error in myLoadResString: Access is denied.");
+}
+
+TEST_F(StringTableTest, ReplacingTheLibraryChangesTheNextLookup) {
+    resources.libraries[0x5000] = {{IDS_HELP, u"Hilfe"}};
+    resources.libraries[0x6000] = {{IDS_HELP, u"Aide"}};
+    EXPECT_EQ(Load(IDS_HELP), u"Help");
+    language.gLanguageLibrary = 0x5000;
+    EXPECT_EQ(Load(IDS_HELP), u"Hilfe");
+    language.gLanguageLibrary = 0x6000;
+    EXPECT_EQ(Load(IDS_HELP), u"Aide");
+    // A handle whose library is gone supplies nothing.
+    resources.libraries.erase(0x6000);
+    EXPECT_EQ(Load(IDS_HELP), u"Help");
+    language.gLanguageLibrary = 0;
+    EXPECT_EQ(Load(IDS_HELP), u"Help");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+}  // namespace
+}  // namespace fw

@@ -1,0 +1,118 @@
+// The journal: one JSON line per call that changes anything, in call order,
+// in memory and appended to the file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "StandInTestSupport.h"
+#include "model/Tags.h"
+
+namespace standin::testing {
+namespace {
+
+using V = fw::Variant;
+using nlohmann::json;
+
+std::vector<json> Parsed(const std::vector<std::string>& lines) {
+    std::vector<json> out;
+    for (const auto& l : lines) out.push_back(json::parse(l));
+    return out;
+}
+
+std::vector<std::string> FileLines(const std::string& path) {
+    std::ifstream f(path);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(f, line);) out.push_back(line);
+    return out;
+}
+
+// The tool's lamp-off sequence and a logout, as the journal records them.
+TEST(Journal, RecordsChangingCallsInOrder) {
+    const std::string path = ::testing::TempDir() + "standin_journal_test.jsonl";
+    std::remove(path.c_str());
+    {
+        std::ofstream earlier(path);
+        earlier << "{\"earlier\": true}\n";  // appending, never rewriting
+    }
+    auto server = Load(kDirectory, path);
+    auto root = OpenRoot(*server);
+    auto notifier = Obj(server->NewServerControl(), u"GetComponent", {V(u"Notifier")});
+    auto jsmith = Obj(Obj(Obj(root, u"Subscribers"), u"FindByAlias", {V(u"jsmith")}), u"First");
+    auto device = Obj(Obj(Obj(jsmith, u"MessageWaiting"), u"Devices"), u"Item");
+
+    Get(jsmith, tag::kAlias);  // reads leave no line
+    fw::Invoke(notifier, u"Logout", {V(jsmith)});
+    fw::Invoke(device, u"Set", {V(static_cast<int32_t>(tag::kLampRequestState)), V(int16_t{0})});
+    fw::Invoke(device, u"Set", {V(static_cast<int32_t>(tag::kLampFlag)), V(int16_t{1})});
+    std::vector<fw::Arg> out{fw::Arg{V(), true}};
+    device->Call(u"Commit", fw::CallKind::Get, out);
+    jsmith->Call(u"Refresh", fw::CallKind::Get, out);
+    fw::Invoke(notifier, u"Resync", {V(jsmith)});
+    EXPECT_NE(ErrorOf([&] { fw::Invoke(notifier, u"Logout", {V(u"jsmith")}); }), 0);
+
+    const auto lines = Parsed(server->JournalLines());
+    const std::vector<std::string> calls = {"DirectoryManager.CreatePelmSession",
+                                            "ServerControl.GetComponent",
+                                            "NotifierService.Logout",
+                                            "MessageWaitingDevice.Set",
+                                            "MessageWaitingDevice.Set",
+                                            "MessageWaitingDevice.Commit",
+                                            "Subscriber.Refresh",
+                                            "NotifierService.Resync",
+                                            "NotifierService.Logout"};
+    ASSERT_EQ(lines.size(), calls.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i]["call"], calls[i]);
+        EXPECT_EQ(lines[i]["n"], i + 1);
+        EXPECT_TRUE(lines[i]["t"].is_number_integer());
+        if (i) {
+            EXPECT_GE(lines[i]["t"].get<int64_t>(), lines[i - 1]["t"].get<int64_t>());
+        }
+    }
+    EXPECT_GT(lines[0]["t"].get<int64_t>(), 1'600'000'000'000);  // wall-clock milliseconds
+    EXPECT_TRUE(lines[0]["alias"].is_null());
+    EXPECT_EQ(lines[1]["args"], json::array({"Notifier"}));
+    EXPECT_EQ(lines[2]["alias"], "jsmith");
+    EXPECT_EQ(lines[2]["args"], json::parse(R"([{"object": "Subscriber", "ref": "jsmith"}])"));
+    EXPECT_EQ(lines[2]["outcome"], "ok");
+    EXPECT_EQ(lines[3]["alias"], "jsmith");
+    EXPECT_EQ(lines[3]["tag"], "0x62580003");
+    EXPECT_EQ(lines[3]["args"], json::array({0x62580003, 0}));
+    EXPECT_EQ(lines[5]["committed"], json::parse(R"({"0x62580003": 0, "0x6254000B": true})"));
+    EXPECT_EQ(lines[6]["alias"], "jsmith");
+    EXPECT_EQ(lines[8]["outcome"], static_cast<int32_t>(0x80020005U));
+    EXPECT_TRUE(lines[8]["alias"].is_null());
+
+    // The file holds what it held, then the same lines.
+    const auto file = FileLines(path);
+    ASSERT_EQ(file.size(), lines.size() + 1);
+    EXPECT_EQ(file[0], "{\"earlier\": true}");
+    const auto memory = server->JournalLines();
+    for (size_t i = 0; i < memory.size(); ++i) EXPECT_EQ(file[i + 1], memory[i]);
+    std::remove(path.c_str());
+}
+
+TEST(Journal, CommitWithNothingPendingAndObjectsInArguments) {
+    auto server = Load();
+    auto root = OpenRoot(*server);
+    auto adoe = Obj(Obj(Obj(root, u"Subscribers"), u"FindByAlias", {V(u"adoe")}), u"First");
+    auto device = Obj(Obj(Obj(adoe, u"MessageWaiting"), u"Devices"), u"Item");
+    fw::Invoke(device, u"Commit", {V()});
+    const json line = json::parse(server->JournalLines().back());
+    EXPECT_EQ(line["call"], "MessageWaitingDevice.Commit");
+    EXPECT_EQ(line["alias"], "adoe");
+    EXPECT_EQ(line["committed"], json::object());
+    EXPECT_EQ(line["args"], json::array({nullptr}));
+}
+
+TEST(Journal, AnUnwritablePathIsRefused) {
+    EXPECT_EQ(ErrorOf([] { Load(kDirectory, "/nonexistent-folder/journal.jsonl"); }),
+              kErrFixtureFile);
+}
+
+}  // namespace
+}  // namespace standin::testing

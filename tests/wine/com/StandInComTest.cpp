@@ -1,0 +1,337 @@
+// End to end under Wine: the stand-in DLL registered in the test prefix,
+// configured by the setup code, reached by ProgID through Win32ComFactory
+// exactly as the tool reaches the real server.
+#include <gtest/gtest.h>
+
+#include "VariantPrinter.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "com/RegistryViews.h"
+#include "com/StandInIds.h"
+#include "com/StandInSetup.h"
+#include "core/ServerProgIds.h"
+#include "win32/ComPtr.h"
+#include "win32/DispatchObject.h"
+#include "win32/Win32ComFactory.h"
+
+namespace standin::com {
+namespace {
+
+using fw::Arg;
+using fw::Bytes;
+using fw::CallKind;
+using fw::Invoke;
+using fw::ObjectRef;
+using fw::Variant;
+
+constexpr char kFixture[] = R"({
+  "registry": {"version": "0x00040000", "connector": "QlZellExchange.QlZellExchange.1"},
+  "server": {"state": 32, "homeServerId": 1001},
+  "classesOfService": [{"alias": "cos-staff", "displayName": "Staff"}],
+  "subscribers": [
+    {"alias": "jsmith", "firstName": "John", "displayName": "Smith, John", "cos": "cos-staff",
+     "switch": 0, "extension": "4101", "mwi": "x"},
+    {"alias": "adoe", "displayName": "Doe, Ann", "switch": 1, "extension": "4102", "id": "2dff00802d41007f00"},
+    {"alias": "hidden", "listed": false, "extension": "4999"}
+  ],
+  "faults": [{"on": "NotifierService.Resync", "ref": "adoe", "error": "0x80040A01",
+              "description": "Notifier busy"}],
+  "states": {"jsmith-deleted": {"remove": {"subscribers": ["jsmith"]}},
+             "stopped": {"serverState": 0}}
+})";
+
+const Bytes kAdoeId{0x2D, 0xFF, 0x00, 0x80, 0x2D, 0x41, 0x00, 0x7F, 0x00};
+
+// Linux paths of the build become Z: paths under Wine.
+std::wstring WindowsPath(const char* unixPath) {
+    std::wstring path;
+    if (unixPath[0] == '/') path = L"Z:";
+    for (const char* p = unixPath; *p; ++p)
+        path.push_back(*p == '/' ? L'\\' : static_cast<wchar_t>(*p));
+    return path;
+}
+
+std::string Narrow(const std::wstring& s) {
+    return std::string(s.begin(), s.end());
+}
+
+ObjectRef Obj(const ObjectRef& o, fw::TextView member, std::initializer_list<Variant> args = {}) {
+    return Invoke(o, member, args).AsObject();
+}
+
+fw::AppError ErrorOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const fw::AppError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no error";
+    return fw::AppError(0, u"");
+}
+
+// Runs standin-setup.exe; its exit code.
+DWORD RunSetup(const std::wstring& arguments) {
+    std::wstring command = L"\"" + WindowsPath(STANDIN_SETUP_EXE) + L"\" " + arguments;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
+        return 9999;
+    WaitForSingleObject(pi.hProcess, 60000);
+    DWORD code = 9999;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return code;
+}
+
+class StandInCom : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        folder_ = std::wstring(temp) + L"ferrowind-com-" + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(folder_.c_str(), nullptr);
+        fixture_ = folder_ + L"\\fixture.json";
+        std::ofstream(Narrow(fixture_), std::ios::binary) << kFixture;
+
+        HMODULE dll = LoadLibraryW(WindowsPath(STANDIN_DLL).c_str());
+        ASSERT_NE(dll, nullptr);
+        auto reg = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
+            reinterpret_cast<void*>(GetProcAddress(dll, "DllRegisterServer")));
+        ASSERT_NE(reg, nullptr);
+        ASSERT_EQ(reg(), S_OK);
+        FreeLibrary(dll);
+    }
+
+    // Each test starts a fresh server: its own journal, the first state.
+    void SetUp() override {
+        journal_ = folder_ + L"\\journal-" + std::to_wstring(++journals_) + L".jsonl";
+        ApplyFixture(fixture_, journal_, ViewChoice::Own);
+    }
+
+    // Once everything is released the module may go, and does; the next
+    // test loads it (and its server) again.
+    void TearDown() override {
+        CoFreeUnusedLibrariesEx(0, 0);
+        EXPECT_EQ(GetModuleHandleW(L"MervaneStandIn.dll"), nullptr)
+            << "a reference into the stand-in leaked";
+    }
+
+    ObjectRef Root() {
+        ObjectRef manager = factory_.CreateObject(fw::kDirectoryManagerProgId);
+        Invoke(manager, u"Initialize", {ObjectRef()});
+        ObjectRef session = Obj(manager, u"CreatePelmSession");
+        Invoke(session, u"Configure", {int16_t{3}});
+        return Obj(session, u"Root");
+    }
+
+    ObjectRef Subscriber(const ObjectRef& root, fw::TextView alias) {
+        ObjectRef found = Obj(Obj(root, u"Subscribers"), u"FindByAlias", {fw::Text(alias)});
+        return Obj(found, u"First");
+    }
+
+    std::string Journal() const {
+        std::ifstream in(Narrow(journal_), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fw::Win32ComFactory factory_;
+    std::wstring journal_;
+    static inline std::wstring folder_, fixture_;
+    static inline int journals_ = 0;
+};
+
+TEST_F(StandInCom, BothProgIdsGiveTheServersObjects) {
+    const ObjectRef root = Root();
+    const Variant home =
+        Invoke(Obj(Obj(root, u"LocalServer"), u"Properties"), u"Get", {int32_t{0x71D30003}});
+    EXPECT_EQ(home, Variant(int32_t{1001}));
+
+    const ObjectRef control = factory_.CreateObject(fw::kServerControlProgId);
+    EXPECT_EQ(Invoke(control, u"GetState"), Variant(int32_t{32}));
+    EXPECT_NE(Obj(control, u"GetComponent", {u"Notifier"}), nullptr);
+
+    const fw::AppError unknown = ErrorOf([&] { factory_.CreateObject(u"No.Such.ProgId.1"); });
+    EXPECT_EQ(unknown.Number(), static_cast<int32_t>(CO_E_CLASSSTRING));
+}
+
+TEST_F(StandInCom, WalksARestrictedCollectionAndReadsTagsOfEveryType) {
+    const ObjectRef root = Root();
+    const ObjectRef walk = Obj(Obj(root, u"Subscribers"), u"Items");
+    Invoke(walk, u"Restrict", {int32_t{0x616B000B}, int16_t{1}, true});
+    std::vector<fw::Text> aliases;
+    ObjectRef jsmith;
+    for (ObjectRef s = Obj(walk, u"Next"); s; s = Obj(walk, u"Next")) {
+        aliases.push_back(Invoke(s, u"Get", {int32_t{0x3A000008}}).AsText());
+        if (aliases.back() == u"jsmith") jsmith = s;
+    }
+    EXPECT_EQ(aliases, (std::vector<fw::Text>{u"jsmith", u"adoe"}));
+    ASSERT_NE(jsmith, nullptr);
+
+    const ObjectRef props = Obj(jsmith, u"Properties");
+    EXPECT_EQ(Invoke(props, u"Get", {int32_t{0x3A060008}}), Variant(u"John"));
+    EXPECT_EQ(Invoke(props, u"Get", {int32_t{0x61810002}}), Variant(int16_t{1}));
+    EXPECT_EQ(Invoke(props, u"Get", {int32_t{0x61840003}}), Variant(int32_t{0}));
+    EXPECT_EQ(Invoke(props, u"Get", {int32_t{0x616B000B}}), Variant(true));
+    EXPECT_EQ(Invoke(props, u"Get", {int32_t{0x0FFE0003}}), Variant(int32_t{9}));
+    EXPECT_EQ(Invoke(Obj(jsmith, u"CallHandler"), u"Get", {int32_t{0x70030008}}), Variant(u"4101"));
+    const Variant cosId = Invoke(props, u"Get", {int32_t{0x61482011}});
+    ASSERT_TRUE(cosId.IsBytes());
+    EXPECT_EQ(cosId, Invoke(Obj(jsmith, u"ClassOfService"), u"Get", {int32_t{0x0FFF2011}}));
+}
+
+TEST_F(StandInCom, RawIdentifiersArriveByteForByteAndFindTheirObject) {
+    const ObjectRef root = Root();
+    const ObjectRef adoe = Subscriber(root, u"adoe");
+    EXPECT_EQ(Invoke(adoe, u"Get", {int32_t{0x0FFF2011}}), Variant(kAdoeId));
+
+    const ObjectRef again = Obj(root, u"ObjectById", {kAdoeId});
+    EXPECT_EQ(Invoke(again, u"Get", {int32_t{0x3A000008}}), Variant(u"adoe"));
+
+    Bytes other = kAdoeId;
+    other.push_back(0);  // what the grid's text form makes of an even-length identifier
+    const fw::AppError notFound = ErrorOf([&] { Invoke(root, u"ObjectById", {other}); });
+    EXPECT_EQ(notFound.Number(), fw::kErrObjectNotFound);
+    EXPECT_EQ(notFound.Description(), u"Object not found");
+}
+
+TEST_F(StandInCom, ErrorNumbersAndDescriptionsArriveIntact) {
+    const ObjectRef root = Root();
+    const ObjectRef adoe = Subscriber(root, u"adoe");
+    const ObjectRef notifier =
+        Obj(factory_.CreateObject(fw::kServerControlProgId), u"GetComponent", {u"Notifier"});
+
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        int32_t number;
+        const char16_t* description;
+    } cases[] = {
+        {"absent tag", [&] { Invoke(adoe, u"Get", {int32_t{0x62530008}}); },
+         fw::kErrPropertyNotFound, u"Property not found"},
+        {"injected fault", [&] { Invoke(notifier, u"Resync", {adoe}); },
+         static_cast<int32_t>(0x80040A01U), u"Notifier busy"},
+        {"unknown member", [&] { Invoke(adoe, u"NoSuchMember"); },
+         static_cast<int32_t>(DISP_E_UNKNOWNNAME), nullptr},
+    };
+    for (const auto& c : cases) {
+        const fw::AppError e = ErrorOf(c.call);
+        EXPECT_EQ(e.Number(), c.number) << c.what;
+        if (c.description) {
+            EXPECT_EQ(e.Description(), c.description) << c.what;
+        }
+    }
+}
+
+TEST_F(StandInCom, CommitAndRefreshFillTheirReferenceArgumentsAndAreJournaled) {
+    const ObjectRef root = Root();
+    const ObjectRef jsmith = Subscriber(root, u"jsmith");
+    const ObjectRef device = Obj(Obj(Obj(jsmith, u"MessageWaiting"), u"Devices"), u"Item");
+    EXPECT_EQ(Invoke(device, u"Get", {int32_t{0x62530008}}), Variant(u"x"));
+    Invoke(device, u"Set", {int32_t{0x62580003}, int16_t{0}});
+    Invoke(device, u"Set", {int32_t{0x6254000B}, int16_t{1}});
+
+    std::vector<Arg> holder{{Variant(), true}};
+    EXPECT_EQ(device->Call(u"Commit", CallKind::Get, holder), Variant(int32_t{0}));
+    EXPECT_EQ(holder[0].value.AsInt32(), 2);  // the number of settings committed
+
+    std::vector<Arg> output{{u"stale", true}};
+    Obj(jsmith, u"Properties")->Call(u"Refresh", CallKind::Get, output);
+    EXPECT_EQ(output[0].value.AsInt32(), 0);
+
+    // A subscriber handed back over COM is the server's own again.
+    const ObjectRef notifier =
+        Obj(factory_.CreateObject(fw::kServerControlProgId), u"GetComponent", {u"Notifier"});
+    Invoke(notifier, u"Logout", {jsmith});
+
+    const std::string journal = Journal();
+    EXPECT_NE(journal.find(R"("call":"MessageWaitingDevice.Commit","alias":"jsmith")"),
+              std::string::npos)
+        << journal;
+    EXPECT_NE(journal.find(R"("committed":{"0x62580003":0,"0x6254000B":true})"), std::string::npos)
+        << journal;
+    EXPECT_NE(journal.find(R"("call":"Subscriber.Refresh","alias":"jsmith")"), std::string::npos)
+        << journal;
+    EXPECT_NE(journal.find(R"("call":"NotifierService.Logout","alias":"jsmith")"),
+              std::string::npos)
+        << journal;
+}
+
+TEST_F(StandInCom, StateSwitchReachesARunningClient) {
+    const ObjectRef root = Root();
+    const ObjectRef jsmith = Subscriber(root, u"jsmith");
+    const ObjectRef control = factory_.CreateObject(fw::kServerControlProgId);
+    EXPECT_EQ(Invoke(jsmith, u"Get", {int32_t{0x3A000008}}), Variant(u"jsmith"));
+
+    ASSERT_EQ(RunSetup(L"--state jsmith-deleted"), 0u);
+    EXPECT_EQ(ErrorOf([&] { Invoke(jsmith, u"Get", {int32_t{0x3A000008}}); }).Number(),
+              fw::kErrObjectNotFound);
+    EXPECT_EQ(Invoke(control, u"GetState"), Variant(int32_t{32}));
+
+    EXPECT_EQ(RunSetup(L"--state no-such-state"), 1u);  // refused, nothing changes
+    EXPECT_EQ(Invoke(control, u"GetState"), Variant(int32_t{32}));
+
+    ASSERT_EQ(RunSetup(L"--state stopped"), 0u);
+    EXPECT_EQ(Invoke(control, u"GetState"), Variant(int32_t{0}));
+    EXPECT_EQ(Subscriber(root, u"jsmith"), nullptr);  // the earlier switch still holds
+}
+
+TEST_F(StandInCom, AServerThatCannotLoadSaysWhy) {
+    const std::wstring bad = folder_ + L"\\bad.json";
+    std::ofstream(Narrow(bad), std::ios::binary) << R"({"no such section": 1})";
+    const std::wstring missing = folder_ + L"\\missing.json";
+    const struct {
+        const wchar_t* fixture;
+        int32_t number;
+        const char16_t* text;
+    } cases[] = {
+        {bad.c_str(), static_cast<int32_t>(0x80070057U), u"Bad fixture"},
+        {missing.c_str(), static_cast<int32_t>(0x80070002U), u"missing.json"},
+    };
+    for (const auto& c : cases) {
+        // Pointed at the file by hand: the setup tool itself refuses such fixtures.
+        for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
+            RegKey::Create(HKEY_LOCAL_MACHINE, kConfigKey, view)
+                .SetString(kFixtureValue, c.fixture);
+        const fw::AppError e = ErrorOf([&] { factory_.CreateObject(fw::kDirectoryManagerProgId); });
+        EXPECT_EQ(e.Number(), c.number);
+        EXPECT_NE(e.Description().find(c.text), fw::Text::npos) << fw::ToUtf8(e.Description());
+    }
+    EXPECT_THROW(ApplyFixture(bad, journal_, ViewChoice::Own), fw::AppError);
+}
+
+TEST_F(StandInCom, RegistrationAndFixtureRegistryAreWhereClientsLook) {
+    wchar_t clsid[40];
+    StringFromGUID2(kDirectoryManagerClsid, clsid, 40);
+    const std::wstring progIdKey = L"Software\\Classes\\QlPelmManager.QlPelmManager.1\\CLSID";
+    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        RegKey key = RegKey::Open(HKEY_LOCAL_MACHINE, progIdKey, KEY_READ | view);
+        ASSERT_TRUE(key) << "view " << view;
+        EXPECT_EQ(key.GetString(L"").value_or(L""), clsid);
+    }
+    RegKey server =
+        RegKey::Open(HKEY_LOCAL_MACHINE,
+                     std::wstring(L"Software\\Classes\\CLSID\\") + clsid + L"\\InprocServer32",
+                     KEY_READ | OwnView());
+    ASSERT_TRUE(server);
+    EXPECT_EQ(server.GetString(L"ThreadingModel").value_or(L""), L"Apartment");
+
+    RegKey ostrel = RegKey::Open(HKEY_LOCAL_MACHINE, L"Software\\Ostrel", KEY_READ | OwnView());
+    ASSERT_TRUE(ostrel);
+    DWORD version = 0, size = sizeof version;
+    ASSERT_EQ(RegGetValueW(ostrel.Get(), nullptr, L"Version Number", RRF_RT_REG_DWORD, nullptr,
+                           &version, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(version, 0x00040000u);
+}
+
+}  // namespace
+}  // namespace standin::com

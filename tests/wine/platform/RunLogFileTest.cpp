@@ -1,0 +1,81 @@
+// The run log on a real "c:\Ferrowind.log" (in the test prefix's drive C).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "core/RunLog.h"
+#include "win32/WideText.h"
+#include "win32/Win32Clock.h"
+#include "win32/Win32CodePage.h"
+#include "win32/Win32Files.h"
+#include "win32/Win32MessagePump.h"
+
+namespace fw {
+namespace {
+
+const std::string kHeader =
+    "\r\n"
+    "***************************************************\r\n"
+    "Ferrowind Utility version  3. 0. 19\r\n"
+    "\r\n"
+    "Search for '(error)' to find problems in the log\r\n"
+    "\r\n"
+    "Be sure to scroll to the bottom since this log is appended each time Ferrowind is run.\r\n"
+    "***************************************************\r\n"
+    "\r\n";
+
+class RunLogFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { DeleteFileW(Wide(kRunLogPath)); }
+    void TearDown() override {
+        log.CloseRunLog();
+        DeleteFileW(Wide(kRunLogPath));
+    }
+    std::string FileText() { return files.ReadAllBytes(kRunLogPath); }
+
+    Win32Files files;
+    Win32MessagePump pump;
+    Win32Clock clock;
+    Win32CodePage codePage;
+    RunLog log{files, pump, clock, codePage};
+};
+
+TEST_F(RunLogFileTest, MissingLogIsCreatedAndEachRunAppends) {
+    ASSERT_EQ(GetFileAttributesW(Wide(kRunLogPath)), INVALID_FILE_ATTRIBUTES);
+
+    log.OpenRunLog();
+    log.WriteLogLine(u"first run");
+    EXPECT_EQ(FileText(), kHeader + "first run\r\n");  // on disk before the close
+    log.CloseRunLog();
+
+    log.OpenRunLog();
+    log.WriteLogLine(u"(error) second run, M\u00fcller \u20ac");
+    log.CloseRunLog();
+
+    EXPECT_EQ(FileText(),
+              kHeader + "first run\r\n" + kHeader + "(error) second run, M\xFCller \x80\r\n");
+    EXPECT_EQ(log.gErrorCount(), 1);
+}
+
+TEST_F(RunLogFileTest, EveryLineOfALongRunIsKept) {
+    std::string expected = kHeader;
+    log.OpenRunLog();
+    for (int i = 0; i < 3000; ++i) {
+        const Text line = u"     Logging out subscriber " + ToDecimal(i);
+        log.WriteLogLine(line);
+        expected += ToUtf8(line) + "\r\n";
+    }
+    EXPECT_EQ(FileText(), expected);
+    log.CloseRunLog();
+}
+
+TEST_F(RunLogFileTest, LogThatCannotBeOpenedFailsLaterWrites) {
+    // A folder of that name: the file cannot be created.
+    ASSERT_TRUE(CreateDirectoryW(Wide(kRunLogPath), nullptr));
+    EXPECT_NO_THROW(log.OpenRunLog());
+    EXPECT_THROW(log.WriteLogLine(u"nowhere to go"), AppError);
+    RemoveDirectoryW(Wide(kRunLogPath));
+}
+
+}  // namespace
+}  // namespace fw

@@ -1,0 +1,108 @@
+#include "win32/Win32Files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "win32/WideText.h"
+
+namespace fw {
+namespace {
+
+const Text kFolder = u"c:\\FerrowindFilesTest";
+
+class Win32FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TearDown();
+        ASSERT_TRUE(CreateDirectoryW(Wide(kFolder), nullptr));
+    }
+    void TearDown() override {
+        for (const char16_t* name : {u"\\a.txt", u"\\b.dll", u"\\log.txt"})
+            DeleteFileW(Wide(kFolder + name));
+        RemoveDirectoryW(Wide(kFolder + u"\\sub"));
+        RemoveDirectoryW(Wide(kFolder));
+    }
+    void Make(const Text& path, const std::string& bytes) {
+        HANDLE h = CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(h);
+    }
+
+    Win32Files files;
+};
+
+TEST_F(Win32FilesTest, ReadsEveryByte) {
+    const std::string bytes("alias\r\n\0\xFF\x80 end", 14);
+    Make(kFolder + u"\\a.txt", bytes);
+    EXPECT_EQ(files.ReadAllBytes(kFolder + u"\\a.txt"), bytes);
+    Make(kFolder + u"\\b.dll", "");
+    EXPECT_EQ(files.ReadAllBytes(kFolder + u"\\b.dll"), "");
+}
+
+TEST_F(Win32FilesTest, MissingFileRaisesThePlatformError) {
+    try {
+        files.ReadAllBytes(kFolder + u"\\missing.csv");
+        FAIL() << "no error raised";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Number(), static_cast<int32_t>(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)));
+        EXPECT_FALSE(e.Description().empty());
+    }
+}
+
+TEST_F(Win32FilesTest, ListsFilesButNotFolders) {
+    EXPECT_TRUE(files.ListFolder(kFolder).empty());
+    Make(kFolder + u"\\a.txt", "x");
+    Make(kFolder + u"\\b.dll", "y");
+    ASSERT_TRUE(CreateDirectoryW(Wide(kFolder + u"\\sub"), nullptr));
+    std::vector<Text> names = files.ListFolder(kFolder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<Text>{u"a.txt", u"b.dll"}));
+    EXPECT_THROW(files.ListFolder(kFolder + u"\\nowhere"), AppError);
+}
+
+TEST_F(Win32FilesTest, NumberedFilesAppend) {
+    const Text path = kFolder + u"\\log.txt";
+    Make(path, "old\r\n");
+    const FileNumber n = files.FreeFile();
+    EXPECT_EQ(n, 1);
+    files.OpenAppend(n, path);
+    EXPECT_EQ(files.FreeFile(), 2);
+    files.WriteLine(n, "new");
+    EXPECT_EQ(files.ReadAllBytes(path), "old\r\nnew\r\n");  // readable while open
+    files.Close(n);
+    EXPECT_EQ(files.FreeFile(), 1);
+}
+
+TEST_F(Win32FilesTest, NumberedFileMisuseRaises) {
+    auto numberOf = [](auto&& call) {
+        try {
+            call();
+        } catch (const AppError& e) {
+            return e.Number();
+        }
+        return 0;
+    };
+    const Text path = kFolder + u"\\log.txt";
+    EXPECT_EQ(numberOf([&] { files.WriteLine(3, "not open"); }), 52);
+    EXPECT_EQ(numberOf([&] { files.OpenAppend(0, path); }), 52);
+    files.OpenAppend(3, path);
+    EXPECT_EQ(numberOf([&] { files.OpenAppend(3, path); }), 55);
+    EXPECT_LT(numberOf([&] { files.OpenAppend(4, kFolder + u"\\nowhere\\x.log"); }), 0);
+    EXPECT_NO_THROW(files.Close(3));
+    EXPECT_NO_THROW(files.Close(3));  // no longer open: nothing to do
+}
+
+TEST_F(Win32FilesTest, ProgramFolderAndName) {
+    EXPECT_EQ(files.ProgramFileName(), u"wine_platform_tests");
+    const Text folder = files.ProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_NE(folder.back(), u'\\');
+    const Text exe = folder + u"\\" + files.ProgramFileName() + u".exe";
+    EXPECT_NE(GetFileAttributesW(Wide(exe)), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
+}  // namespace fw

@@ -1,0 +1,41 @@
+#pragma once
+// Starts Ferrowind.exe and drives its windows from outside, as a person would:
+// message boxes found by process and class, controls read with messages that
+// work across processes.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace fw::testing {
+
+// A Unix path of the build as Wine sees it (drive Z: is the root).
+std::wstring WinePath(const std::string& unixPath);
+
+class ProgramProcess {
+public:
+    explicit ProgramProcess(const std::wstring& exe);
+    ~ProgramProcess();  // kills the program if it still runs
+    ProgramProcess(const ProgramProcess&) = delete;
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+    DWORD Id() const { return info_.dwProcessId; }
+    // Waits for the process to end; false on timeout.
+    bool WaitForExit(DWORD milliseconds, DWORD* exitCode = nullptr) const;
+    bool Running() const;
+
+    // A visible message box (#32770) of the program, or null after the timeout.
+    HWND WaitForMessageBox(DWORD milliseconds) const;
+    // A visible top-level window of the program with this class.
+    HWND WaitForWindow(const wchar_t* className, DWORD milliseconds) const;
+
+private:
+    PROCESS_INFORMATION info_{};
+};
+
+std::wstring WindowText(HWND hwnd);
+std::wstring MessageBoxText(HWND box);  // its static text, id 65535
+void PressOk(HWND box);
+std::vector<std::wstring> ComboItems(HWND combo);
+
+}  // namespace fw::testing

@@ -1,0 +1,143 @@
+// The real Ferrowind.exe started against the registered stand-in server: it
+// refuses a stopped server, takes the log-on error path, or shows its window
+// with the lists filled.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ProgramDriver.h"
+#include "com/StandInSetup.h"
+#include "localize/EnglishStrings.h"
+#include "localize/FerrowindResCONST.h"
+#include "ui/MainWindowRes.h"
+#include "ui/layout/MainWindowLayout.h"
+
+namespace fw::testing {
+namespace {
+
+std::wstring English(int32_t id) {
+    for (const auto& e : EnglishStrings())
+        if (static_cast<int32_t>(e.id) == id) return std::wstring(e.text.begin(), e.text.end());
+    return L"";
+}
+
+constexpr char kHealthy[] = R"({
+  "registry": {"version": "0x00040000", "connector": "QlZellExchange.QlZellExchange.1",
+               "integration1": "PBX Integration", "integration2": "SIP Integration"},
+  "server": {"state": 32, "homeServerId": 1001},
+  "classesOfService": [{"alias": "a-cos", "displayName": "Zulu"}, {"alias": "b-cos", "displayName": "Alpha"}],
+  "distributionLists": [{"alias": "sales", "displayName": "Sales Team", "members": ["jsmith"]}],
+  "subscribers": [{"alias": "jsmith", "extension": "4101"}]
+})";
+
+class StartupProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        HMODULE dll = LoadLibraryW(WinePath(STANDIN_DLL).c_str());
+        ASSERT_NE(dll, nullptr);
+        auto reg = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
+            reinterpret_cast<void*>(GetProcAddress(dll, "DllRegisterServer")));
+        ASSERT_NE(reg, nullptr);
+        ASSERT_EQ(reg(), S_OK);
+        FreeLibrary(dll);
+    }
+
+    void SetUp() override {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        dir_ = std::wstring(temp) + L"ferrowind-program-test";
+        CreateDirectoryW(dir_.c_str(), nullptr);
+        fixture_ = dir_ + L"\\fixture.json";
+        journal_ = dir_ + L"\\journal.jsonl";
+        DeleteFileW(journal_.c_str());
+    }
+
+    void Prepare(const std::string& json) {
+        std::ofstream(std::filesystem::path(fixture_), std::ios::binary) << json;
+        standin::com::ApplyFixture(fixture_, journal_, standin::com::ViewChoice::Own);
+    }
+
+    std::string Journal() const {
+        std::ifstream in(std::filesystem::path(journal_), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static std::wstring Exe() { return WinePath(FERROWIND_EXE); }
+
+    std::wstring dir_, fixture_, journal_;
+};
+
+TEST_F(StartupProgram, StoppedServerIsRefusedAndTheProgramEnds) {
+    std::string json = kHealthy;
+    json.replace(json.find("\"state\": 32"), 11, "\"state\": 0");
+    Prepare(json);
+
+    ProgramProcess program(Exe());
+    HWND box = program.WaitForMessageBox(20000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(WindowText(box), L"Ferrowind");
+    EXPECT_EQ(MessageBoxText(box), English(IDS_MERVANE_MUST_BE_RUNNING));
+    PressOk(box);
+    EXPECT_TRUE(program.WaitForExit(10000));
+    EXPECT_EQ(program.WaitForWindow(L"FerrowindMain", 0), nullptr);
+    EXPECT_EQ(Journal().find("CreatePelmSession"), std::string::npos);
+}
+
+TEST_F(StartupProgram, SessionThatCannotOpenShowsBothLogOnMessagesAndEnds) {
+    std::string json = kHealthy;
+    json.insert(json.rfind('}'),
+                R"(, "faults": [{"on": "DirectoryManager.CreatePelmSession", "error": "0x80040E4D", "description": "Logon refused"}])");
+    Prepare(json);
+
+    ProgramProcess program(Exe());
+    HWND first = program.WaitForMessageBox(20000);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(MessageBoxText(first), English(IDS_CANNOT_LOG_ON));
+    PressOk(first);
+    Sleep(200);
+    HWND second = program.WaitForMessageBox(10000);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(MessageBoxText(second), L"Error=Logon refused");
+    PressOk(second);
+    EXPECT_TRUE(program.WaitForExit(10000));
+}
+
+TEST_F(StartupProgram, HealthyServerShowsTheWindowWithItsListsFilled) {
+    Prepare(kHealthy);
+
+    ProgramProcess program(Exe());
+    HWND main = program.WaitForWindow(L"FerrowindMain", 20000);
+    ASSERT_NE(main, nullptr) << "no main window; a message box? "
+                             << (program.WaitForMessageBox(0) ? "yes" : "no");
+    EXPECT_EQ(WindowText(main), L"Ferrowind");
+    auto control = [&](mainwin::Id id) { return GetDlgItem(main, IDC_MAIN_FIRST + id); };
+
+    EXPECT_EQ(ComboItems(control(mainwin::ComSubscribersCOS)), (std::vector<std::wstring>{L"Alpha", L"Zulu"}));
+    EXPECT_EQ(ComboItems(control(mainwin::comHiddenCOS)), (std::vector<std::wstring>{L"a-cos", L"b-cos"}));
+    EXPECT_EQ(ComboItems(control(mainwin::comSubscribersDL)), (std::vector<std::wstring>{L"Sales Team"}));
+    EXPECT_EQ(ComboItems(control(mainwin::comSubscriberSwitch)),
+              (std::vector<std::wstring>{L"PBX Integration", L"SIP Integration"}));
+    EXPECT_FALSE(IsWindowVisible(control(mainwin::comHiddenCOS)));
+
+    EXPECT_EQ(WindowText(control(mainwin::cmdView)), English(IDS_ADD_TO_GRID));
+    EXPECT_EQ(WindowText(control(mainwin::txtUsersInGrid)), L"0");
+    EXPECT_FALSE(IsWindowEnabled(control(mainwin::cmdLogOutUsers)));
+    EXPECT_FALSE(IsWindowEnabled(control(mainwin::cmdResyncSubscribers)));
+    EXPECT_EQ(SendMessageW(control(mainwin::optSubscriberAll), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(control(mainwin::myGrid), LVM_GETITEMCOUNT, 0, 0), 0);
+
+    const std::string journal = Journal();
+    EXPECT_NE(journal.find("DirectoryManager.CreatePelmSession"), std::string::npos);
+    EXPECT_NE(journal.find("ServerControl.GetComponent"), std::string::npos);
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.WaitForExit(10000));
+}
+
+}  // namespace
+}  // namespace fw::testing
