@@ -86,7 +86,7 @@ bool MainWindow::Create() {
     RegisterClassExW(&wc);  // fails harmlessly when already registered
 
     hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"Ferrowind",
-                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                            WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, this);
     if (!hwnd_) return false;
 
@@ -184,15 +184,20 @@ void MainWindow::PlaceControls() {
 void MainWindow::OnSize() {
     if (inResize_ || !controls_[myGrid]) return;
     const bool minimized = IsIconic(hwnd_) != FALSE;
-    RECT wr;
-    GetWindowRect(hwnd_, &wr);
-    const WindowSize outer{PixelsToTwips(wr.right - wr.left, dpi_), PixelsToTwips(wr.bottom - wr.top, dpi_)};
+    RECT cr;
+    GetClientRect(hwnd_, &cr);
+    const WindowSize client{PixelsToTwips(cr.right, dpi_), PixelsToTwips(cr.bottom, dpi_)};
+    const WindowSize outer = OuterFromClient(client);
     const WindowSize corrected = ApplyResize(places_, outer, minimized);
     if (minimized) return;
-    if (corrected.width != outer.width || corrected.height != outer.height) {
+    if (corrected.width > outer.width || corrected.height > outer.height) {
+        const WindowSize want = ClientFromOuter(corrected);
+        RECT wr{0, 0, std::max<int>(TwipsToPixels(want.width, dpi_), cr.right),
+                std::max<int>(TwipsToPixels(want.height, dpi_), cr.bottom)};
+        AdjustWindowRectEx(&wr, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), TRUE,
+                           static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
         inResize_ = true;
-        SetWindowPos(hwnd_, nullptr, 0, 0, std::max<int>(TwipsToPixels(corrected.width, dpi_), wr.right - wr.left),
-                     std::max<int>(TwipsToPixels(corrected.height, dpi_), wr.bottom - wr.top),
+        SetWindowPos(hwnd_, nullptr, 0, 0, wr.right - wr.left, wr.bottom - wr.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         inResize_ = false;
     }
@@ -317,9 +322,14 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         OnSize();
         return 0;
     case WM_GETMINMAXINFO: {
+        // The smallest client the resize rules allow, as a window size.
+        const WindowSize least = ClientFromOuter({kMinWidth, kMinHeight});
+        RECT r{0, 0, TwipsToPixels(least.width, dpi_), TwipsToPixels(least.height, dpi_)};
+        AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), TRUE,
+                           static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
         auto* mmi = reinterpret_cast<MINMAXINFO*>(lp);
-        mmi->ptMinTrackSize.x = TwipsToPixels(kMinWidth, dpi_);
-        mmi->ptMinTrackSize.y = TwipsToPixels(kMinHeight, dpi_);
+        mmi->ptMinTrackSize.x = r.right - r.left;
+        mmi->ptMinTrackSize.y = r.bottom - r.top;
         return 0;
     }
     case WM_DPICHANGED: {

@@ -75,6 +75,15 @@ inline constexpr int kDesignClientHeight = 8280;
 inline constexpr int kMinWidth = 9900;
 inline constexpr int kMinHeight = 6105;
 
+// The resize rules are written for the window's outer size. Border and caption
+// thickness differ between themes (Windows 10 adds invisible resize borders),
+// so the rules get the outer size the layout was designed with: the client
+// size plus these allowances, which put the designed controls where they
+// were drawn (the frame fills the client width; the run buttons sit at
+// height - 1230).
+inline constexpr int kOuterAllowanceWidth = 0;
+inline constexpr int kOuterAllowanceHeight = 690;
+
 inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
     {frameSelectSubscribers, "frameSelectSubscribers", Kind::Frame, kNoParent, 40, {60, 60, 9795, 6915}, kNone},
     {frameProgress, "frameProgress", Kind::Frame, kNoParent, 34, {60, 7020, 9735, 555}, kNone},
@@ -127,9 +136,16 @@ using Placement = std::array<TwipsRect, kControlCount>;
 Placement DesignPlacement();
 
 struct WindowSize {
-    int width;   // outer, twips
+    int width;  // twips
     int height;
 };
+
+inline constexpr WindowSize OuterFromClient(WindowSize client) {
+    return {client.width + kOuterAllowanceWidth, client.height + kOuterAllowanceHeight};
+}
+inline constexpr WindowSize ClientFromOuter(WindowSize outer) {
+    return {outer.width - kOuterAllowanceWidth, outer.height - kOuterAllowanceHeight};
+}
 
 // The Resize event: the corrected outer size (at least 9900 x 6105) and the
 // controls' new places. A minimized window changes nothing.

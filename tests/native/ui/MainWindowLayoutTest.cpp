@@ -75,3 +75,23 @@ TEST(Twips, ConvertAtCommonDpis) {
 
 }  // namespace
 }  // namespace fw::mainwin
+
+namespace fw::mainwin {
+namespace {
+
+TEST(MainWindowLayout, DesignedClientSizeKeepsTheFrameAndRunButtonsInside) {
+    Placement p = DesignPlacement();
+    const WindowSize client{kDesignClientWidth, kDesignClientHeight};
+    ApplyResize(p, OuterFromClient(client), false);
+    EXPECT_EQ(p[cmdLogOutUsers].top, 7740);
+    EXPECT_EQ(p[frameSelectSubscribers].width, 9795);
+    for (const auto& c : kControls) {
+        if (c.flags & kHidden) continue;
+        const TwipsRect r = ClientRect(p, c.id);
+        EXPECT_LE(r.left + r.width, client.width) << c.name;
+        EXPECT_LE(r.top + r.height, client.height) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace fw::mainwin
