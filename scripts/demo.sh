@@ -7,6 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 "$root/scripts/install-deps.sh"
+# xdotool opens a drop-down list for the headless screenshot.
+command -v xdotool >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xdotool >/dev/null
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY
 
 subscribers=${FERROWIND_DEMO_SUBSCRIBERS:-2000}
@@ -44,6 +46,9 @@ else
   echo "==== starting Ferrowind on a private display ($display), no \$DISPLAY was set"
   DISPLAY=$display wine explorer /desktop=ferrowind,1100x800 "$exe" &
   sleep "${FERROWIND_DEMO_SECONDS:-12}"
+  # Drop the class-of-service list down, as a person checking the lists would.
+  DISPLAY=$display xdotool mousemove 508 132 click 1 >/dev/null 2>&1 || true
+  sleep 1
   DISPLAY=$display import -window root "$demo/screenshot.png"
   echo "screenshot: $demo/screenshot.png"
 fi
