@@ -3,6 +3,7 @@
 // exactly as the tool reaches the real server.
 #include <gtest/gtest.h>
 
+#include "common/WineStandIn.h"
 #include "VariantPrinter.h"
 
 #include <windows.h>
@@ -46,15 +47,6 @@ constexpr char kFixture[] = R"({
 
 const Bytes kAdoeId{0x2D, 0xFF, 0x00, 0x80, 0x2D, 0x41, 0x00, 0x7F, 0x00};
 
-// Linux paths of the build become Z: paths under Wine.
-std::wstring WindowsPath(const char* unixPath) {
-    std::wstring path;
-    if (unixPath[0] == '/') path = L"Z:";
-    for (const char* p = unixPath; *p; ++p)
-        path.push_back(*p == '/' ? L'\\' : static_cast<wchar_t>(*p));
-    return path;
-}
-
 std::string Narrow(const std::wstring& s) {
     return std::string(s.begin(), s.end());
 }
@@ -75,7 +67,7 @@ fw::AppError ErrorOf(const std::function<void()>& call) {
 
 // Runs standin-setup.exe; its exit code.
 DWORD RunSetup(const std::wstring& arguments) {
-    std::wstring command = L"\"" + WindowsPath(STANDIN_SETUP_EXE) + L"\" " + arguments;
+    std::wstring command = L"\"" + fw::test_support::WinePath(STANDIN_SETUP_EXE) + L"\" " + arguments;
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -100,13 +92,7 @@ protected:
         fixture_ = folder_ + L"\\fixture.json";
         std::ofstream(Narrow(fixture_), std::ios::binary) << kFixture;
 
-        HMODULE dll = LoadLibraryW(WindowsPath(STANDIN_DLL).c_str());
-        ASSERT_NE(dll, nullptr);
-        auto reg = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
-            reinterpret_cast<void*>(GetProcAddress(dll, "DllRegisterServer")));
-        ASSERT_NE(reg, nullptr);
-        ASSERT_EQ(reg(), S_OK);
-        FreeLibrary(dll);
+        fw::test_support::RegisterStandIn(STANDIN_DLL);
     }
 
     // Each test starts a fresh server: its own journal, the first state.

@@ -9,20 +9,12 @@
 #include "win32/Win32CodePage.h"
 #include "win32/Win32Files.h"
 #include "win32/Win32MessagePump.h"
+#include "common/RunLogHeader.h"
 
 namespace fw {
 namespace {
 
-const std::string kHeader =
-    "\r\n"
-    "***************************************************\r\n"
-    "Ferrowind Utility version  3. 0. 19\r\n"
-    "\r\n"
-    "Search for '(error)' to find problems in the log\r\n"
-    "\r\n"
-    "Be sure to scroll to the bottom since this log is appended each time Ferrowind is run.\r\n"
-    "***************************************************\r\n"
-    "\r\n";
+const std::string& kHeader = test_support::kRunLogHeader;
 
 class RunLogFileTest : public ::testing::Test {
 protected:

@@ -2,12 +2,6 @@
 
 namespace fw::testing {
 
-std::wstring WinePath(const std::string& unixPath) {
-    std::wstring path = L"Z:";
-    for (char c : unixPath) path.push_back(c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c)));
-    return path;
-}
-
 ProgramProcess::ProgramProcess(const std::wstring& exe) {
     STARTUPINFOW si{};
     si.cb = sizeof si;

@@ -9,9 +9,6 @@
 
 namespace fw::testing {
 
-// A Unix path of the build as Wine sees it (drive Z: is the root).
-std::wstring WinePath(const std::string& unixPath);
-
 class ProgramProcess {
 public:
     explicit ProgramProcess(const std::wstring& exe);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ProgramDriver.h"
+#include "common/WineStandIn.h"
 #include "com/StandInSetup.h"
 #include "localize/EnglishStrings.h"
 #include "localize/FerrowindResCONST.h"
@@ -38,13 +39,7 @@ constexpr char kHealthy[] = R"({
 class StartupProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        HMODULE dll = LoadLibraryW(WinePath(STANDIN_DLL).c_str());
-        ASSERT_NE(dll, nullptr);
-        auto reg = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
-            reinterpret_cast<void*>(GetProcAddress(dll, "DllRegisterServer")));
-        ASSERT_NE(reg, nullptr);
-        ASSERT_EQ(reg(), S_OK);
-        FreeLibrary(dll);
+        test_support::RegisterStandIn(STANDIN_DLL);
     }
 
     void SetUp() override {
@@ -67,7 +62,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    static std::wstring Exe() { return WinePath(FERROWIND_EXE); }
+    static std::wstring Exe() { return test_support::WinePath(FERROWIND_EXE); }
 
     std::wstring dir_, fixture_, journal_;
 };
