@@ -92,6 +92,15 @@ protected:
         com.makers[kServerControlProgId] = [this] { return server->NewServerControl(); };
     }
 
+    // A new start against this fixture, with nothing left from an earlier one.
+    StartupOutcome RunFresh(const json& fixture) {
+        boxes.shown.clear();
+        host.calls.clear();
+        lists = SelectionLists();
+        Load(fixture);
+        return Run();
+    }
+
     StartupOutcome Run() {
         Startup startup(com, registryApi, codePage, strings, boxes, host, lists, grid);
         const StartupOutcome outcome = startup.Run();
@@ -169,10 +178,7 @@ TEST_F(StartupTest, RefusalsEndAtOnceWithTheirMessageAndNeverOpenTheDirectory) {
         SCOPED_TRACE(c.name);
         json f = HealthyFixture();
         c.change(f);
-        boxes.shown.clear();
-        host.calls.clear();
-        Load(f);
-        EXPECT_EQ(Run(), StartupOutcome::EndNow);
+        EXPECT_EQ(RunFresh(f), StartupOutcome::EndNow);
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].text, English(c.message));
         EXPECT_EQ(boxes.shown[0].caption, u"Ferrowind");
@@ -188,9 +194,7 @@ TEST_F(StartupTest, AnyOtherConnectorPassesTheEmptyOneIncluded) {
         SCOPED_TRACE(connector.dump());
         json f = HealthyFixture();
         f["registry"]["connector"] = connector;
-        boxes.shown.clear();
-        Load(f);
-        EXPECT_EQ(Run(), StartupOutcome::Started);
+        EXPECT_EQ(RunFresh(f), StartupOutcome::Started);
         EXPECT_TRUE(boxes.shown.empty());
     }
 }
@@ -252,10 +256,7 @@ TEST_F(StartupTest, ErrorsAfterTheChecksTakeTheLogOnErrorPath) {
         SCOPED_TRACE(c.name);
         json f = HealthyFixture();
         c.change(f);
-        boxes.shown.clear();
-        host.calls.clear();
-        Load(f);
-        EXPECT_EQ(Run(), StartupOutcome::EndNow);
+        EXPECT_EQ(RunFresh(f), StartupOutcome::EndNow);
         ASSERT_EQ(boxes.shown.size(), 2u);
         EXPECT_EQ(boxes.shown[0].text, English(IDS_CANNOT_LOG_ON));
         const Text second = boxes.shown[1].text;
@@ -279,9 +280,7 @@ TEST_F(StartupTest, ServerOlderThanVersion3IsRefusedOnceTheSessionIsOpen) {
         SCOPED_TRACE(version.dump());
         json f = HealthyFixture();
         f["registry"]["version"] = version;
-        boxes.shown.clear();
-        Load(f);
-        EXPECT_EQ(Run(), StartupOutcome::ShutDown);
+        EXPECT_EQ(RunFresh(f), StartupOutcome::ShutDown);
         EXPECT_EQ(boxes.Texts(), (std::vector<Text>{English(IDS_VERSION_TOO_OLD)}));
         EXPECT_TRUE(SessionOpened());
         EXPECT_TRUE(lists.classesOfService.Visible().empty());
@@ -322,10 +321,7 @@ TEST_F(StartupTest, SwitchListFollowsTheServerVersion) {
         SCOPED_TRACE(c.name);
         json f = HealthyFixture();
         f["registry"] = c.registry;
-        lists.switches.clear();
-        boxes.shown.clear();
-        Load(f);
-        EXPECT_EQ(Run(), StartupOutcome::Started);
+        EXPECT_EQ(RunFresh(f), StartupOutcome::Started);
         EXPECT_EQ(lists.switches, c.switches);
         EXPECT_TRUE(boxes.shown.empty());
     }
