@@ -15,7 +15,7 @@ CallHandler Subscriber::GetCallHandler() const { return CallHandler(ObjectMember
 ObjectRef Subscriber::MessageWaiting() const { return ObjectMember(u"MessageWaiting"); }
 
 Variant Subscriber::Refresh(Variant& output) const {
-    if (!ref_) throw AppError(91, u"Object variable or With block variable not set");
+    if (!ref_) throw AppError(kErrObjectNotSet);
     Arg a{output, true};
     Variant result = ref_->Call(u"Refresh", CallKind::Get, std::span<Arg>(&a, 1));
     output = a.value;
@@ -39,6 +39,11 @@ ObjectRef Items(const ObjectRef& collection) { return Invoke(collection, u"Items
 void ForEachInEnumerator(const ObjectRef& enumerator,
                          const std::function<void(const ObjectRef&)>& visit) {
     if (!enumerator) return;
+    if (std::unique_ptr<LateEnum> walk = enumerator->NewEnum()) {
+        for (Variant item; walk->Next(item);) visit(item.AsObject());
+        return;
+    }
+    // A server without _NewEnum: its own cursor.
     for (ObjectRef item = Invoke(enumerator, u"Next").AsObject(); item;
          item = Invoke(enumerator, u"Next").AsObject()) {
         visit(item);

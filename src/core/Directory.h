@@ -72,7 +72,8 @@ public:
     ObjectRef ObjectById(const Variant& id) const;
 };
 
-// A collection's Items: walks the enumerator's "Next" until it gives none.
+// A collection's Items, walked through _NewEnum, or through the enumerator's
+// "Next" until it gives none where the server offers no _NewEnum.
 void ForEachItem(const ObjectRef& collection, const std::function<void(const ObjectRef&)>& visit);
 // The enumerator itself, for callers that restrict it first.
 ObjectRef Items(const ObjectRef& collection);

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/LogSink.h"
 #include "platform/MessagePump.h"
 #include "platform/Text.h"
 
@@ -17,7 +18,7 @@ inline constexpr char16_t kRunLogPath[] = u"c:\\Ferrowind.log";
 inline constexpr char16_t kErrorMarker[] = u"(error)";  // counted in any letter case
 inline constexpr int16_t kMaxErrorCount = 32767;
 
-class RunLog {
+class RunLog : public ILogSink {
 public:
     RunLog(IFiles& files, IMessagePump& pump, IClock& clock, ICodePage& codePage)
         : files_(files), pump_(pump), clock_(clock), codePage_(codePage) {}
@@ -36,7 +37,7 @@ public:
     void OpenRunLog();
     // Counts, writes (text, CR LF, in the ANSI code page) and yields. A failed
     // write raises AppError after the line has been counted.
-    void WriteLogLine(TextView line);
+    void WriteLogLine(TextView line) override;
     // Closes the log. Harmless when no log is open (never opened or already
     // closed); raises only when the platform fails to close an open file.
     void CloseRunLog();

@@ -56,8 +56,8 @@ public:
 
 private:
     ObjectRef ServerControl();
-    bool CheckServer();      // steps 3 to 5; false when start-up must end
-    StartupOutcome OpenSession();  // steps 7 to 17
+    bool CheckServer();            // the server checks; false when start-up must end
+    StartupOutcome OpenSession();  // session, lists, notifier, window
     void FillSwitchList();
     void Message(TextView text);
 

@@ -43,7 +43,7 @@ Text StringTable::myLoadResString(int32_t id) {
     Text buffer(kBufferUnits, u'\0');
     if (IsResourceId(id)) {
         try {
-            count = resources_.LoadString(languageLibrary_, static_cast<uint32_t>(id),
+            count = resources_.LoadText(languageLibrary_, static_cast<uint32_t>(id),
                                           buffer.data(), kBufferUnits);
         } catch (...) {
             ReportFailure(DescribeCurrentException());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "platform/ErrorNumbers.h"
 #include "platform/Text.h"
 
 namespace fw {
@@ -13,6 +14,8 @@ class AppError : public std::runtime_error {
 public:
     AppError(int32_t number, Text description)
         : std::runtime_error(ToUtf8(description)), number_(number), description_(std::move(description)) {}
+    // One of the platform's own numbers, with its text from the table.
+    explicit AppError(int32_t number) : AppError(number, ErrorDescription(number)) {}
     int32_t Number() const { return number_; }
     const Text& Description() const { return description_; }
 
@@ -21,11 +24,5 @@ private:
     Text description_;
 };
 
-// Error numbers that callers test for.
-inline constexpr int32_t kErrObjectNotFound = static_cast<int32_t>(0x8004200CU);  // ObjectById: unknown id
-inline constexpr int32_t kErrPropertyNotFound = static_cast<int32_t>(0x8004010FU);  // tag has no value
-inline constexpr int32_t kErrTypeMismatch = 13;
-inline constexpr int32_t kErrObjectRequired = 424;
-inline constexpr int32_t kErrUnsupportedValueType = 1001;
 
 }  // namespace fw

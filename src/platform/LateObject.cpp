@@ -3,7 +3,7 @@
 namespace fw {
 
 Variant Invoke(const ObjectRef& obj, TextView member, std::initializer_list<Variant> args) {
-    if (!obj) throw AppError(91, u"Object variable or With block variable not set");
+    if (!obj) throw AppError(kErrObjectNotSet);
     std::vector<Arg> a;
     a.reserve(args.size());
     for (const auto& v : args) a.push_back(Arg{v, false});
@@ -11,7 +11,7 @@ Variant Invoke(const ObjectRef& obj, TextView member, std::initializer_list<Vari
 }
 
 void PutProperty(const ObjectRef& obj, TextView member, Variant value) {
-    if (!obj) throw AppError(91, u"Object variable or With block variable not set");
+    if (!obj) throw AppError(kErrObjectNotSet);
     Arg a{std::move(value), false};
     obj->Call(member, CallKind::Put, std::span<Arg>(&a, 1));
 }

@@ -3,6 +3,7 @@
 // objects. The Win32 side implements it over IDispatch; native tests and the
 // stand-in server implement it directly.
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -20,11 +21,22 @@ struct Arg {
     bool byRef = false;  // the callee may write back into value
 };
 
+// A walk over a collection as IEnumVARIANT gives it: one item per Next until
+// it answers false. Failures raise AppError.
+class LateEnum {
+public:
+    virtual ~LateEnum() = default;
+    virtual bool Next(Variant& item) = 0;
+};
+
 class LateObject {
 public:
     virtual ~LateObject() = default;
     // Member names match without regard to case. Failures raise AppError.
     virtual Variant Call(TextView member, CallKind kind, std::span<Arg> args) = 0;
+    // _NewEnum (DISPID_NEWENUM), the way clients of the platform walk a
+    // collection. Null when the object offers none; failures raise AppError.
+    virtual std::unique_ptr<LateEnum> NewEnum() { return nullptr; }
 };
 
 // Convenience for by-value calls: Invoke(obj, u"Find", {alias}).

@@ -12,12 +12,11 @@ public:
     virtual ~IResourceStrings() = default;
     // LoadStringW semantics: copies at most capacity - 1 units and a NUL,
     // returns the count copied; 0 when the library has no such string.
-    virtual int LoadString(LibraryHandle library, uint32_t id, char16_t* buffer, int capacity) = 0;
+    virtual int LoadText(LibraryHandle library, uint32_t id, char16_t* buffer, int capacity) = 0;
     // The program's own (English) string; raises AppError (kErrResourceNotFound)
     // when it has none.
     virtual Text BuiltInString(uint32_t id) = 0;
 };
 
-inline constexpr int32_t kErrResourceNotFound = 326;  // "Resource with identifier 'N' not found"
 
 }  // namespace fw

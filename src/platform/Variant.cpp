@@ -7,9 +7,9 @@
 namespace fw {
 namespace {
 
-[[noreturn]] void Mismatch() { throw AppError(kErrTypeMismatch, u"Type mismatch"); }
-[[noreturn]] void Overflow() { throw AppError(6, u"Overflow"); }
-[[noreturn]] void InvalidNull() { throw AppError(94, u"Invalid use of Null"); }
+[[noreturn]] void Mismatch() { throw AppError(kErrTypeMismatch); }
+[[noreturn]] void Overflow() { throw AppError(kErrOverflow); }
+[[noreturn]] void InvalidNull() { throw AppError(kErrInvalidUseOfNull); }
 
 bool ParseNumber(const Text& t, double* out) {
     const std::string s = ToUtf8(TrimBlanks(t));
@@ -101,7 +101,7 @@ const Bytes& Variant::AsBytes() const {
 ObjectRef Variant::AsObject() const {
     if (auto* o = std::get_if<ObjectRef>(&v_)) return *o;
     if (IsEmpty() || IsNull()) return nullptr;
-    throw AppError(kErrObjectRequired, u"Object required");
+    throw AppError(kErrObjectRequired);
 }
 
 std::string DescribeVariant(const Variant& v) {

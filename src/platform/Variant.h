@@ -37,6 +37,8 @@ public:
     Variant(double v) : v_(v) {}
     Variant(Text v) : v_(std::move(v)) {}
     Variant(const char16_t* v) : v_(Text(v)) {}
+    // A narrow literal would otherwise become a bool.
+    Variant(const char*) = delete;
     Variant(Bytes v) : v_(std::move(v)) {}
     Variant(ObjectRef v) : v_(std::move(v)) {}
     template <class T>

@@ -13,7 +13,7 @@ void GridModel::SetRows(int count) {
 }
 
 void GridModel::SetCols(int count) {
-    if (count < 1 || count > kGridColumnCount) throw AppError(380, u"Invalid property value");
+    if (count < 1 || count > kGridColumnCount) throw AppError(kErrInvalidPropertyValue);
     cols_ = count;
 }
 
@@ -27,7 +27,7 @@ int GridModel::ColIndex(TextView key) const {
 
 void GridModel::CheckCell(int row, int col) const {
     if (row < 0 || row >= Rows() || col < 0 || col >= cols_)
-        throw AppError(381, u"Subscript out of range");
+        throw AppError(kErrInvalidPropertyIndex);
 }
 
 const Text& GridModel::Cell(int row, int col) const {

@@ -5,20 +5,20 @@ namespace {
 
 // Byte arithmetic as the identifier's bytes know it: going past 255 fails.
 void ShiftUp(uint8_t& b) {
-    if (b + kObjectIdShift > 255) throw AppError(6, u"Overflow");
+    if (b + kObjectIdShift > 255) throw AppError(kErrOverflow);
     b = static_cast<uint8_t>(b + kObjectIdShift);
 }
 
 // A failed step is reported in the log and the conversion goes on; not even a
 // log that cannot be written may stop it.
-void ReportFailure(RunLog& log) {
+void ReportFailure(ILogSink& log) {
     try {
         log.WriteLogLine(kObjectIdErrorLine);
     } catch (const std::exception&) {
     }
 }
 
-void ShiftDown(uint8_t& b, RunLog& log) {
+void ShiftDown(uint8_t& b, ILogSink& log) {
     if (b < kObjectIdShift) {
         ReportFailure(log);  // the byte keeps its unshifted value
         return;
@@ -40,7 +40,7 @@ Text varConvertObjectIDToString(const Variant& id) {
     return text;  // with an odd length the last byte has no character
 }
 
-Variant varConvertStringToObjectID(TextView text, ICodePage& codePage, RunLog& log) {
+Variant varConvertStringToObjectID(TextView text, ICodePage& codePage, ILogSink& log) {
     const size_t n = text.size();
     if (n < kMinObjectIdChars) return Variant(Text());
     Bytes b(2 * n + 1, 0);

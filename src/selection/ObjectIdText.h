@@ -6,8 +6,8 @@
 // by a 0 byte and adds a final 0 byte.
 #include <cstddef>
 
-#include "core/RunLog.h"
 #include "platform/CodePage.h"
+#include "platform/LogSink.h"
 #include "platform/Text.h"
 #include "platform/Variant.h"
 
@@ -25,8 +25,8 @@ Text varConvertObjectIDToString(const Variant& id);
 
 // Text back to identifier bytes: 2n + 1 bytes for n characters, or the empty
 // text for fewer than 10 characters. Never raises: each failed step writes
-// one "(error)" line to the run log, which must be open, and the conversion
+// one "(error)" line to the sink (the run log, which must be open), and the conversion
 // goes on.
-Variant varConvertStringToObjectID(TextView text, ICodePage& codePage, RunLog& log);
+Variant varConvertStringToObjectID(TextView text, ICodePage& codePage, ILogSink& log);
 
 }  // namespace fw

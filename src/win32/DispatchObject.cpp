@@ -70,7 +70,7 @@ DISPID DispatchObject::IdOf(TextView member) {
 
 Variant DispatchObject::Call(TextView member, CallKind kind, std::span<Arg> args) {
     if (kind == CallKind::Put && args.empty())
-        throw AppError(450, u"Wrong number of arguments or invalid property assignment");
+        throw AppError(kErrWrongArgumentCount);
     const DISPID id = IdOf(member);
     const ObjectBridge& bridge = ClientBridge();
 

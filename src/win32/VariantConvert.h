@@ -56,7 +56,6 @@ private:
 
 // A VARIANT type that has no counterpart in fw::Variant (arrays of other
 // types, records, and the like).
-inline constexpr int32_t kErrUnsupportedAutomationType = 458;
 
 // Every UTF-16 unit is kept, embedded NULs included.
 Text FromBstr(BSTR s);

@@ -8,7 +8,7 @@ namespace fw {
 namespace {
 
 void CheckLength(size_t n) {
-    if (n > static_cast<size_t>(INT_MAX / 4)) throw AppError(6, u"Overflow");
+    if (n > static_cast<size_t>(INT_MAX / 4)) throw AppError(kErrOverflow);
 }
 
 }  // namespace

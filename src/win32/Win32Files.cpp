@@ -13,7 +13,7 @@ constexpr FileNumber kMaxFreeFile = 255;
 constexpr DWORD kChunk = 1u << 20;  // bytes per ReadFile/WriteFile call
 
 [[noreturn]] void BadFileNumber() {
-    throw AppError(52, u"Bad file name or number");
+    throw AppError(kErrBadFileNameOrNumber);
 }
 
 }  // namespace
@@ -21,12 +21,12 @@ constexpr DWORD kChunk = 1u << 20;  // bytes per ReadFile/WriteFile call
 FileNumber Win32Files::FreeFile() {
     for (FileNumber n = 1; n <= kMaxFreeFile; ++n)
         if (open_.count(n) == 0) return n;
-    throw AppError(67, u"Too many files");
+    throw AppError(kErrTooManyFiles);
 }
 
 void Win32Files::OpenAppend(FileNumber file, const Text& path) {
     if (file < 1 || file > kMaxFileNumber) BadFileNumber();
-    if (open_.count(file) != 0) throw AppError(55, u"File already open");
+    if (open_.count(file) != 0) throw AppError(kErrFileAlreadyOpen);
     HANDLE h = CreateFileW(Wide(path), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) RaiseLastError();

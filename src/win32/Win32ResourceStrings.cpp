@@ -19,7 +19,7 @@ HMODULE Win32ResourceStrings::ToModule(LibraryHandle library) {
     return reinterpret_cast<HMODULE>(static_cast<ULONG_PTR>(library));
 }
 
-int Win32ResourceStrings::LoadString(LibraryHandle library, uint32_t id, char16_t* buffer,
+int Win32ResourceStrings::LoadText(LibraryHandle library, uint32_t id, char16_t* buffer,
                                      int capacity) {
     // A capacity of 0 would ask LoadStringW for a pointer instead of a copy.
     if (capacity <= 0 || !IsResourceId(id)) return 0;

@@ -25,11 +25,11 @@ class FakeResourceStrings : public IResourceStrings {
 
     Table builtIn;                              // the program's own table
     std::map<LibraryHandle, Table> libraries;   // loaded language libraries
-    std::optional<AppError> loadStringFailure;  // LoadString raises this when set
+    std::optional<AppError> loadStringFailure;  // LoadText raises this when set
     int loadStringCalls = 0;
     int builtInCalls = 0;
 
-    int LoadString(LibraryHandle library, uint32_t id, char16_t* buffer, int capacity) override {
+    int LoadText(LibraryHandle library, uint32_t id, char16_t* buffer, int capacity) override {
         ++loadStringCalls;
         if (loadStringFailure) throw *loadStringFailure;
         const Table* table = &builtIn;

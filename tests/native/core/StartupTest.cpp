@@ -210,7 +210,7 @@ TEST_F(StartupTest, ServerControlThatCannotBeMadeShowsNumberAndDescriptionAndEnd
     EXPECT_FALSE(SessionOpened());
 }
 
-// Errors of steps 7 to 17: string 24, then string 25 with the description.
+// Errors once the session is being opened: string 24, then string 25 with the description.
 TEST_F(StartupTest, ErrorsAfterTheChecksTakeTheLogOnErrorPath) {
     struct Case {
         const char* name;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/RunLog.h"
+
 #include "fakes/FakeClock.h"
 #include "fakes/FakeCodePage.h"
 #include "fakes/FakeFiles.h"

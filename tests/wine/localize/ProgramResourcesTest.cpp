@@ -44,13 +44,13 @@ TEST_F(ProgramResourcesTest, EveryStringOfTheTableIsInTheProgramExactly) {
     for (const EnglishString& e : EnglishStrings()) {
         SCOPED_TRACE(e.id);
         std::vector<char16_t> buffer(1200, u'\0');
-        const int count = strings.LoadString(Handle(), e.id, buffer.data(), 1200);
+        const int count = strings.LoadText(Handle(), e.id, buffer.data(), 1200);
         EXPECT_EQ(Text(buffer.data(), count > 0 ? count : 0), e.text);
     }
     for (uint32_t id : {63u, 64u, 100u, 103u, 0x1000Du}) {
         SCOPED_TRACE(id);
         char16_t buffer[1200] = {};
-        EXPECT_EQ(strings.LoadString(Handle(), id, buffer, 1200), 0);
+        EXPECT_EQ(strings.LoadText(Handle(), id, buffer, 1200), 0);
     }
 }
 
@@ -120,10 +120,10 @@ TEST(BuiltInStringTest, OwnModuleGivesEachTextWholeAndRaisesForAMissingId) {
     }
     // Handle 0 stands for the own module in the copying form too.
     char16_t buffer[1200] = {};
-    EXPECT_EQ(strings.LoadString(0, 13, buffer, 1200), 9);
+    EXPECT_EQ(strings.LoadText(0, 13, buffer, 1200), 9);
     EXPECT_EQ(Text(buffer), u"Ferrowind");
     // The copying form stops at capacity - 1 units.
-    EXPECT_EQ(strings.LoadString(0, 13, buffer, 4), 3);
+    EXPECT_EQ(strings.LoadText(0, 13, buffer, 4), 3);
     EXPECT_EQ(Text(buffer), u"Fer");
 }
 
