@@ -2,14 +2,24 @@
 // The subscriber grid as data: ten keyed columns, row 0 the header, rows 1..N
 // one subscriber each. The window's ListView only shows this model.
 #include <array>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
+#include "localize/FerrowindResCONST.h"
 #include "platform/Text.h"
 
 namespace fw {
 
+inline constexpr int kNoHeaderId = -1;
+
+// Everything the program knows about a column, in one place: its key (any
+// letter case finds it), its header (a string id, or a fixed text), its
+// width, whether the grid shows it and whether its cells are check boxes.
 struct GridColumn {
     const char16_t* key;  // empty for the hidden row-number column
+    int32_t headerId;     // string id of the header text, or kNoHeaderId
+    const char16_t* fixedHeader;
     int widthTwips;
     bool shown;
     bool checkBox;
@@ -17,18 +27,21 @@ struct GridColumn {
 
 inline constexpr int kGridColumnCount = 10;
 inline constexpr std::array<GridColumn, kGridColumnCount> kGridColumns = {{
-    {u"", 180, false, false},
-    {u"selected", 240, true, true},
-    {u"alias", 1485, true, false},
-    {u"displayname", 1965, true, false},
-    {u"firstname", 1290, true, false},
-    {u"lastname", 1485, true, false},
-    {u"extension", 1380, true, false},
-    {u"homeserver", 1770, true, false},
-    {u"cos", 1605, true, false},
-    {u"objectid", 960, false, false},
+    {u"", kNoHeaderId, u"", 180, false, false},
+    {u"selected", kNoHeaderId, u"", 240, true, true},
+    {u"alias", IDS_ALIAS, u"", 1485, true, false},
+    {u"displayname", IDS_COL_DISPLAY_NAME, u"", 1965, true, false},
+    {u"firstname", IDS_COL_FIRST_NAME, u"", 1290, true, false},
+    {u"lastname", IDS_COL_LAST_NAME, u"", 1485, true, false},
+    {u"extension", IDS_COL_EXTENSION, u"", 1380, true, false},
+    {u"homeserver", IDS_COL_HOME_SERVER, u"", 1770, true, false},
+    {u"cos", IDS_COL_COS, u"", 1605, true, false},
+    {u"objectid", kNoHeaderId, u"ObjectID", 960, false, false},
 }};
-inline constexpr char16_t kObjectIdHeader[] = u"ObjectID";
+
+// Check states of a check-box cell.
+inline constexpr int kUnticked = 0;
+inline constexpr int kTicked = 1;
 
 class GridModel {
 public:
@@ -50,6 +63,10 @@ public:
     // Appends a row whose first cell holds text; returns its index.
     int AddRow(Text firstCell);
 
+    // True when some row's ObjectID cell, header included, equals text
+    // without regard to letter case. Costs the same however many rows.
+    bool HasObjectIdText(TextView text) const;
+
     int CurrentRow() const { return currentRow_; }
     int CurrentCol() const { return currentCol_; }
     void SetCurrent(int row, int col);
@@ -60,15 +77,18 @@ public:
 private:
     struct Row {
         std::array<Text, kGridColumnCount> cells;
-        std::array<int, kGridColumnCount> checks{};
+        std::array<uint8_t, kGridColumnCount> checks{};
     };
     void CheckCell(int row, int col) const;
+    void Unindex(const Text& objectIdText);
 
     std::vector<Row> rows_;
     int cols_ = kGridColumnCount;
     int currentRow_ = 0;
     int currentCol_ = 0;
     bool redraw_ = true;
+    // Folded ObjectID texts of every row, with how many rows hold each.
+    std::unordered_map<Text, int> objectIds_;
 };
 
 }  // namespace fw

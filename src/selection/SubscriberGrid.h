@@ -1,0 +1,62 @@
+#pragma once
+// The grid's operations: a subscriber becomes a row (with the duplicate
+// test), the totals beside the grid, Select All, deSelect All, Clear Grid
+// and the reactions to the user's clicks and edits. Logic only: what the
+// window shows is reached through IGridView.
+#include "core/Directory.h"
+#include "selection/GridModel.h"
+
+namespace fw {
+
+// The window around the grid, as the grid's operations drive it.
+class IGridView {
+public:
+    virtual ~IGridView() = default;
+    // Show the model's rows and ticks as they are now (honours the model's
+    // redraw switch: with redrawing off, nothing is painted until it is on).
+    virtual void Repaint() = 0;
+    // One row's tick changed.
+    virtual void RepaintRow(int row) = 0;
+    virtual void SetUsersInGrid(const Text& text) = 0;  // txtUsersInGrid
+    virtual void EnableLogOut(bool on) = 0;              // cmdLogOutUsers
+    virtual void EnableResync(bool on) = 0;              // cmdResyncSubscribers
+};
+
+class SubscriberGrid {
+public:
+    SubscriberGrid(GridModel& grid, IGridView& view) : grid_(grid), view_(view) {}
+
+    GridModel& Model() { return grid_; }
+    const GridModel& Model() const { return grid_; }
+
+    // Adds a ticked row for the subscriber unless it is refused (kind 6 or
+    // unreadable) or already listed. Never raises.
+    void AddSubscriberRow(const Subscriber& subscriber, const CallHandler& callHandler);
+    void UpdateGridTotals();
+    void SelectAll();    // cmdSelectAll
+    void UnselectAll();  // cmdUnselectAll
+    void ClearGrid();    // cmdClearGrid
+
+    // A click in the grid, after the window made the clicked cell current:
+    // a text cell of a data row inverts the row's tick.
+    void OnClick();
+    // The user asks to change a cell; true when the request is cancelled
+    // (every cell but the check boxes is read-only).
+    bool OnBeforeEdit(int row, int col);
+    // The grid's own check-box editing (a click on the box, Space on a
+    // focused row): asks OnBeforeEdit, then inverts the tick once.
+    void ToggleByCheckBox(int row);
+    // The two-argument notification: row 0, column 0 becomes current.
+    void OnTwoArgumentNotification();
+
+    bool IsTicked(int row) const;
+
+private:
+    void SetAllTicks(int state);
+    void WriteCell(int row, TextView key, Text text);
+
+    GridModel& grid_;
+    IGridView& view_;
+};
+
+}  // namespace fw
