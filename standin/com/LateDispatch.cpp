@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "com/EnumVariant.h"
 #include "com/ModuleRefs.h"
 #include "com/StandInIds.h"
 #include "win32/DispatchObject.h"
@@ -39,6 +40,8 @@ private:
     std::vector<fw::Text> names_;
 };
 
+constexpr char16_t kNewEnumName[] = u"_NewEnum";
+
 NameTable& Names() {
     static NameTable table;
     return table;
@@ -68,6 +71,19 @@ HRESULT RaiseException(int32_t number, fw::TextView description, EXCEPINFO* exce
         SysAllocStringLen(reinterpret_cast<const OLECHAR*>(description.data()),
                           static_cast<UINT>(description.size()));
     return DISP_E_EXCEPTION;
+}
+
+HRESULT ReportFailure(int32_t number, fw::TextView description) {
+    fw::ComPtr<ICreateErrorInfo> create;
+    if (SUCCEEDED(CreateErrorInfo(create.Receive()))) {
+        fw::Text text(description);
+        fw::Text source(kErrorSource);
+        create->SetDescription(reinterpret_cast<LPOLESTR>(text.data()));
+        create->SetSource(reinterpret_cast<LPOLESTR>(source.data()));
+        fw::ComPtr<IErrorInfo> info = create.As<IErrorInfo>(IID_IErrorInfo);
+        if (info) SetErrorInfo(0, info.Get());
+    }
+    return FAILED(number) ? static_cast<HRESULT>(number) : E_FAIL;
 }
 
 IDispatch* DispatchHost::ToDispatch(const fw::ObjectRef& object) const {
@@ -185,7 +201,7 @@ HRESULT STDMETHODCALLTYPE LateDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* nam
             for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
             return DISP_E_UNKNOWNNAME;
         }
-        ids[0] = Names().IdOf(name);
+        ids[0] = fw::EqualsNoCase(name, kNewEnumName) ? DISPID_NEWENUM : Names().IdOf(name);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -206,6 +222,10 @@ HRESULT STDMETHODCALLTYPE LateDispatch::Invoke(DISPID id, REFIID riid, LCID, WOR
     if (put && params->cArgs == 0) return DISP_E_BADPARAMCOUNT;
 
     try {
+        if (id == DISPID_NEWENUM) {
+            if (put) return DISP_E_MEMBERNOTFOUND;
+            return NewEnum(*params, result);
+        }
         fw::Text name;
         if (!Names().NameOf(id, &name)) return DISP_E_MEMBERNOTFOUND;
 
@@ -241,6 +261,19 @@ HRESULT STDMETHODCALLTYPE LateDispatch::Invoke(DISPID id, REFIID riid, LCID, WOR
     } catch (...) {
         return RaiseException(E_UNEXPECTED, u"Unexpected failure in the stand-in", exception);
     }
+}
+
+HRESULT LateDispatch::NewEnum(const DISPPARAMS& params, VARIANT* result) {
+    if (params.cArgs != 0) return DISP_E_BADPARAMCOUNT;
+    std::lock_guard lock(host_->Mutex());
+    host_->BeforeCall();
+    std::unique_ptr<fw::LateEnum> walk = object_->NewEnum();
+    if (!walk) return DISP_E_MEMBERNOTFOUND;
+    if (result) {
+        V_UNKNOWN(result) = EnumVariant::Make(std::move(walk), host_);
+        V_VT(result) = VT_UNKNOWN;
+    }
+    return S_OK;
 }
 
 }  // namespace standin::com

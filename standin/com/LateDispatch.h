@@ -68,12 +68,15 @@ public:
     // value (the named argument DISPID_PROPERTYPUT) is the last argument.
     // By-reference arguments get the values the object left in them. An
     // AppError becomes DISP_E_EXCEPTION with its number as EXCEPINFO.scode.
+    // DISPID_NEWENUM ("_NewEnum") gives the object's NewEnum() as an
+    // IEnumVARIANT (VT_UNKNOWN); DISP_E_MEMBERNOTFOUND where it has none.
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags,
                                      DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
                                      UINT* argError) override;
 
 private:
     LateDispatch(fw::ObjectRef object, std::shared_ptr<const DispatchHost> host);
+    HRESULT NewEnum(const DISPPARAMS& params, VARIANT* result);
     ~LateDispatch();
     bool TryAddRef();  // fails once the count has reached 0
 
@@ -85,5 +88,9 @@ private:
 // Fills EXCEPINFO the way the stand-in reports every failure; returns the
 // HRESULT for Invoke.
 HRESULT RaiseException(int32_t number, fw::TextView description, EXCEPINFO* exception);
+
+// For methods without EXCEPINFO: leaves the description in the thread's
+// error info and returns the number as a failing HRESULT.
+HRESULT ReportFailure(int32_t number, fw::TextView description);
 
 }  // namespace standin::com

@@ -51,17 +51,23 @@ bool FaultTable::Disarm(std::string_view name) {
     return faults_.size() != before;
 }
 
-void FaultTable::Check(std::string_view kind, std::string_view member, const std::string* ref,
-                       std::span<const fw::Arg> args) {
+std::optional<ItemFailure> FaultTable::Check(std::string_view kind, std::string_view member,
+                                             const std::string* ref,
+                                             std::span<const fw::Arg> args) {
     const Fault* fired = nullptr;
+    const Fault* walk = nullptr;
     for (auto& f : faults_) {
         if (!SameName(f.kind, kind) || !SameName(f.member, member)) continue;
         if (f.ref && (!ref || *ref != *f.ref)) continue;
         if (!FirstArgMatches(f, args)) continue;
         ++f.seen;
-        if (!fired && (f.nth == 0 || f.seen == f.nth)) fired = &f;
+        if (f.nth != 0 && f.seen != f.nth) continue;
+        const Fault*& slot = f.item ? walk : fired;
+        if (!slot) slot = &f;
     }
     if (fired) throw fw::AppError(fired->number, fired->description);
+    if (!walk) return std::nullopt;
+    return ItemFailure{walk->item, walk->number, walk->description};
 }
 
 }  // namespace standin

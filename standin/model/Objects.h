@@ -49,12 +49,19 @@ enum class Kind : uint8_t {
     Count_,
 };
 
+// Members the fixture's "enumeration" section can switch off.
+enum class Offer : uint8_t { Always, IfNext, IfNewEnum };
+
 struct MemberInfo {
     std::string_view name;
     uint8_t minArgs;
     uint8_t maxArgs;
     bool journaled;  // the call changes something (or opens a session): one journal line
+    Offer offer = Offer::Always;
 };
+
+// DISPID_NEWENUM's name: how clients walk the enumerators and searches.
+inline constexpr std::string_view kNewEnum = "_NewEnum";
 
 struct KindInfo {
     std::string_view name;
@@ -71,6 +78,11 @@ class Node : public fw::LateObject {
 public:
     explicit Node(std::shared_ptr<Core> core) : core_(std::move(core)) {}
     fw::Variant Call(fw::TextView member, fw::CallKind kind, std::span<fw::Arg> args) final;
+    // _NewEnum under the same rules as a call of it: null where the kind has
+    // none or the fixture switched it off.
+    std::unique_ptr<fw::LateEnum> NewEnum() final;
+    // Whether the member is there for clients (the fixture may switch some off).
+    bool Offers(size_t member) const;
 
     virtual Kind GetKind() const = 0;
     // The directory object the node stands for or belongs to, if any.
@@ -90,8 +102,16 @@ protected:
     // True when the object this node belongs to was removed by a next state.
     virtual bool Gone() const { return false; }
     virtual fw::Variant Invoke(size_t member, std::span<fw::Arg> args, CallScope& scope) = 0;
+    // The walk _NewEnum gives, for kinds that have the member.
+    virtual std::unique_ptr<Walk> MakeWalk(std::optional<ItemFailure>) { return nullptr; }
 
     std::shared_ptr<Core> core_;
+
+private:
+    // What every call goes through: the lock, a removed object, fault rules,
+    // the argument count, then body, and the journal line of a journaled member.
+    template <class Body>
+    auto Guarded(size_t member, std::span<fw::Arg> args, Body&& body);
 };
 
 // The name of the object a node stands for (journal and fault "ref").

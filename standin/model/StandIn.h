@@ -33,6 +33,17 @@ struct RegistrySetup {
 
 class Journal;  // appends one JSON line per call that changes anything
 
+// The walk NewEnum() gives on the model's enumerators and searches, with what
+// IEnumVARIANT adds to fw::LateEnum. It holds its own position, starts before
+// the first object, gives what the object's Next would give, and passes over
+// objects removed while it runs.
+class Walk : public fw::LateEnum {
+public:
+    virtual void Reset() = 0;
+    // A walk of its own from the same position.
+    virtual std::unique_ptr<Walk> Clone() const = 0;
+};
+
 class Server {
 public:
     virtual ~Server() = default;
