@@ -219,12 +219,15 @@ protected:
 
 class SearchNode final : public ListingNode {
 public:
-    SearchNode(std::shared_ptr<Core> core, DirKind k, std::vector<uint32_t> matches)
+    SearchNode(std::shared_ptr<Core> core, DirKind k, fw::Text alias,
+               std::vector<uint32_t> matches)
         : ListingNode(std::move(core),
-                      Selection{.kind = k, .all = false, .matches = std::move(matches)}) {}
+                      Selection{.kind = k, .all = false, .matches = std::move(matches)}),
+          alias_(std::move(alias)) {}
     Kind GetKind() const override { return SearchKind(selection_.kind); }
 
 protected:
+    const fw::Text* SearchAlias() const override { return &alias_; }
     fw::Variant Invoke(size_t member, std::span<fw::Arg> args, CallScope&) override {
         switch (member) {
             case 0:
@@ -238,6 +241,9 @@ protected:
                 return Item(args[0]);
         }
     }
+
+private:
+    fw::Text alias_;
 };
 
 class CollectionNode final : public Node {
@@ -261,11 +267,12 @@ protected:
                                     : k_ == DirKind::DistributionList
                                         ? core_->dir.listsByAlias
                                         : core_->dir.subscribersByAlias;
+                fw::Text alias = TextArg(args[0]);
                 std::vector<uint32_t> matches;
-                if (auto it = index.find(fw::FoldCase(TextArg(args[0]))); it != index.end())
+                if (auto it = index.find(fw::FoldCase(alias)); it != index.end())
                     matches = it->second;
-                return fw::Variant(
-                    fw::ObjectRef(std::make_shared<SearchNode>(core_, k_, std::move(matches))));
+                return fw::Variant(fw::ObjectRef(std::make_shared<SearchNode>(
+                    core_, k_, std::move(alias), std::move(matches))));
             }
         }
     }

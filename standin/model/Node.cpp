@@ -165,8 +165,8 @@ auto Node::Guarded(size_t member, std::span<fw::Arg> args, Body&& body) {
     };
     try {
         if (Gone()) ThrowObjectGone();
-        auto itemFailure =
-            core_->faults.Check(ruleKind, info.name, concerned ? &concerned->ref : nullptr, args);
+        auto itemFailure = core_->faults.Check(
+            ruleKind, info.name, concerned ? &concerned->ref : nullptr, SearchAlias(), args);
         if (args.size() < info.minArgs || args.size() > info.maxArgs)
             throw fw::AppError(kDispBadParamCount, u"Invalid number of parameters");
         auto result = body(scope, std::move(itemFailure));

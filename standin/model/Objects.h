@@ -101,6 +101,8 @@ protected:
     virtual const Record* Concerned(size_t member, std::span<fw::Arg> args) const;
     // True when the object this node belongs to was removed by a next state.
     virtual bool Gone() const { return false; }
+    // A search's alias (as Find or FindByAlias was given it), for fault rules.
+    virtual const fw::Text* SearchAlias() const { return nullptr; }
     virtual fw::Variant Invoke(size_t member, std::span<fw::Arg> args, CallScope& scope) = 0;
     // The walk _NewEnum gives, for kinds that have the member.
     virtual std::unique_ptr<Walk> MakeWalk(std::optional<ItemFailure>) { return nullptr; }
