@@ -164,7 +164,7 @@ auto Node::Guarded(size_t member, std::span<fw::Arg> args, Body&& body) {
         core_->journal.Append(line);
     };
     try {
-        if (Gone()) ThrowObjectGone();
+        if (Gone()) ThrowObjectNotFound();
         auto itemFailure = core_->faults.Check(
             ruleKind, info.name, concerned ? &concerned->ref : nullptr, SearchAlias(), args);
         if (args.size() < info.minArgs || args.size() > info.maxArgs)
@@ -221,7 +221,7 @@ std::vector<std::string_view> MemberNames(const fw::LateObject& obj) {
     return names;
 }
 
-void ThrowObjectGone() {
+void ThrowObjectNotFound() {
     throw fw::AppError(fw::kErrObjectNotFound, u"Object not found");
 }
 void ThrowTypeMismatch() {

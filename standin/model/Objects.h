@@ -130,7 +130,7 @@ fw::ObjectRef MakeMessageWaiting(const std::shared_ptr<Core>& core, uint32_t sub
 uint32_t TagArg(const fw::Arg& a);
 int32_t NumberArg(const fw::Arg& a);
 fw::Text TextArg(const fw::Arg& a);
-[[noreturn]] void ThrowObjectGone();
+[[noreturn]] void ThrowObjectNotFound();
 [[noreturn]] void ThrowTypeMismatch();
 
 }  // namespace standin

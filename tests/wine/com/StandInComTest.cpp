@@ -201,6 +201,12 @@ TEST_F(StandInCom, RawIdentifiersArriveByteForByteAndFindTheirObject) {
     const fw::AppError notFound = ErrorOf([&] { Invoke(root, u"ObjectById", {other}); });
     EXPECT_EQ(notFound.Number(), fw::kErrObjectNotFound);
     EXPECT_EQ(notFound.Description(), u"Object not found");
+    // VT_EMPTY and a zero-length BSTR name no object either.
+    for (const Variant& none : {Variant(), Variant(u"")})
+        EXPECT_EQ(ErrorOf([&] { Invoke(root, u"ObjectById", {none}); }).Number(),
+                  fw::kErrObjectNotFound);
+    EXPECT_EQ(ErrorOf([&] { Invoke(root, u"ObjectById", {fw::NullValue{}}); }).Number(),
+              static_cast<int32_t>(DISP_E_TYPEMISMATCH));
 }
 
 TEST_F(StandInCom, ErrorNumbersAndDescriptionsArriveIntact) {
