@@ -8,6 +8,8 @@
 #include "com/EnumVariant.h"
 #include "com/ModuleRefs.h"
 #include "com/StandInIds.h"
+#include "model/StandIn.h"
+#include "model/VarTypes.h"
 #include "win32/DispatchObject.h"
 
 namespace standin::com {
@@ -41,6 +43,12 @@ private:
 };
 
 constexpr char16_t kNewEnumName[] = u"_NewEnum";
+
+// The model names argument types by these numbers.
+static_assert(vt::kEmpty == VT_EMPTY && vt::kNull == VT_NULL && vt::kI2 == VT_I2 &&
+              vt::kI4 == VT_I4 && vt::kR8 == VT_R8 && vt::kBstr == VT_BSTR &&
+              vt::kDispatch == VT_DISPATCH && vt::kBool == VT_BOOL && vt::kVariant == VT_VARIANT &&
+              vt::kUi1 == VT_UI1 && vt::kArray == VT_ARRAY && vt::kByRef == VT_BYREF);
 
 NameTable& Names() {
     static NameTable table;
@@ -127,7 +135,9 @@ long LateDispatch::LiveCount() {
 }
 
 LateDispatch::LateDispatch(fw::ObjectRef object, std::shared_ptr<const DispatchHost> host)
-    : object_(std::move(object)), host_(std::move(host)) {
+    : object_(std::move(object)),
+      typed_(dynamic_cast<standin::TypedCallee*>(object_.get())),
+      host_(std::move(host)) {
     ModuleAddRef();
 }
 
@@ -234,6 +244,7 @@ HRESULT STDMETHODCALLTYPE LateDispatch::Invoke(DISPID id, REFIID riid, LCID, WOR
 
         const UINT n = params->cArgs;
         std::vector<fw::Arg> args(n);
+        std::vector<uint16_t> types(n);
         for (UINT i = 0; i < n; ++i) {
             const VARIANT& v = params->rgvarg[n - 1 - i];
             try {
@@ -243,9 +254,12 @@ HRESULT STDMETHODCALLTYPE LateDispatch::Invoke(DISPID id, REFIID riid, LCID, WOR
                 return DISP_E_TYPEMISMATCH;
             }
             args[i].byRef = (V_VT(&v) & VT_BYREF) != 0;
+            types[i] = V_VT(&v);
         }
 
-        fw::Variant value = object_->Call(name, put ? fw::CallKind::Put : fw::CallKind::Get, args);
+        const fw::CallKind kind = put ? fw::CallKind::Put : fw::CallKind::Get;
+        fw::Variant value = typed_ ? typed_->CallTyped(name, kind, args, types)
+                                   : object_->Call(name, kind, args);
 
         for (UINT i = 0; i < n; ++i)
             if (args[i].byRef)

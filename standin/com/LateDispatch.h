@@ -14,6 +14,10 @@
 #include "platform/LateObject.h"
 #include "win32/VariantConvert.h"
 
+namespace standin {
+class TypedCallee;
+}
+
 namespace standin::com {
 
 // What all LateDispatch objects of one server share: the bridge for objects,
@@ -82,6 +86,7 @@ private:
 
     LONG refs_ = 1;
     fw::ObjectRef object_;
+    standin::TypedCallee* typed_;  // object_ as the model's, told the arguments' types; or null
     std::shared_ptr<const DispatchHost> host_;
 };
 

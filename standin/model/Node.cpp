@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "VarTypes.h"
+
 namespace standin {
 namespace {
 
@@ -141,7 +143,8 @@ bool Node::Offers(size_t member) const {
 }
 
 template <class Body>
-auto Node::Guarded(size_t member, std::span<fw::Arg> args, Body&& body) {
+auto Node::Guarded(size_t member, std::span<fw::Arg> args, std::span<const uint16_t> types,
+                   Body&& body) {
     const MemberInfo& info = InfoOf(GetKind()).members[member];
     const std::string_view ruleKind = InfoOf(RuleKind()).name;
 
@@ -150,8 +153,13 @@ auto Node::Guarded(size_t member, std::span<fw::Arg> args, Body&& body) {
     CallScope scope;
     // The arguments as passed, before the call writes into by-reference ones.
     nlohmann::ordered_json passed = nlohmann::ordered_json::array();
-    if (info.journaled)
-        for (const auto& a : args) passed.push_back(ValueToJson(a.value));
+    nlohmann::ordered_json passedTypes = nlohmann::ordered_json::array();
+    if (info.journaled) {
+        for (size_t i = 0; i < args.size(); ++i) {
+            passed.push_back(ValueToJson(args[i].value));
+            passedTypes.push_back(vt::Name(i < types.size() ? types[i] : vt::Of(args[i])));
+        }
+    }
     auto journal = [&](nlohmann::ordered_json outcome) {
         if (!info.journaled) return;
         nlohmann::ordered_json line;
@@ -159,6 +167,7 @@ auto Node::Guarded(size_t member, std::span<fw::Arg> args, Body&& body) {
         line["alias"] =
             concerned ? nlohmann::ordered_json(concerned->ref) : nlohmann::ordered_json(nullptr);
         line["args"] = std::move(passed);
+        line["vt"] = std::move(passedTypes);
         for (const auto& [key, value] : scope.extra.items()) line[key] = value;
         line["outcome"] = std::move(outcome);
         core_->journal.Append(line);
@@ -179,6 +188,11 @@ auto Node::Guarded(size_t member, std::span<fw::Arg> args, Body&& body) {
 }
 
 fw::Variant Node::Call(fw::TextView member, fw::CallKind kind, std::span<fw::Arg> args) {
+    return CallTyped(member, kind, args, {});
+}
+
+fw::Variant Node::CallTyped(fw::TextView member, fw::CallKind kind, std::span<fw::Arg> args,
+                            std::span<const uint16_t> types) {
     const auto index = FindMember(GetKind(), member);
     if (!index || !Offers(*index)) throw fw::AppError(kDispUnknownName, u"Unknown name");
     if (kind == fw::CallKind::Put) throw fw::AppError(kDispMemberNotFound, u"Member not found");
@@ -187,7 +201,7 @@ fw::Variant Node::Call(fw::TextView member, fw::CallKind kind, std::span<fw::Arg
         NewEnum();
         throw fw::AppError(fw::kErrObjectRequired, u"Object does not support late binding");
     }
-    return Guarded(*index, args, [&](CallScope& scope, std::optional<ItemFailure>) {
+    return Guarded(*index, args, types, [&](CallScope& scope, std::optional<ItemFailure>) {
         return Invoke(*index, args, scope);
     });
 }
@@ -195,7 +209,7 @@ fw::Variant Node::Call(fw::TextView member, fw::CallKind kind, std::span<fw::Arg
 std::unique_ptr<fw::LateEnum> Node::NewEnum() {
     const auto index = FindMember(GetKind(), kNewEnum);
     if (!index || !Offers(*index)) return nullptr;
-    return Guarded(*index, {}, [&](CallScope&, std::optional<ItemFailure> failure) {
+    return Guarded(*index, {}, {}, [&](CallScope&, std::optional<ItemFailure> failure) {
         return std::unique_ptr<fw::LateEnum>(MakeWalk(std::move(failure)));
     });
 }

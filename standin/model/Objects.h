@@ -74,10 +74,13 @@ std::optional<Kind> KindByName(std::string_view name);
 std::optional<size_t> FindMember(Kind kind, std::string_view name);
 std::optional<size_t> FindMember(Kind kind, fw::TextView name);
 
-class Node : public fw::LateObject {
+class Node : public fw::LateObject, public TypedCallee {
 public:
     explicit Node(std::shared_ptr<Core> core) : core_(std::move(core)) {}
     fw::Variant Call(fw::TextView member, fw::CallKind kind, std::span<fw::Arg> args) final;
+    // types: one per argument, or empty for the values' own (see VarTypes.h).
+    fw::Variant CallTyped(fw::TextView member, fw::CallKind kind, std::span<fw::Arg> args,
+                          std::span<const uint16_t> types) final;
     // _NewEnum under the same rules as a call of it: null where the kind has
     // none or the fixture switched it off.
     std::unique_ptr<fw::LateEnum> NewEnum() final;
@@ -113,7 +116,8 @@ private:
     // What every call goes through: the lock, a removed object, fault rules,
     // the argument count, then body, and the journal line of a journaled member.
     template <class Body>
-    auto Guarded(size_t member, std::span<fw::Arg> args, Body&& body);
+    auto Guarded(size_t member, std::span<fw::Arg> args, std::span<const uint16_t> types,
+                 Body&& body);
 };
 
 // The name of the object a node stands for (journal and fault "ref").

@@ -361,6 +361,21 @@ TEST_F(StandInCom, CommitAndRefreshFillTheirReferenceArgumentsAndAreJournaled) {
     Obj(jsmith, u"Properties")->Call(u"Refresh", CallKind::Get, output);
     EXPECT_EQ(output[0].value.AsInt32(), 0);
 
+    // A client that passes a typed reference: the journal names that type.
+    IDispatch* raw = static_cast<fw::DispatchObject&>(*jsmith).Dispatch();
+    LPOLESTR refresh[] = {const_cast<LPOLESTR>(L"Refresh")};
+    DISPID id = 0;
+    ASSERT_EQ(raw->GetIDsOfNames(IID_NULL, refresh, 1, LOCALE_USER_DEFAULT, &id), S_OK);
+    LONG out = 7;
+    VARIANT byRef;
+    V_VT(&byRef) = VT_BYREF | VT_I4;
+    V_I4REF(&byRef) = &out;
+    DISPPARAMS one{&byRef, nullptr, 1, 0};
+    ASSERT_EQ(raw->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &one, nullptr,
+                          nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(out, 0);
+
     // A subscriber handed back over COM is the server's own again.
     const ObjectRef notifier =
         Obj(factory_.CreateObject(fw::kServerControlProgId), u"GetComponent", {u"Notifier"});
@@ -373,6 +388,17 @@ TEST_F(StandInCom, CommitAndRefreshFillTheirReferenceArgumentsAndAreJournaled) {
     EXPECT_NE(journal.find(R"("committed":{"0x62580003":0,"0x6254000B":true})"), std::string::npos)
         << journal;
     EXPECT_NE(journal.find(R"("call":"Subscriber.Refresh","alias":"jsmith")"), std::string::npos)
+        << journal;
+    // The types as the client passed them: the lamp state as a 16-bit integer.
+    EXPECT_NE(journal.find(R"("args":[1649934339,0],"vt":["VT_I4","VT_I2"],"tag":"0x62580003")"),
+              std::string::npos)
+        << journal;
+    EXPECT_NE(journal.find(R"("call":"MessageWaitingDevice.Commit","alias":"jsmith","args":[null],"vt":["VT_BYREF|VT_VARIANT"])"),
+              std::string::npos)
+        << journal;
+    EXPECT_NE(journal.find(R"("args":[7],"vt":["VT_BYREF|VT_I4"])"), std::string::npos) << journal;
+    EXPECT_NE(journal.find(R"("call":"NotifierService.Logout","alias":"jsmith","args":[{"object":"Subscriber","ref":"jsmith"}],"vt":["VT_DISPATCH"])"),
+              std::string::npos)
         << journal;
     EXPECT_NE(journal.find(R"("call":"NotifierService.Logout","alias":"jsmith")"),
               std::string::npos)
