@@ -227,6 +227,13 @@ TEST_F(StartupTest, ErrorsAfterTheChecksTakeTheLogOnErrorPath) {
         {"class of service listing fails",
          [](json& f) {
              f["faults"] = json::parse(
+                 R"([{"on": "ClassOfServiceEnumerator._NewEnum", "item": 2, "description": "Listing broke"}])");
+         },
+         u"Listing broke"},
+        {"class of service listing fails, server without _NewEnum",
+         [](json& f) {
+             f["enumeration"] = json::parse(R"({"newEnum": false})");
+             f["faults"] = json::parse(
                  R"([{"on": "ClassOfServiceEnumerator.Next", "nth": 2, "description": "Listing broke"}])");
          },
          u"Listing broke"},

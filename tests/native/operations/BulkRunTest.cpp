@@ -146,6 +146,31 @@ TEST_F(BulkRunTest, LookupFallsBackToTheAliasWhenTheIdentifierFindsNothing) {
     EXPECT_EQ(Summary(), LogoutSummary(2));
 }
 
+// A row without identifier text converts to the empty text, which names no
+// object: the alias finds the subscriber.
+TEST_F(BulkRunTest, ARowWithoutIdentifierIsFoundByItsAlias) {
+    AddRawRow(u"a3", u"");
+    RunResync(Services());
+    EXPECT_EQ(BodyLines(LogBody()), ResyncLog({"     Attempting to resync user with alias=a3 and ObjectID=",
+                                               "         Resynced user OK."}));
+    EXPECT_EQ(Summary(), "Selected users logged back in. 0 error(s) encountered in resync process.");
+}
+
+// The device takes the lamp's states and the flag as 16-bit integers.
+TEST_F(BulkRunTest, LampSettingsTravelAs16BitIntegers) {
+    AddRow(u"a2");
+    view.forceLampOff = true;
+    RunLogout(Services());
+    int sets = 0;
+    for (const auto& line : server->JournalLines()) {
+        const auto j = json::parse(line);
+        if (j["call"] != "MessageWaitingDevice.Set") continue;
+        ++sets;
+        EXPECT_EQ(j["vt"], json::parse(R"(["VT_I4", "VT_I2"])")) << line;
+    }
+    EXPECT_EQ(sets, 3);
+}
+
 TEST_F(BulkRunTest, AnObjectThatIsNotASubscriberIsSkipped) {
     const Text handlerId = varConvertObjectIDToString(
         Invoke(Invoke(Invoke(Invoke(root, u"CallHandlers").AsObject(), u"Items").AsObject(), u"Next").AsObject(),
