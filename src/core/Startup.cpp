@@ -29,15 +29,17 @@ StartupOutcome Startup::Run() {
         host_.InitalizeLanguages();
         host_.frmMain_Auto_Init();
         if (!CheckServer()) return StartupOutcome::EndNow;
-    } catch (const AppError& e) {
+    } catch (const std::exception& failure) {
         // Not the logon error path: the directory was never opened.
+        const AppError e = AsAppError(failure);
         Message(strings_.myLoadResString(IDS_ERROR_IN_FORMLOAD) + u" " + ToDecimal(e.Number()) + u" - " +
                 e.Description());
         return StartupOutcome::EndNow;
     }
     try {
         return OpenSession();
-    } catch (const AppError& e) {
+    } catch (const std::exception& failure) {
+        const AppError e = AsAppError(failure);
         Message(strings_.myLoadResString(IDS_CANNOT_LOG_ON));
         Message(strings_.myLoadResString(IDS_ERROR_EQUALS) + e.Description());
         return StartupOutcome::EndNow;

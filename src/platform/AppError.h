@@ -3,6 +3,7 @@
 // description. COM failures arrive with the HRESULT (or EXCEPINFO.scode) as
 // the number, so failure codes are negative.
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 
 #include "platform/ErrorNumbers.h"
@@ -24,5 +25,13 @@ private:
     Text description_;
 };
 
+
+// Any failure as the tool reports it: its own errors as they are, running
+// out of memory as 7, anything else as an internal error with its text.
+inline AppError AsAppError(const std::exception& e) {
+    if (const auto* own = dynamic_cast<const AppError*>(&e)) return *own;
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return AppError(kErrOutOfMemory);
+    return AppError(kErrInternal, FromUtf8(e.what()));
+}
 
 }  // namespace fw

@@ -6,8 +6,10 @@
 namespace fw {
 
 inline constexpr int32_t kErrOverflow = 6;
+inline constexpr int32_t kErrOutOfMemory = 7;
 inline constexpr int32_t kErrSubscriptOutOfRange = 9;
 inline constexpr int32_t kErrTypeMismatch = 13;
+inline constexpr int32_t kErrInternal = 51;
 inline constexpr int32_t kErrBadFileNameOrNumber = 52;
 inline constexpr int32_t kErrFileAlreadyOpen = 55;
 inline constexpr int32_t kErrTooManyFiles = 67;
@@ -32,8 +34,10 @@ struct ErrorText {
 
 inline constexpr ErrorText kErrorTexts[] = {
     {kErrOverflow, u"Overflow"},
+    {kErrOutOfMemory, u"Out of memory"},
     {kErrSubscriptOutOfRange, u"Subscript out of range"},
     {kErrTypeMismatch, u"Type mismatch"},
+    {kErrInternal, u"Internal error"},
     {kErrBadFileNameOrNumber, u"Bad file name or number"},
     {kErrFileAlreadyOpen, u"File already open"},
     {kErrTooManyFiles, u"Too many files"},

@@ -1,6 +1,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace fw {
 
@@ -76,11 +77,30 @@ Text TrimBlanks(TextView t) {
     return Text(t.substr(b, e - b));
 }
 
+namespace {
+
+struct FoldRun {
+    char16_t first, last;
+    uint16_t stride;
+    int32_t delta;
+};
+
+constexpr FoldRun kFoldRuns[] = {
+#include "platform/CaseFoldTable.inc"
+};
+
+}  // namespace
+
 char16_t FoldCase(char16_t c) {
-    if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
-    // Latin-1 capitals, except the multiplication sign.
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 32);
-    return c;
+    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+    // The runs are sorted and do not overlap: the last run starting at or
+    // before c is the only one that can hold it.
+    const auto* it = std::upper_bound(std::begin(kFoldRuns), std::end(kFoldRuns), c,
+                                      [](char16_t v, const FoldRun& r) { return v < r.first; });
+    if (it == std::begin(kFoldRuns)) return c;
+    const FoldRun& r = *(it - 1);
+    if (c > r.last || (c - r.first) % r.stride != 0) return c;
+    return static_cast<char16_t>(c + r.delta);
 }
 
 Text FoldCase(TextView t) {

@@ -19,8 +19,10 @@ std::string ToUtf8(TextView text);
 // Blanks only (U+0020), as the tool's trim rules say; tabs are kept.
 Text TrimBlanks(TextView text);
 
-// Case-insensitive comparison for ASCII and Latin-1 letters, which is all the
-// directory's aliases, keys and markers need.
+// Comparison without regard to letter case: every letter of the Basic
+// Multilingual Plane with a one-to-one lowercase form folds to it (Latin,
+// Greek, Cyrillic, Armenian, fullwidth...). The one folding of the program:
+// identifier texts, aliases, keys and markers all use it.
 char16_t FoldCase(char16_t c);
 bool EqualsNoCase(TextView a, TextView b);
 bool ContainsNoCase(TextView haystack, TextView needle);

@@ -17,12 +17,12 @@ enum class SelectionSource { All, ExtensionRange, DistributionList, ClassOfServi
 // What the frame's controls hold when the button is pressed.
 struct SelectionInput {
     SelectionSource source = SelectionSource::All;
-    Text rangeLow;           // txtSubscriberExtensionRangeLow
-    Text rangeHigh;          // txtSubscriberExtensionRangeHigh
+    Text rangeLow{};            // txtSubscriberExtensionRangeLow
+    Text rangeHigh{};           // txtSubscriberExtensionRangeHigh
     int distributionList = -1;  // chosen entry of comSubscribersDL, -1 for none
     int classOfService = -1;    // chosen entry of ComSubscribersCOS
     int switchEntry = -1;       // chosen entry of comSubscriberSwitch
-    Text csvPath;               // txtCSVPath
+    Text csvPath{};             // txtCSVPath
 };
 
 // The main window as the add command sees it.

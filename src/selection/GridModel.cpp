@@ -3,12 +3,37 @@
 #include "platform/AppError.h"
 
 namespace fw {
+namespace {
 
-GridModel::GridModel() : rows_(1) { rows_[0].cells[kGridColumnCount - 1] = kObjectIdHeader; }
+constexpr int kObjectIdCol = kGridColumnCount - 1;
+
+}  // namespace
+
+GridModel::GridModel() : rows_(1) {
+    for (int c = 0; c < kGridColumnCount; ++c) SetCell(0, c, kGridColumns[static_cast<size_t>(c)].fixedHeader);
+}
+
+void GridModel::Unindex(const Text& objectIdText) {
+    const auto it = objectIds_.find(FoldCase(objectIdText));
+    if (it != objectIds_.end() && --it->second == 0) objectIds_.erase(it);
+}
 
 void GridModel::SetRows(int count) {
     if (count < 1) count = 1;
-    rows_.resize(static_cast<size_t>(count));
+    if (count < Rows()) {
+        if (count == 1) {
+            // Clear Grid: only the header's text stays in the index.
+            objectIds_.clear();
+            objectIds_[FoldCase(rows_[0].cells[kObjectIdCol])] = 1;
+        } else {
+            for (size_t r = static_cast<size_t>(count); r < rows_.size(); ++r) Unindex(rows_[r].cells[kObjectIdCol]);
+        }
+        rows_.resize(static_cast<size_t>(count));
+        rows_.shrink_to_fit();
+    } else {
+        objectIds_[Text()] += count - Rows();  // new rows hold empty cells
+        rows_.resize(static_cast<size_t>(count));
+    }
     if (currentRow_ >= count) currentRow_ = count - 1;
 }
 
@@ -26,8 +51,7 @@ int GridModel::ColIndex(TextView key) const {
 }
 
 void GridModel::CheckCell(int row, int col) const {
-    if (row < 0 || row >= Rows() || col < 0 || col >= cols_)
-        throw AppError(kErrInvalidPropertyIndex);
+    if (row < 0 || row >= Rows() || col < 0 || col >= cols_) throw AppError(kErrInvalidPropertyIndex);
 }
 
 const Text& GridModel::Cell(int row, int col) const {
@@ -37,7 +61,12 @@ const Text& GridModel::Cell(int row, int col) const {
 
 void GridModel::SetCell(int row, int col, Text text) {
     CheckCell(row, col);
-    rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)] = std::move(text);
+    Text& cell = rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)];
+    if (col == kObjectIdCol) {
+        Unindex(cell);
+        ++objectIds_[FoldCase(text)];
+    }
+    cell = std::move(text);
 }
 
 int GridModel::CheckState(int row, int col) const {
@@ -47,14 +76,18 @@ int GridModel::CheckState(int row, int col) const {
 
 void GridModel::SetCheckState(int row, int col, int state) {
     CheckCell(row, col);
-    rows_[static_cast<size_t>(row)].checks[static_cast<size_t>(col)] = state;
+    if (state < 0 || state > 255) throw AppError(kErrInvalidPropertyValue);
+    rows_[static_cast<size_t>(row)].checks[static_cast<size_t>(col)] = static_cast<uint8_t>(state);
 }
 
 int GridModel::AddRow(Text firstCell) {
     rows_.emplace_back();
     rows_.back().cells[0] = std::move(firstCell);
+    ++objectIds_[Text()];
     return Rows() - 1;
 }
+
+bool GridModel::HasObjectIdText(TextView text) const { return objectIds_.contains(FoldCase(text)); }
 
 void GridModel::SetCurrent(int row, int col) {
     CheckCell(row, col);

@@ -12,9 +12,11 @@ namespace fw {
 class IGridView {
 public:
     virtual ~IGridView() = default;
-    // Show the model's rows and ticks as they are now (honours the model's
-    // redraw switch: with redrawing off, nothing is painted until it is on).
+    // Show the model's rows and ticks as they are now (with redrawing off,
+    // nothing is painted until it is switched on again).
     virtual void Repaint() = 0;
+    // The grid's redraw switch: off while an add command fills the grid.
+    virtual void SetRedraw(bool on) = 0;
     // One row's tick changed.
     virtual void RepaintRow(int row) = 0;
     virtual void SetUsersInGrid(const Text& text) = 0;  // txtUsersInGrid
@@ -33,6 +35,9 @@ public:
     // unreadable) or already listed. Never raises.
     void AddSubscriberRow(const Subscriber& subscriber, const CallHandler& callHandler);
     void UpdateGridTotals();
+    // The model's redraw switch and the window's, together.
+    void SetRedraw(bool on);
+    void Repaint() { view_.Repaint(); }
     void SelectAll();    // cmdSelectAll
     void UnselectAll();  // cmdUnselectAll
     void ClearGrid();    // cmdClearGrid

@@ -1,0 +1,335 @@
+#include "selection/AddCommand.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/PropertyTags.h"
+#include "localize/FerrowindResCONST.h"
+#include "selection/CsvAliasFile.h"
+
+namespace fw {
+namespace {
+
+constexpr int16_t kKindSubscriber = 1;
+constexpr int16_t kKindSubscriberToo = 3;
+constexpr int16_t kRestrictEqual = 1;
+constexpr double kUnreadableExtension = -1;
+
+// A failing directory call never stops the command: the value it should have
+// produced keeps its reset value (none, empty, a stated default).
+template <class T, class F>
+T OrDefault(F f, T fallback) {
+    try {
+        return f();
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+// The range bounds: an optional sign, digits with at most one decimal
+// point, an optional exponent, blanks around. The value is the one the text
+// denotes.
+std::optional<double> ParseBound(TextView text) {
+    std::string ascii;
+    for (char16_t c : text) {
+        if (c > 0x7F) return std::nullopt;
+        ascii.push_back(static_cast<char>(c));
+    }
+    const size_t first = ascii.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::nullopt;
+    const size_t last = ascii.find_last_not_of(" \t");
+    const std::string t = ascii.substr(first, last - first + 1);
+    size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    size_t digits = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9') {
+            ++digits;
+        } else if (t[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+        const size_t expStart = j;
+        while (j < t.size() && t[j] >= '0' && t[j] <= '9') ++j;
+        if (j == expStart) return std::nullopt;
+        i = j;
+    }
+    if (i != t.size()) return std::nullopt;
+    const double v = std::strtod(t.c_str(), nullptr);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// An extension text's number: an optional sign and the leading digits,
+// blanks skipped; 0 when the text starts with no number.
+double ExtensionNumber(TextView text) {
+    double value = 0;
+    bool negative = false, signSeen = false, digitSeen = false;
+    for (char16_t c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') continue;
+        if (!signSeen && !digitSeen && (c == u'+' || c == u'-')) {
+            signSeen = true;
+            negative = c == u'-';
+            continue;
+        }
+        if (c < u'0' || c > u'9') break;
+        digitSeen = true;
+        value = value * 10 + (c - u'0');
+    }
+    return negative ? -value : value;
+}
+
+class AddCommand {
+public:
+    explicit AddCommand(const AddCommandServices& s) : s_(s) {}
+
+    void Run() {
+        s_.view.SetHourglass(true);
+        s_.grid.SetRedraw(false);
+        bool finished;
+        try {
+            finished = RunSource(s_.view.ReadSelection());
+        } catch (...) {
+            s_.grid.SetRedraw(true);
+            s_.view.SetHourglass(false);
+            throw;
+        }
+        s_.grid.SetRedraw(true);
+        if (finished) {
+            s_.grid.Repaint();
+            s_.grid.UpdateGridTotals();
+        }
+        s_.view.SetHourglass(false);
+    }
+
+private:
+    // False when the command ended early with a message.
+    bool RunSource(const SelectionInput& in) {
+        root_ = DirectoryRoot(OrDefault([&] { return Invoke(s_.session, u"Root").AsObject(); }, ObjectRef()));
+        switch (in.source) {
+            case SelectionSource::All: AllSubscribers(); return true;
+            case SelectionSource::ExtensionRange: return ExtensionRange(in.rangeLow, in.rangeHigh);
+            case SelectionSource::DistributionList: return DistributionList(in.distributionList);
+            case SelectionSource::ClassOfService: return ClassOfService(in.classOfService);
+            case SelectionSource::Switch: Switch(in.switchEntry); return true;
+            case SelectionSource::CsvFile: CsvFile(in.csvPath); return true;
+        }
+        return true;
+    }
+
+    bool EndWith(int32_t stringId) {
+        s_.boxes.Show(s_.strings.myLoadResString(stringId), kProgramTitle, MsgButtons::Ok);
+        return false;
+    }
+
+    // The kind test of every source; a kind that cannot be read passes, and
+    // AddSubscriberRow then refuses the subscriber.
+    static bool Qualifies(const Subscriber& s) {
+        try {
+            const int16_t kind = s.Get(tag::SubscriberKind).AsInt16();
+            return kind == kKindSubscriber || kind == kKindSubscriberToo;
+        } catch (const std::exception&) {
+            return true;
+        }
+    }
+
+    static CallHandler CallHandlerOf(const Subscriber& s) {
+        return OrDefault([&] { return s.GetCallHandler(); }, CallHandler());
+    }
+
+    void Offer(const Subscriber& s, const CallHandler& h) {
+        if (Qualifies(s)) s_.grid.AddSubscriberRow(s, h);
+    }
+
+    // An unreadable home-server identifier counts as local.
+    bool IsLocal(const Subscriber& s) const {
+        try {
+            return EqualsNoCase(TrimBlanks(s.Get(tag::HomeServerId).AsText()), s_.homeServerId);
+        } catch (const std::exception&) {
+            return true;
+        }
+    }
+
+    // Items of the subscriber collection, restricted to the listed ones or
+    // not; a collection that cannot be obtained or walked yields nothing
+    // more.
+    void ForEachSubscriber(bool restricted, const std::function<void(const Subscriber&)>& visit) {
+        const ObjectRef items = OrDefault([&] { return Items(root_.Subscribers()); }, ObjectRef());
+        if (!items) return;
+        if (restricted) {
+            try {
+                Invoke(items, u"Restrict",
+                       {Variant(tag::ListingRestriction), Variant(kRestrictEqual), Variant(true)});
+            } catch (const std::exception&) {
+            }
+        }
+        try {
+            ForEachInEnumerator(items, [&](const ObjectRef& s) { visit(Subscriber(s)); });
+        } catch (const std::exception&) {
+        }
+    }
+
+    void AllSubscribers() {
+        ForEachSubscriber(true, [&](const Subscriber& s) {
+            if (!Qualifies(s)) return;
+            const CallHandler h = CallHandlerOf(s);
+            if (!h.IsNone()) s_.grid.AddSubscriberRow(s, h);
+        });
+    }
+
+    bool ExtensionRange(TextView lowText, TextView highText) {
+        const std::optional<double> low = ParseBound(lowText), high = ParseBound(highText);
+        if (!low || !high) return EndWith(IDS_RANGE_NOT_NUMERIC);
+        if (!(*low >= 0 && *high >= 0 && *low <= *high)) return EndWith(IDS_RANGE_ORDER);
+
+        const ObjectRef items = OrDefault([&] { return Items(root_.CallHandlers()); }, ObjectRef());
+        try {
+            ForEachInEnumerator(items, [&](const ObjectRef& ref) {
+                const CallHandler h(ref);
+                if (!TakesPartInRanges(h)) return;
+                const double ext = OrDefault([&] { return ExtensionNumber(h.Get(tag::Extension).AsText()); },
+                                             kUnreadableExtension);
+                if (ext < *low || ext > *high) return;
+                const Subscriber owner = OrDefault([&] { return h.Owner(); }, Subscriber());
+                if (!owner.IsNone()) Offer(owner, h);
+            });
+        } catch (const std::exception&) {
+        }
+        return true;
+    }
+
+    // False or without a value: not in ranges. Unreadable: considered.
+    static bool TakesPartInRanges(const CallHandler& h) {
+        try {
+            const Variant flag = h.Get(tag::TakesPartInRanges);
+            if (flag.IsEmpty() || flag.IsNull()) return false;
+            return flag.AsBool();
+        } catch (const std::exception&) {
+            return true;
+        }
+    }
+
+    bool ClassOfService(int entry) {
+        const Text alias = s_.lists.classesOfService.AliasAt(entry).value_or(Text());
+        const ObjectRef collection = OrDefault([&] { return root_.ClassesOfService(); }, ObjectRef());
+        const SearchResult found(
+            OrDefault([&] { return Invoke(collection, u"Find", {Variant(alias)}).AsObject(); }, ObjectRef()));
+        if (OrDefault([&] { return found.Count(); }, 0) < 1) return EndWith(IDS_NO_COS);
+        const DirObject cos(OrDefault([&] { return found.First(); }, ObjectRef()));
+        // Compared byte for byte; an identifier that cannot be read matches
+        // nothing, so no subscriber of another class slips in.
+        const std::optional<Bytes> cosId =
+            OrDefault([&] { return std::optional<Bytes>(cos.Get(tag::ObjectId).AsBytes()); }, std::optional<Bytes>());
+        if (!cosId) return true;
+        ForEachSubscriber(true, [&](const Subscriber& s) {
+            if (!Qualifies(s)) return;
+            const CallHandler h = CallHandlerOf(s);
+            if (h.IsNone()) return;
+            const bool same = OrDefault([&] { return s.Get(tag::CosId).AsBytes() == *cosId; }, false);
+            if (same) s_.grid.AddSubscriberRow(s, h);
+        });
+        return true;
+    }
+
+    bool DistributionList(int entry) {
+        const Text alias = s_.lists.distributionLists.AliasAt(entry).value_or(Text());
+        const ObjectRef collection = OrDefault([&] { return root_.DistributionLists(); }, ObjectRef());
+        const SearchResult found(
+            OrDefault([&] { return Invoke(collection, u"Find", {Variant(alias)}).AsObject(); }, ObjectRef()));
+        if (OrDefault([&] { return found.Count(); }, 0) < 1) return EndWith(IDS_NO_DISTRIBUTION_LIST);
+        const fw::DistributionList list(OrDefault([&] { return found.First(); }, ObjectRef()));
+        const ObjectRef members = OrDefault([&] { return list.Members(); }, ObjectRef());
+        // A cursor that fails gives none, which ends the walk.
+        auto step = [&](const char16_t* member) {
+            return OrDefault([&] { return Invoke(members, member).AsObject(); }, ObjectRef());
+        };
+        for (ObjectRef m = step(u"First"); m; m = step(u"Next")) {
+            const Subscriber s(OrDefault([&] { return Invoke(m, u"Subscriber").AsObject(); }, ObjectRef()));
+            if (s.IsNone()) continue;
+            const CallHandler h = CallHandlerOf(s);
+            if (!h.IsNone()) Offer(s, h);
+        }
+        return true;
+    }
+
+    void Switch(int position) {
+        ForEachSubscriber(false, [&](const Subscriber& s) {
+            if (!Qualifies(s) || !IsLocal(s)) return;
+            const int16_t number = OrDefault([&] { return s.Get(tag::SwitchNumber).AsInt16(); }, int16_t{0});
+            if (number != position) return;
+            const CallHandler h = CallHandlerOf(s);
+            if (!h.IsNone()) s_.grid.AddSubscriberRow(s, h);
+        });
+    }
+
+    void CsvFile(const Text& path) {
+        std::string bytes;
+        try {
+            if (path.empty()) throw AppError(kErrBadFileNameOrNumber);
+            bytes = s_.files.ReadAllBytes(path);
+        } catch (const std::exception&) {
+            return FileProblem(IDS_CSV_OPEN_FAILED);
+        }
+        const std::vector<std::string_view> lines = SplitCsvLines(bytes);
+        std::optional<int> column;
+        if (!lines.empty()) column = FindAliasColumn(OrDefault([&] { return s_.codePage.FromAnsi(lines[0]); }, Text()));
+        if (!column) return FileProblem(IDS_CSV_INVALID);
+
+        const ObjectRef subscribers = OrDefault([&] { return root_.Subscribers(); }, ObjectRef());
+        for (size_t i = 1; i < lines.size(); ++i) {
+            try {
+                CsvLine(subscribers, s_.codePage.FromAnsi(lines[i]), *column);
+            } catch (const std::exception&) {
+                // A line that cannot be read or split is passed over.
+            }
+        }
+    }
+
+    void CsvLine(const ObjectRef& subscribers, TextView line, int column) {
+        const std::optional<Text> alias = AliasOfLine(line, column);
+        if (!alias) return;
+        const SearchResult found(OrDefault(
+            [&] { return Invoke(subscribers, u"FindByAlias", {Variant(*alias)}).AsObject(); }, ObjectRef()));
+        if (found.IsNone()) return;
+        const int32_t count = OrDefault([&] { return found.Count(); }, 0);
+        if (count == 0) return;
+        if (count > 1) {
+            return Tell(s_.strings.myLoadResString(IDS_ALIAS_AMBIGUOUS) + *alias +
+                        s_.strings.myLoadResString(IDS_SKIPPING_USER));
+        }
+        const Subscriber s(OrDefault([&] { return found.First(); }, ObjectRef()));
+        if (s.IsNone()) {
+            return Tell(s_.strings.myLoadResString(IDS_USER_WITH_ALIAS) + *alias +
+                        s_.strings.myLoadResString(IDS_UNKNOWN_LOAD_ERROR));
+        }
+        if (!IsLocal(s)) return;
+        const CallHandler h = CallHandlerOf(s);
+        if (h.IsNone()) return;
+        if (Qualifies(s)) s_.grid.AddSubscriberRow(s, h);
+    }
+
+    void Tell(const Text& text) { s_.boxes.Show(text, kProgramTitle, MsgButtons::Ok); }
+
+    void FileProblem(int32_t stringId) {
+        Tell(s_.strings.myLoadResString(stringId));
+        s_.view.ResetToAllSubscribers();
+    }
+
+    const AddCommandServices& s_;
+    DirectoryRoot root_;
+};
+
+}  // namespace
+
+void RunAddCommand(const AddCommandServices& s) { AddCommand(s).Run(); }
+
+}  // namespace fw

@@ -1,0 +1,294 @@
+// The add command's six sources against the stand-in directory: which
+// subscribers each one adds, in what order, and its messages.
+#include "selection/AddCommand.h"
+
+#include "SelectionTestSupport.h"
+#include "localize/FerrowindResCONST.h"
+
+namespace fw::testing {
+namespace {
+
+using nlohmann::json;
+using Rows = std::vector<std::string>;
+
+// Subscribers a1..a7 are ordinary (kind 1); a3 lives on another home
+// server; "hidden" is left out of restricted listings; pat/PAT share an
+// alias. The handlers section exercises the range flag and extension texts.
+json Fixture() {
+    return json::parse(R"({
+      "server": {"homeServerId": 1001},
+      "classesOfService": [
+        {"alias": "gold", "displayName": "Alpha Gold"},
+        {"alias": "basic", "displayName": "Zulu Basic"},
+        {"alias": "third", "displayName": "Mike Third"}
+      ],
+      "distributionLists": [
+        {"alias": "sales", "displayName": "Sales Team", "members": ["a1", {"list": "all"}, "kind2", "a2"]},
+        {"alias": "all", "displayName": "Everyone", "members": ["a3"]}
+      ],
+      "callHandlers": [
+        {"ref": "operator", "extension": "100"},
+        {"ref": "blank", "extension": "", "owner": "a4"},
+        {"ref": "absentflag", "extension": "150", "owner": "a5", "inRange": null},
+        {"ref": "emptyflag", "extension": "160", "owner": "a6", "tags": {"0x702C000B": {"empty": true}}},
+        {"ref": "off", "extension": "170", "owner": "a6", "inRange": false},
+        {"ref": "spaced", "extension": " 1 8 0x", "owner": "a7"}
+      ],
+      "subscribers": [
+        {"alias": "a1", "extension": "100", "cos": "gold", "switch": 0},
+        {"alias": "a2", "extension": "150", "cos": "basic", "switch": 1},
+        {"alias": "a3", "extension": "199", "cos": "gold", "switch": 0, "homeServerId": 1002},
+        {"alias": "a4", "extension": "200", "cos": "basic", "switch": 1},
+        {"alias": "a5", "extension": "5", "cos": "basic", "switch": 1, "tags": {"0x71D30003": null}},
+        {"alias": "a6", "extension": "4101", "cos": "basic", "switch": 1},
+        {"alias": "a7", "extension": "4102", "cos": "third", "switch": 1},
+        {"alias": "kind2", "kind": 2, "extension": "105", "cos": "gold", "switch": 0},
+        {"alias": "kind3", "kind": 3, "extension": "106", "cos": "gold", "switch": 1},
+        {"alias": "hidden", "listed": false, "extension": "107", "cos": "gold", "switch": 0},
+        {"alias": "nohandler", "callHandler": null, "cos": "gold", "switch": 0},
+        {"alias": "noswitch", "extension": "4103", "tags": {"0x61482011": null}},
+        {"ref": "pat-1", "alias": "pat", "extension": "300", "switch": 1},
+        {"ref": "pat-2", "alias": "PAT", "extension": "301", "switch": 1}
+      ]
+    })");
+}
+
+class AddCommandTest : public SelectionTest {
+protected:
+    void SetUp() override {
+        Load(Fixture());
+        lists.classesOfService.Add(u"gold", u"Alpha Gold");
+        lists.classesOfService.Add(u"basic", u"Zulu Basic");
+        lists.classesOfService.Add(u"third", u"Mike Third");
+        lists.distributionLists.Add(u"sales", u"Sales Team");
+        lists.distributionLists.Add(u"all", u"Everyone");
+        lists.switches = {u"PBX One", u"PBX Two"};
+    }
+
+    // Runs one command on an empty grid and gives the rows it added.
+    Rows AddFresh(SelectionInput in) {
+        grid.ClearGrid();
+        boxes.shown.clear();
+        Add(std::move(in));
+        return Aliases();
+    }
+
+    static SelectionInput Range(const char16_t* low, const char16_t* high) {
+        return {.source = SelectionSource::ExtensionRange, .rangeLow = low, .rangeHigh = high};
+    }
+
+    SelectionInput Csv(const std::string& contents) {
+        files.files[u"c:\\lists\\aliases.csv"] = contents;
+        return {.source = SelectionSource::CsvFile, .csvPath = u"c:\\lists\\aliases.csv"};
+    }
+};
+
+TEST_F(AddCommandTest, AllSubscribersTakesTheListedOnesOfKind1Or3WithACallHandler) {
+    EXPECT_EQ(AddFresh({.source = SelectionSource::All}),
+              (Rows{"a1", "a2", "a3", "a4", "a5", "a6", "a7", "kind3", "noswitch", "pat", "PAT"}));
+    EXPECT_TRUE(boxes.shown.empty());
+    // The command's frame: hourglass and redraw off while it works, the
+    // totals and one repaint at the end.
+    EXPECT_TRUE(view.hourglassSeen);
+    EXPECT_FALSE(view.hourglass);
+    EXPECT_TRUE(view.redrawOffSeen);
+    EXPECT_TRUE(view.redraw);
+    EXPECT_TRUE(model.Redraw());
+    EXPECT_EQ(view.usersInGrid, u"11");
+    EXPECT_TRUE(view.logOutEnabled);
+}
+
+TEST_F(AddCommandTest, PressingTwiceOrMixingSourcesNeverListsASubscriberTwice) {
+    Add({.source = SelectionSource::All});
+    Add({.source = SelectionSource::All});
+    EXPECT_EQ(view.usersInGrid, u"11");
+    Add({.source = SelectionSource::Switch, .switchEntry = 0});  // adds "hidden" only
+    EXPECT_EQ(Aliases().back(), "hidden");
+    EXPECT_EQ(view.usersInGrid, u"12");
+}
+
+TEST_F(AddCommandTest, ExtensionRange) {
+    struct Case {
+        const char16_t *low, *high;
+        Rows rows;
+        int message;  // string id of the early end, or -1
+    };
+    const Case cases[] = {
+        // Handlers first (absent flag: considered; empty or false flag: not;
+        // " 1 8 0x" reads 180), then the subscribers' own handlers.
+        {u"100", u"199", {"a5", "a7", "a1", "a2", "a3", "kind3", "hidden"}, -1},
+        {u" 100 ", u"+199", {"a5", "a7", "a1", "a2", "a3", "kind3", "hidden"}, -1},
+        {u"1e2", u"1.5e2", {"a5", "a1", "a2", "kind3", "hidden"}, -1},
+        {u"5", u"5", {"a5"}, -1},
+        {u"0", u"0", {"a4"}, -1},  // an empty extension text is 0
+        {u"200", u"100", {}, IDS_RANGE_ORDER},
+        {u"-1", u"10", {}, IDS_RANGE_ORDER},
+        {u"abc", u"10", {}, IDS_RANGE_NOT_NUMERIC},
+        {u"", u"10", {}, IDS_RANGE_NOT_NUMERIC},
+        {u"10", u"1O", {}, IDS_RANGE_NOT_NUMERIC},
+        {u"1.2.3", u"10", {}, IDS_RANGE_NOT_NUMERIC},
+    };
+    for (const Case& c : cases) {
+        grid.ClearGrid();
+        boxes.shown.clear();
+        view.usersInGrid = u"unchanged";
+        Add(Range(c.low, c.high));
+        EXPECT_EQ(Aliases(), c.rows) << ToUtf8(c.low) << ".." << ToUtf8(c.high);
+        if (c.message < 0) {
+            EXPECT_TRUE(boxes.shown.empty());
+            EXPECT_EQ(view.usersInGrid, ToDecimal(static_cast<int64_t>(c.rows.size())));
+        } else {
+            EXPECT_EQ(boxes.Texts(), std::vector<Text>{English(c.message)});
+            EXPECT_EQ(view.usersInGrid, u"unchanged");  // an early end leaves the totals alone
+            EXPECT_TRUE(view.redraw);
+            EXPECT_FALSE(view.hourglass);
+        }
+    }
+}
+
+TEST_F(AddCommandTest, ClassOfServiceByTheChosenDisplayName) {
+    // Visible order: Alpha Gold, Mike Third, Zulu Basic.
+    EXPECT_EQ(AddFresh({.source = SelectionSource::ClassOfService, .classOfService = 1}), (Rows{"a7"}));
+    EXPECT_EQ(AddFresh({.source = SelectionSource::ClassOfService, .classOfService = 0}), (Rows{"a1", "a3", "kind3"}));
+    EXPECT_EQ(AddFresh({.source = SelectionSource::ClassOfService, .classOfService = -1}), Rows{});
+    EXPECT_EQ(boxes.Texts(), std::vector<Text>{English(IDS_NO_COS)});
+}
+
+TEST_F(AddCommandTest, DistributionListTakesItsOwnSubscriberMembers) {
+    // Visible order: Everyone, Sales Team. The nested list is not expanded.
+    EXPECT_EQ(AddFresh({.source = SelectionSource::DistributionList, .distributionList = 1}), (Rows{"a1", "a2"}));
+    EXPECT_EQ(AddFresh({.source = SelectionSource::DistributionList, .distributionList = 0}), (Rows{"a3"}));
+    EXPECT_EQ(AddFresh({.source = SelectionSource::DistributionList, .distributionList = -1}), Rows{});
+    EXPECT_EQ(boxes.Texts(), std::vector<Text>{English(IDS_NO_DISTRIBUTION_LIST)});
+}
+
+TEST_F(AddCommandTest, SwitchTakesLocalSubscribersOfThatPosition) {
+    // Unlisted ones too; another home server's never; an unreadable home
+    // server counts as local and an unreadable switch number as 0.
+    EXPECT_EQ(AddFresh({.source = SelectionSource::Switch, .switchEntry = 0}), (Rows{"a1", "hidden", "noswitch"}));
+    EXPECT_EQ(AddFresh({.source = SelectionSource::Switch, .switchEntry = 1}),
+              (Rows{"a2", "a4", "a5", "a6", "a7", "kind3", "pat", "PAT"}));
+    EXPECT_EQ(AddFresh({.source = SelectionSource::Switch, .switchEntry = -1}), Rows{});
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(view.usersInGrid, u"0");
+}
+
+TEST_F(AddCommandTest, FailingDirectoryCallsSkipTheirCandidateOnly) {
+    json f = Fixture();
+    f["faults"] = json::parse(R"([
+      {"on": "Subscriber.CallHandler", "ref": "a2"},
+      {"on": "Subscriber.Get", "ref": "a4", "tag": "0x61810002"},
+      {"on": "SubscriberEnumerator.Restrict"}
+    ])");
+    Load(f);
+    // Restrict failing: the walk goes on unrestricted, so "hidden" comes in.
+    EXPECT_EQ(AddFresh({.source = SelectionSource::All}),
+              (Rows{"a1", "a3", "a5", "a6", "a7", "kind3", "hidden", "noswitch", "pat", "PAT"}));
+
+    f["faults"] = json::parse(R"([{"on": "DirectoryRoot.Subscribers"}])");
+    Load(f);
+    EXPECT_EQ(AddFresh({.source = SelectionSource::All}), Rows{});
+    EXPECT_TRUE(boxes.shown.empty());
+
+    f["faults"] = json::parse(R"([{"on": "ClassOfServiceSearch.Count"}, {"on": "DistributionListMembers.Next"}])");
+    Load(f);
+    EXPECT_EQ(AddFresh({.source = SelectionSource::ClassOfService, .classOfService = 0}), Rows{});
+    EXPECT_EQ(boxes.Texts(), std::vector<Text>{English(IDS_NO_COS)});
+    // A member cursor that fails ends the walk after the first member.
+    EXPECT_EQ(AddFresh({.source = SelectionSource::DistributionList, .distributionList = 1}), (Rows{"a1"}));
+}
+
+TEST_F(AddCommandTest, CsvFileLooksUpEachLinesAlias) {
+    struct Case {
+        const char* what;
+        std::string contents;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"alias column second", "Name, Alias, Extension\r\nUser One, a1, 4101\r\nUser Two,  a2  , 4102\r\n",
+         {"a1", "a2"}},
+        {"header in capitals, CR alone ends lines", "ALIAS\ra2\ra1", {"a2", "a1"}},
+        {"header field with spaces", "x,  alias \r\n,a1\r\n", {"a1"}},
+        {"short and empty lines pass silently", "n,alias\r\n\r\nonly\r\nx,a1,more\r\n", {"a1"}},
+        {"quotes stay part of the alias", "alias\r\n\"a1\"\r\na2\r\n", {"a2"}},
+        {"a comma inside quotes still splits", "q,alias\r\n\"x,a1,\"\r\n", {"a1"}},
+        {"same alias twice, any case", "alias\r\na1\r\nA1\r\n", {"a1"}},
+        {"other home server, no call handler, kind 2", "alias\r\na3\r\nnohandler\r\nkind2\r\nkind3\r\n",
+         {"kind3"}},
+        {"unknown aliases pass silently", "alias\r\nnobody\r\na1\r\n", {"a1"}},
+        {"header only", "id,alias\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AddFresh(Csv(c.contents)), c.rows) << c.what;
+        EXPECT_TRUE(boxes.shown.empty()) << c.what;
+        EXPECT_EQ(view.resets, 0) << c.what;
+        EXPECT_EQ(view.usersInGrid, ToDecimal(static_cast<int64_t>(c.rows.size()))) << c.what;
+    }
+}
+
+TEST_F(AddCommandTest, CsvFileProblemsResetTheOptionAndThePath) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> contents;  // none: no such file
+        int message;
+    };
+    const Case cases[] = {
+        {"no such file", std::nullopt, IDS_CSV_OPEN_FAILED},
+        {"empty file", "", IDS_CSV_INVALID},
+        {"header shorter than 2 characters", "a\r\na1\r\n", IDS_CSV_INVALID},
+        {"no alias field", "name,extension\r\na1,100\r\n", IDS_CSV_INVALID},
+        {"aliases is not alias", "aliases\r\na1\r\n", IDS_CSV_INVALID},
+        {"alias in quotes", "\"alias\"\r\na1\r\n", IDS_CSV_INVALID},
+        {"line feeds alone: one line", "alias\na1\na2\n", IDS_CSV_INVALID},
+        {"binary bytes", std::string("\x00\xff\x01,\x7f\x80\x00\n", 8), IDS_CSV_INVALID},
+    };
+    for (const Case& c : cases) {
+        files.files.clear();
+        SelectionInput in = Csv(c.contents.value_or(""));
+        if (!c.contents) files.files.clear();
+        view.resets = 0;
+        view.usersInGrid = u"before";
+        EXPECT_EQ(AddFresh(in), Rows{}) << c.what;
+        EXPECT_EQ(boxes.Texts(), std::vector<Text>{English(c.message)}) << c.what;
+        EXPECT_EQ(view.resets, 1) << c.what;
+        EXPECT_EQ(view.input.source, SelectionSource::All) << c.what;
+        EXPECT_TRUE(view.input.csvPath.empty()) << c.what;
+        EXPECT_EQ(view.usersInGrid, u"0") << c.what;  // the finish step still runs
+    }
+    // An empty path, and a file that cannot be read (locked, a folder).
+    EXPECT_EQ(AddFresh({.source = SelectionSource::CsvFile}), Rows{});
+    EXPECT_EQ(boxes.Texts(), std::vector<Text>{English(IDS_CSV_OPEN_FAILED)});
+    files.readError = AppError(70, u"Permission denied");
+    EXPECT_EQ(AddFresh(Csv("alias\r\na1\r\n")), Rows{});
+    EXPECT_EQ(boxes.Texts(), std::vector<Text>{English(IDS_CSV_OPEN_FAILED)});
+}
+
+TEST_F(AddCommandTest, CsvFileReportsAmbiguousAndBrokenLookupsOneLineAtATime) {
+    json f = Fixture();
+    f["faults"] = json::parse(R"([{"on": "SubscriberSearch.First", "nth": 2}])");
+    Load(f);
+    // The grid already holds the rows of earlier lines when a message shows.
+    std::vector<size_t> rowsWhenShown;
+    boxes.onShow = [&](const FakeMessageBoxes::Box&) { rowsWhenShown.push_back(Aliases().size()); };
+    EXPECT_EQ(AddFresh(Csv("alias\r\na1\r\npat\r\na2\r\na5\r\n")), (Rows{"a1", "a5"}));
+    EXPECT_EQ(boxes.Texts(), (std::vector<Text>{
+                                 u"Warning! More than one user matches the alias 'pat'.  Skipping user...",
+                                 u"Error!  User with alias='a2' generated an unknown error while loading.  "
+                                 u"Skipping user...",
+                             }));
+    EXPECT_EQ(rowsWhenShown, (std::vector<size_t>{1, 1}));
+    EXPECT_EQ(view.resets, 0);
+}
+
+TEST_F(AddCommandTest, CsvFileOfAnySizeOrShapeNeverStopsTheCommand) {
+    std::string many = "alias\r\n";
+    for (int i = 0; i < 100000; ++i) many += (i == 99999 ? "a1" : "x") + std::string("\r\n");
+    EXPECT_EQ(AddFresh(Csv(many)), (Rows{"a1"}));
+
+    std::string longLine = "alias\r\n" + std::string(10 * 1024 * 1024, 'y') + "\r\na2";
+    EXPECT_EQ(AddFresh(Csv(longLine)), (Rows{"a2"}));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+}  // namespace
+}  // namespace fw::testing

@@ -1,0 +1,106 @@
+#pragma once
+// A small directory behind the stand-in model, the grid with a recording
+// window around it, and the add command's other services, for the tests of
+// the grid and the selection sources.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "fakes/FakeCodePage.h"
+#include "fakes/FakeFiles.h"
+#include "fakes/FakeMessageBoxes.h"
+#include "fakes/FakeResourceStrings.h"
+#include "localize/EnglishStrings.h"
+#include "model/StandIn.h"
+#include "selection/AddCommand.h"
+
+namespace fw::testing {
+
+// What the grid's operations and the add command asked of the window.
+struct RecordingView : IGridView, ISelectionView {
+    SelectionInput input;
+    Text usersInGrid = u"0";
+    bool logOutEnabled = false, resyncEnabled = false, redraw = true, hourglass = false;
+    int repaints = 0, rowRepaints = 0, resets = 0;
+    bool redrawOffSeen = false, hourglassSeen = false;
+
+    void Repaint() override { ++repaints; }
+    void RepaintRow(int) override { ++rowRepaints; }
+    void SetRedraw(bool on) override {
+        redraw = on;
+        redrawOffSeen |= !on;
+    }
+    void SetUsersInGrid(const Text& t) override { usersInGrid = t; }
+    void EnableLogOut(bool on) override { logOutEnabled = on; }
+    void EnableResync(bool on) override { resyncEnabled = on; }
+    SelectionInput ReadSelection() override { return input; }
+    void SetHourglass(bool on) override {
+        hourglass = on;
+        hourglassSeen |= on;
+    }
+    void ResetToAllSubscribers() override {
+        ++resets;
+        input.source = SelectionSource::All;
+        input.csvPath.clear();
+    }
+};
+
+inline Text English(int32_t id) {
+    for (const auto& e : EnglishStrings())
+        if (static_cast<int32_t>(e.id) == id) return Text(e.text);
+    return Text();
+}
+
+class SelectionTest : public ::testing::Test {
+protected:
+    std::shared_ptr<standin::Server> server;
+    ObjectRef session;
+    ObjectRef root;
+    Text homeServerId = u"1001";
+    SelectionLists lists;
+    GridModel model;
+    RecordingView view;
+    SubscriberGrid grid{model, view};
+    FakeMessageBoxes boxes;
+    FakeResourceStrings resources;
+    LibraryHandle languageLibrary = 0;
+    StringTable strings{resources, boxes, languageLibrary};
+    FakeFiles files;
+    FakeCodePage codePage;
+
+    void Load(const nlohmann::json& fixture) {
+        server = standin::Server::FromJson(fixture.dump());
+        const ObjectRef manager = server->NewDirectoryManager();
+        Invoke(manager, u"Initialize", {Variant(ObjectRef())});
+        session = Invoke(manager, u"CreatePelmSession").AsObject();
+        root = Invoke(session, u"Root").AsObject();
+    }
+
+    // The add command with the window's controls as given.
+    void Add(SelectionInput in) {
+        view.input = std::move(in);
+        RunAddCommand({session, homeServerId, lists, grid, view, boxes, strings, files, codePage});
+    }
+
+    // The Alias column of the data rows, in row order.
+    std::vector<std::string> Aliases() const {
+        std::vector<std::string> out;
+        for (int r = 1; r < model.Rows(); ++r) out.push_back(ToUtf8(model.Cell(r, model.ColIndex(u"Alias"))));
+        return out;
+    }
+
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> out;
+        for (const auto& b : boxes.shown) out.push_back(ToUtf8(b.text));
+        return out;
+    }
+
+    // The subscriber object of an alias, through FindByAlias.
+    Subscriber SubscriberOf(std::u16string_view alias) const {
+        const ObjectRef found =
+            Invoke(Invoke(root, u"Subscribers").AsObject(), u"FindByAlias", {Variant(Text(alias))}).AsObject();
+        return Subscriber(Invoke(found, u"First").AsObject());
+    }
+};
+
+}  // namespace fw::testing

@@ -1,0 +1,180 @@
+// The grid's operations against the stand-in directory: which subscribers
+// become rows and with what, the duplicate test, totals, ticks and clicks.
+#include "selection/SubscriberGrid.h"
+
+#include "SelectionTestSupport.h"
+#include "core/PropertyTags.h"
+#include "selection/ObjectIdText.h"
+
+namespace fw::testing {
+namespace {
+
+using nlohmann::json;
+
+// Identifiers of "upper" and "lower" give texts that differ only in letter
+// case ("AnBCDEFGHI" / "anBCDEFGHI"); "sigma" and "SIGMA" differ in a Greek
+// letter only.
+json Fixture() {
+    return json::parse(R"({
+      "server": {"homeServerId": 1001},
+      "classesOfService": [{"alias": "staff", "displayName": "Staff"}],
+      "subscribers": [
+        {"alias": "jsmith", "firstName": "John", "lastName": "Smith", "displayName": "Smith, John",
+         "homeServer": "MAIN", "cos": "staff", "extension": "4101"},
+        {"alias": "nocos", "lastName": "Doe", "cos": null, "extension": "4102"},
+        {"alias": "kind6", "kind": 6, "extension": "4103"},
+        {"alias": "nokind", "tags": {"0x61810002": null}, "extension": "4104"},
+        {"alias": "upper", "id": "1400 4100 4200 4300 4400 4500 4600 4700 4800 4900", "extension": "4105"},
+        {"alias": "lower", "id": "3400 4100 4200 4300 4400 4500 4600 4700 4800 4900", "extension": "4106"},
+        {"alias": "sigma", "id": "1400 4100 4200 4300 4400 c303 4600 4700 4800 4900", "extension": "4107"},
+        {"alias": "SIGMA2", "id": "1400 4100 4200 4300 4400 a303 4600 4700 4800 4900", "extension": "4108"},
+        {"alias": "noid1", "id": null, "extension": "4109"},
+        {"alias": "noid2", "id": null, "extension": "4110"},
+        {"alias": "broken", "extension": "4111"}
+      ],
+      "faults": [
+        {"on": "Subscriber.Get", "ref": "broken", "tag": "0x3A060008"}
+      ]
+    })");
+}
+
+class SubscriberGridTest : public SelectionTest {
+protected:
+    void SetUp() override { Load(Fixture()); }
+
+    void Offer(std::u16string_view alias) {
+        const Subscriber s = SubscriberOf(alias);
+        grid.AddSubscriberRow(s, s.GetCallHandler());
+    }
+    const Text& CellOf(int row, const char16_t* key) const { return model.Cell(row, model.ColIndex(key)); }
+};
+
+TEST_F(SubscriberGridTest, ARowHoldsTheSubscriberTickedAndBecomesCurrent) {
+    Offer(u"jsmith");
+    ASSERT_EQ(model.Rows(), 2);
+    const Subscriber s = SubscriberOf(u"jsmith");
+    const std::vector<Text> expected = {u"1", u"", u"jsmith", u"Smith, John", u"John", u"Smith", u"4101", u"MAIN",
+                                        u"Staff", varConvertObjectIDToString(s.Get(tag::ObjectId))};
+    for (int c = 0; c < kGridColumnCount; ++c) EXPECT_EQ(model.Cell(1, c), expected[static_cast<size_t>(c)]) << c;
+    EXPECT_FALSE(expected[9].empty());
+    EXPECT_TRUE(grid.IsTicked(1));
+    EXPECT_EQ(model.CurrentRow(), 1);
+}
+
+TEST_F(SubscriberGridTest, ValuesThatCannotBeReadLeaveTheirCellEmpty) {
+    json f = Fixture();
+    f["faults"].push_back({{"on", "ClassOfService.Get"}, {"ref", "staff"}});
+    Load(f);
+    Offer(u"nocos");   // no class of service, no first name
+    Offer(u"jsmith");  // its class of service's display name fails
+    Offer(u"broken");  // its first name fails
+    ASSERT_EQ(Aliases(), (std::vector<std::string>{"nocos", "jsmith", "broken"}));
+    EXPECT_EQ(CellOf(1, u"COS"), u"");
+    EXPECT_EQ(CellOf(1, u"FirstName"), u"");
+    EXPECT_EQ(CellOf(1, u"LastName"), u"Doe");
+    EXPECT_EQ(CellOf(2, u"COS"), u"");
+    EXPECT_EQ(CellOf(3, u"FirstName"), u"");
+    EXPECT_EQ(CellOf(3, u"Extension"), u"4111");
+}
+
+TEST_F(SubscriberGridTest, RefusedAndDuplicateSubscribersLeaveNoTrace) {
+    struct Case {
+        const char* what;
+        std::vector<std::u16string_view> offered;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"kind 6", {u"kind6"}, {}},
+        {"kind unreadable", {u"nokind"}, {}},
+        {"same subscriber twice", {u"jsmith", u"jsmith"}, {"jsmith"}},
+        {"identifier texts differing in letter case", {u"upper", u"lower"}, {"upper"}},
+        {"... in a Greek letter's case", {u"sigma", u"SIGMA2"}, {"sigma"}},
+        {"two subscribers without identifier", {u"noid1", u"noid2"}, {"noid1"}},
+    };
+    for (const Case& c : cases) {
+        grid.ClearGrid();
+        for (auto alias : c.offered) Offer(alias);
+        EXPECT_EQ(Aliases(), c.rows) << c.what;
+    }
+}
+
+TEST_F(SubscriberGridTest, ASecondOfferChangesNotEvenTheTick) {
+    Offer(u"jsmith");
+    grid.UnselectAll();
+    Offer(u"jsmith");
+    EXPECT_EQ(model.Rows(), 2);
+    EXPECT_FALSE(grid.IsTicked(1));
+}
+
+TEST_F(SubscriberGridTest, HiddenNumbersCountRowsAndStartAgainAfterClearGrid) {
+    for (auto a : {u"jsmith", u"nocos", u"upper"}) Offer(a);
+    EXPECT_EQ(CellOf(3, u"ObjectID").empty(), false);
+    EXPECT_EQ(model.Cell(1, 0) + model.Cell(2, 0) + model.Cell(3, 0), u"123");
+    grid.ClearGrid();
+    Offer(u"upper");
+    EXPECT_EQ(model.Cell(1, 0), u"1");
+    EXPECT_EQ(model.Cell(0, 9), u"ObjectID");  // the header stays
+}
+
+TEST_F(SubscriberGridTest, TotalsFollowTheRowsNotTheTicks) {
+    grid.SelectAll();  // empty grid: nothing happens
+    EXPECT_EQ(view.repaints, 0);
+    EXPECT_FALSE(view.logOutEnabled);
+
+    for (auto a : {u"jsmith", u"nocos", u"upper"}) Offer(a);
+    EXPECT_EQ(view.usersInGrid, u"0");  // only UpdateGridTotals changes the box
+    grid.UnselectAll();
+    grid.UpdateGridTotals();
+    EXPECT_EQ(view.usersInGrid, u"3");
+    EXPECT_TRUE(view.logOutEnabled);
+    EXPECT_TRUE(view.resyncEnabled);
+    for (int r = 1; r <= 3; ++r) EXPECT_FALSE(grid.IsTicked(r));
+    grid.SelectAll();
+    for (int r = 1; r <= 3; ++r) EXPECT_TRUE(grid.IsTicked(r));
+
+    grid.ClearGrid();
+    EXPECT_EQ(model.Rows(), 1);
+    EXPECT_EQ(view.usersInGrid, u"0");
+    EXPECT_FALSE(view.logOutEnabled);
+    EXPECT_FALSE(view.resyncEnabled);
+    grid.UpdateGridTotals();
+    EXPECT_EQ(view.usersInGrid, u"0");
+}
+
+TEST_F(SubscriberGridTest, ClickInvertsTheTickOfATextCellOfADataRowOnly) {
+    Offer(u"jsmith");
+    struct Case {
+        int row, col, stateBefore, stateAfter;
+    };
+    const Case cases[] = {
+        {1, 2, 1, 0}, {1, 8, 0, 1}, {1, 9, 1, 0}, {1, 5, 2, 1},  // any state but 1 becomes 1
+        {0, 2, 1, 1}, {1, 0, 1, 1}, {1, 1, 1, 1}, {1, 1, 0, 0},  // header, number and check-box columns
+    };
+    const int selected = model.ColIndex(u"Selected");
+    for (const Case& c : cases) {
+        model.SetCheckState(1, selected, c.stateBefore);
+        model.SetCurrent(c.row, c.col);
+        grid.OnClick();
+        EXPECT_EQ(model.CheckState(1, selected), c.stateAfter) << c.row << "," << c.col;
+    }
+}
+
+TEST_F(SubscriberGridTest, OnlyCheckBoxesMayBeEditedAndTheBoxTogglesOnce) {
+    Offer(u"jsmith");
+    for (int col = 0; col < kGridColumnCount; ++col) EXPECT_EQ(grid.OnBeforeEdit(1, col), col != 1) << col;
+    grid.ToggleByCheckBox(1);
+    EXPECT_FALSE(grid.IsTicked(1));
+    grid.ToggleByCheckBox(1);
+    EXPECT_TRUE(grid.IsTicked(1));
+    grid.ToggleByCheckBox(0);  // the header has no box
+    grid.ToggleByCheckBox(2);  // no such row
+    EXPECT_EQ(model.CheckState(0, 1), 0);
+
+    model.SetCurrent(1, 4);
+    grid.OnTwoArgumentNotification();
+    EXPECT_EQ(model.CurrentRow(), 0);
+    EXPECT_EQ(model.CurrentCol(), 0);
+}
+
+}  // namespace
+}  // namespace fw::testing
