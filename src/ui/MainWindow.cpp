@@ -96,9 +96,9 @@ bool MainWindow::Create() {
 
 void MainWindow::SetUpGrid() {
     const ListView lv(ControlAt(myGrid));
-    ListView_SetExtendedListViewStyle(lv.Hwnd(), LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES |
-                                                     LVS_EX_DOUBLEBUFFER);
-    ListView_SetCallbackMask(lv.Hwnd(), LVIS_STATEIMAGEMASK);
+    lv.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
+    // Ticks live in the model: the ListView asks for them row by row.
+    lv.SetCallbackMask(LVIS_STATEIMAGEMASK);
     for (int i = 0; i < kShownColumnCount; ++i)
         lv.InsertColumn(i, Text(), Px(kGridColumns[static_cast<size_t>(kShownColumns[i])].widthTwips));
 }
@@ -193,11 +193,11 @@ void MainWindow::LaunchUpdateScript() {
 
 void MainWindow::Repaint() {
     const ListView lv(ControlAt(myGrid));
-    const bool redraw = services_.grid.Redraw();
-    SendMessageW(lv.Hwnd(), WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
     lv.SetItemCount(std::max(services_.grid.Rows() - 1, 0));
-    if (redraw) InvalidateRect(lv.Hwnd(), nullptr, TRUE);
+    if (services_.grid.Redraw()) lv.Invalidate();
 }
+
+void MainWindow::SetRedraw(bool on) { ListView(ControlAt(myGrid)).SetRedraw(on); }
 
 void MainWindow::RepaintRow(int row) {
     if (row >= 1) ListView(ControlAt(myGrid)).RedrawItems(row - 1, row - 1);
@@ -315,9 +315,7 @@ void MainWindow::OnGetDispInfo(NMLVDISPINFOW& info) const {
 }
 
 void MainWindow::OnGridClick(const NMITEMACTIVATE& click) {
-    LVHITTESTINFO hit{};
-    hit.pt = click.ptAction;
-    if (ListView_SubItemHitTest(ControlAt(myGrid), &hit) < 0) return;
+    const LVHITTESTINFO hit = ListView(ControlAt(myGrid)).HitTest(click.ptAction);
     const int row = hit.iItem + 1;
     if (row < 1 || row >= services_.grid.Rows()) return;
     // The box is the grid's own check-box editing; the rest of a row is the
@@ -333,7 +331,7 @@ void MainWindow::OnGridClick(const NMITEMACTIVATE& click) {
 
 void MainWindow::OnGridKeyDown(const NMLVKEYDOWN& key) {
     if (key.wVKey != VK_SPACE) return;
-    const int focused = ListView_GetNextItem(ControlAt(myGrid), -1, LVNI_FOCUSED);
+    const int focused = ListView(ControlAt(myGrid)).FocusedItem();
     if (focused >= 0 && focused + 1 < services_.grid.Rows()) grid_.ToggleByCheckBox(focused + 1);
 }
 

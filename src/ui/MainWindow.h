@@ -62,6 +62,7 @@ public:
 
     // IGridView
     void Repaint() override;
+    void SetRedraw(bool on) override;
     void RepaintRow(int row) override;
     void SetUsersInGrid(const Text& text) override;
     void EnableLogOut(bool on) override;

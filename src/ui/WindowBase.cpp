@@ -70,10 +70,9 @@ int DpiOfWindow(HWND hwnd) {
 Text DescribeCurrentException() {
     try {
         throw;
-    } catch (const AppError& e) {
+    } catch (const std::exception& failure) {
+        const AppError e = AsAppError(failure);
         return u"error " + ToDecimal(e.Number()) + u", " + e.Description();
-    } catch (const std::exception& e) {
-        return FromUtf8(e.what());
     } catch (...) {
         return u"an unknown exception";
     }

@@ -130,7 +130,7 @@ TEST_F(WindowBaseTest, AFailingHandlerIsReportedAndTheWindowGoesOn) {
         const char16_t* expected;
     };
     for (const Case& c : {
-             Case{[] { throw std::runtime_error("disk on fire"); }, u"Unexpected error in cmdFails: disk on fire"},
+             Case{[] { throw std::runtime_error("disk on fire"); }, u"Unexpected error in cmdFails: error 51, disk on fire"},
              Case{[] { throw AppError(kErrObjectNotSet); },
                   u"Unexpected error in cmdFails: error 91, Object variable or With block variable not set"},
              Case{[] { throw 42; }, u"Unexpected error in cmdFails: an unknown exception"},
@@ -152,7 +152,7 @@ TEST_F(WindowBaseTest, AFailingMenuCommandIsNamed) {
     window_.onFails = [] { throw std::runtime_error("no file"); };
     SendMessageW(window_.Hwnd(), WM_COMMAND, MAKEWPARAM(kMenuOpen, 0), 0);
     ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].text, u"Unexpected error in the menu command mnuOpen: no file");
+    EXPECT_EQ(boxes_.shown[0].text, u"Unexpected error in the menu command mnuOpen: error 51, no file");
 }
 
 TEST_F(WindowBaseTest, ControlsSitAtTheirTwipsInTheWindowsPixels) {
