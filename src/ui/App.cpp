@@ -11,6 +11,7 @@
 #include "ui/MainWindow.h"
 #include "win32/ComApartment.h"
 #include "win32/Win32Clock.h"
+#include "win32/Win32Error.h"
 #include "win32/Win32CodePage.h"
 #include "win32/Win32ComFactory.h"
 #include "win32/Win32FileOpenDialog.h"
@@ -61,7 +62,7 @@ int Run(HINSTANCE instance, Win32MessageBoxes& boxes, Win32ProcessControl& proce
                                     .launchUpdateScript = {},
                                     .exit = [&] { ShutDown(runLog, process); },
                                 });
-    if (!window.Create()) throw AppError(kErrObjectNotSet, u"The main window could not be created.");
+    if (!window.Create()) RaiseLastError();
     gMainHwnd = window.Hwnd();
 
     startup.emplace(com, registryApi, codePage, strings, boxes, window, lists, grid);
