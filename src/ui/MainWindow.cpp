@@ -49,27 +49,29 @@ constexpr std::pair<Id, SelectionSource> kSourceOptions[] = {
 
 }  // namespace
 
-// A button or menu command. An exclusive command is ignored while another
-// exclusive one is in progress (a run's log wait, or a message box of the
-// add command, lets clicks through), and makes the window busy while it runs.
+// A button or menu command. One marked NotWhileBusy is ignored while another
+// such command is in progress (a run's log wait, or a message box of the add
+// command, lets clicks through), and makes the window busy while it runs.
+enum class WhenBusy { Run, NotWhileBusy };
+
 struct MainWindow::Command {
     int id;
     void (MainWindow::*handler)();
-    bool exclusive;
+    WhenBusy whenBusy;
 };
 
 const MainWindow::Command MainWindow::kCommands[] = {
-    {Idc(cmdView), &MainWindow::AddSubscribersToGrid, true},
-    {Idc(cmdClearGrid), &MainWindow::ClearGrid, true},
-    {Idc(cmdLogOutUsers), &MainWindow::LogOut, true},
-    {Idc(cmdResyncSubscribers), &MainWindow::Resync, true},
-    {Idc(cmdSelectAll), &MainWindow::SelectAll, false},
-    {Idc(cmdUnselectAll), &MainWindow::UnselectAll, false},
-    {Idc(cmdBrowseForCSV), &MainWindow::BrowseForCsvFile, false},
-    {Idc(cmdExit), &MainWindow::Exit, false},
-    {IDM_HELP_HELP, &MainWindow::ShowHelp, false},
-    {IDM_HELP_ABOUT, &MainWindow::ShowAbout, false},
-    {IDM_HELP_CHECK_FOR_UPDATED_VERSION, &MainWindow::CheckForUpdatedVersion, false},
+    {Idc(cmdView), &MainWindow::AddSubscribersToGrid, WhenBusy::NotWhileBusy},
+    {Idc(cmdClearGrid), &MainWindow::ClearGrid, WhenBusy::NotWhileBusy},
+    {Idc(cmdLogOutUsers), &MainWindow::LogOut, WhenBusy::NotWhileBusy},
+    {Idc(cmdResyncSubscribers), &MainWindow::Resync, WhenBusy::NotWhileBusy},
+    {Idc(cmdSelectAll), &MainWindow::SelectAll, WhenBusy::Run},
+    {Idc(cmdUnselectAll), &MainWindow::UnselectAll, WhenBusy::Run},
+    {Idc(cmdBrowseForCSV), &MainWindow::BrowseForCsvFile, WhenBusy::Run},
+    {Idc(cmdExit), &MainWindow::Exit, WhenBusy::Run},
+    {IDM_HELP_HELP, &MainWindow::ShowHelp, WhenBusy::Run},
+    {IDM_HELP_ABOUT, &MainWindow::ShowAbout, WhenBusy::Run},
+    {IDM_HELP_CHECK_FOR_UPDATED_VERSION, &MainWindow::CheckForUpdatedVersion, WhenBusy::Run},
 };
 
 MainWindow::MainWindow(HINSTANCE instance, Services services)
@@ -238,7 +240,7 @@ void MainWindow::ResetToAllSubscribers() {
 bool MainWindow::OnCommand(int id) {
     for (const Command& c : kCommands) {
         if (c.id != id) continue;
-        if (!c.exclusive) {
+        if (c.whenBusy == WhenBusy::Run) {
             (this->*c.handler)();
         } else if (!busy_.IsBusy()) {
             const BusyState::Scope busy(busy_);
@@ -290,9 +292,8 @@ void MainWindow::ShowAbout() {
 }
 void MainWindow::CheckForUpdatedVersion() {
     if (!services_.checkForUpdatedVersion) return;
-    WindowBase::SetHourglass(true);
+    const HourglassScope hourglass(*this);
     services_.checkForUpdatedVersion();
-    WindowBase::SetHourglass(false);
 }
 
 // ---- The grid ----

@@ -87,6 +87,17 @@ protected:
     // The system's message font at the window's DPI, on every control.
     void ApplyFonts();
     void SetHourglass(bool on);
+    // The hourglass for as long as it lives, taken back on any way out.
+    class [[nodiscard]] HourglassScope {
+    public:
+        explicit HourglassScope(WindowBase& window) : window_(window) { window_.SetHourglass(true); }
+        ~HourglassScope() { window_.SetHourglass(false); }
+        HourglassScope(const HourglassScope&) = delete;
+        HourglassScope& operator=(const HourglassScope&) = delete;
+
+    private:
+        WindowBase& window_;
+    };
     // Turns this option button on and the others of its group off.
     void CheckOption(int index) const;
     bool IsOption(int index) const;

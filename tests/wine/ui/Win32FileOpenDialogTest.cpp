@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "OwnDialogs.h"
+#include "common/OwnDialogs.h"
 #include "platform/AppError.h"
 #include "win32/Win32FileOpenDialog.h"
 

@@ -9,26 +9,28 @@
 
 namespace fw::testing {
 
+struct OwnDialogSearch {
+    DWORD process;
+    HWND found;
+};
+
+inline BOOL CALLBACK MatchOwnDialog(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<OwnDialogSearch*>(param);
+    wchar_t cls[16] = {};
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    GetClassNameW(window, cls, 16);
+    if (process == search->process && IsWindowVisible(window) && std::wstring(cls) == L"#32770") {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // A visible #32770 window of this process, or null.
 inline HWND FindOwnDialog() {
-    struct Search {
-        DWORD process;
-        HWND found;
-    } search{GetCurrentProcessId(), nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            wchar_t cls[16] = {};
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            GetClassNameW(window, cls, 16);
-            if (process == s->process && IsWindowVisible(window) && std::wstring(cls) == L"#32770") {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    OwnDialogSearch search{GetCurrentProcessId(), nullptr};
+    EnumWindows(MatchOwnDialog, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
