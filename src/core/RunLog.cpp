@@ -25,20 +25,23 @@ Text SignedNumberText(int32_t value) {
     return value >= 0 ? Text(u" ") + ToDecimal(value) : ToDecimal(value);
 }
 
-void RunLog::OpenRunLog() {
-    // Each step goes on whatever the previous one did: a log that cannot be
-    // opened must not stop the run that asked for it.
+std::optional<AppError> RunLog::OpenRunLog() {
+    // Each step goes on whatever the previous one did; the caller decides
+    // what a log that cannot be opened means for its run.
+    std::optional<AppError> failure;
     try {
         CloseRunLog();
     } catch (const AppError&) {
     }
     try {
         gLogFile_ = files_.FreeFile();
-    } catch (const AppError&) {
+    } catch (const AppError& e) {
+        failure = e;
     }
     try {
         files_.OpenAppend(gLogFile_, kRunLogPath);
-    } catch (const AppError&) {
+    } catch (const AppError& e) {
+        if (!failure) failure = e;
     }
     const Text header[] = {
         Text(kLineBreak) + kStars,
@@ -55,12 +58,19 @@ void RunLog::OpenRunLog() {
     }
     // The search hint above was counted; a run's count starts after its header.
     gErrorCount_ = 0;
+    lostLines_ = 0;
+    return failure;
 }
 
 void RunLog::WriteLogLine(TextView line) {
     // Counted first, so a line that cannot be written still shows in the count.
-    if (ContainsNoCase(line, kErrorMarker) && gErrorCount_ < kMaxErrorCount) ++gErrorCount_;
-    files_.WriteLine(gLogFile_, codePage_.ToAnsi(line));
+    if (ContainsNoCase(line, kErrorMarker)) ++gErrorCount_;
+    try {
+        files_.WriteLine(gLogFile_, codePage_.ToAnsi(line));
+    } catch (...) {
+        ++lostLines_;
+        throw;
+    }
     pump_.DoEvents();
 }
 

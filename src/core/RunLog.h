@@ -4,6 +4,7 @@
 // line and waiting both let the window handle its pending messages, which is
 // what keeps the window alive during long runs.
 #include <cstdint>
+#include <optional>
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -16,7 +17,6 @@ namespace fw {
 
 inline constexpr char16_t kRunLogPath[] = u"c:\\Ferrowind.log";
 inline constexpr char16_t kErrorMarker[] = u"(error)";  // counted in any letter case
-inline constexpr int16_t kMaxErrorCount = 32767;
 
 class RunLog : public ILogSink {
 public:
@@ -28,15 +28,19 @@ public:
     // File number of the log; 0 before the first opening. After CloseRunLog
     // it still names the (now closed) number.
     FileNumber gLogFile() const { return gLogFile_; }
-    // Lines holding "(error)" since the last header; stops at 32767.
-    int16_t gErrorCount() const { return gErrorCount_; }
+    // Lines holding "(error)" since the last header, however many.
+    int64_t gErrorCount() const { return gErrorCount_; }
+    // Lines since the last header that could not be written.
+    int64_t LostLines() const { return lostLines_; }
 
     // Closes any open log, reopens the file for appending under a free file
-    // number, writes the header and resets the count. Reports nothing: when
-    // the file cannot be opened, every later WriteLogLine fails.
-    void OpenRunLog();
+    // number, writes the header and resets the counts. Goes on whatever
+    // fails: when the file cannot be opened, every later WriteLogLine fails;
+    // the opening's failure is returned for callers that must not go on.
+    std::optional<AppError> OpenRunLog();
     // Counts, writes (text, CR LF, in the ANSI code page) and yields. A failed
-    // write raises AppError after the line has been counted.
+    // write raises AppError after the line has been counted (and counted as
+    // lost).
     void WriteLogLine(TextView line) override;
     // Closes the log. Harmless when no log is open (never opened or already
     // closed); raises only when the platform fails to close an open file.
@@ -51,7 +55,8 @@ private:
     IClock& clock_;
     ICodePage& codePage_;
     FileNumber gLogFile_ = 0;
-    int16_t gErrorCount_ = 0;
+    int64_t gErrorCount_ = 0;
+    int64_t lostLines_ = 0;
 };
 
 // The header's version text: each number as text with a leading blank when it

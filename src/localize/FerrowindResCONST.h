@@ -70,5 +70,8 @@ inline constexpr int32_t IDS_COL_HOME_SERVER = 61;
 inline constexpr int32_t IDS_COL_COS = 62;
 inline constexpr int32_t IDS_EXCHANGE_ONLY = 101;
 inline constexpr int32_t IDS_CHECK_FOR_UPDATE = 102;
+// Beyond the original table: what a run reports about its log.
+inline constexpr int32_t IDS_LINES_NOT_LOGGED = 103;
+inline constexpr int32_t IDS_LOG_NOT_OPENED = 104;
 
 }  // namespace fw

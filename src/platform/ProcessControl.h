@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Text.h"
 
 namespace fw {
 
@@ -9,6 +10,10 @@ public:
     // window gets its unload events, open files are closed by the system.
     // Fakes used by tests may return; real code never does.
     virtual void EndProgram() = 0;
+    // Starts the system's own Notepad (by its full path, never through the
+    // search path) on the file, maximized and focused, without waiting for
+    // it. Raises AppError when it cannot be started.
+    virtual void OpenInNotepad(const Text& path) = 0;
 };
 
 }  // namespace fw

@@ -158,14 +158,33 @@ TEST_F(RunLogTest, ClosingWithoutAnOpenLogIsHarmless) {
     EXPECT_THROW(log.WriteLogLine(u"after the close"), AppError);
 }
 
-TEST_F(RunLogTest, ErrorCountStopsAt32767) {
+// A run may write more problem lines than a 16-bit count holds; the
+// summary must still show how many.
+TEST_F(RunLogTest, ErrorCountIsExactBeyond16Bits) {
     log.OpenRunLog();
-    for (int i = 0; i < kMaxErrorCount; ++i) log.WriteLogLine(u"(error)");
-    EXPECT_EQ(log.gErrorCount(), 32767);
-    log.WriteLogLine(u"(error) one more");
-    EXPECT_EQ(log.gErrorCount(), 32767);
+    for (int i = 0; i < 40000; ++i) log.WriteLogLine(u"(error)");
+    EXPECT_EQ(log.gErrorCount(), 40000);
     log.OpenRunLog();
     EXPECT_EQ(log.gErrorCount(), 0);
+}
+
+TEST_F(RunLogTest, OpeningReportsWhyTheLogCannotBeOpenedAndLostLinesAreCounted) {
+    files.openError = AppError(75, u"Path/File access error");
+    const std::optional<AppError> failure = log.OpenRunLog();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Number(), 75);
+    EXPECT_EQ(log.LostLines(), 0);  // the header's lost lines belong to no run
+    EXPECT_THROW(log.WriteLogLine(u"lost"), AppError);
+    EXPECT_THROW(log.WriteLogLine(u"(error) lost too"), AppError);
+    EXPECT_EQ(log.LostLines(), 2);
+    EXPECT_EQ(log.gErrorCount(), 1);
+
+    files.openError.reset();
+    EXPECT_FALSE(log.OpenRunLog());
+    EXPECT_EQ(log.LostLines(), 0);
+    files.writeError = AppError(61, u"Disk full");
+    EXPECT_THROW(log.WriteLogLine(u"disk full"), AppError);
+    EXPECT_EQ(log.LostLines(), 1);
 }
 
 class WaitSecondsTest : public RunLogTest {

@@ -6,14 +6,10 @@
 #include "fakes/FakeCodePage.h"
 #include "fakes/FakeFiles.h"
 #include "fakes/FakeMessagePump.h"
+#include "fakes/FakeProcessControl.h"
 
 namespace fw {
 namespace {
-
-struct RecordingProcess : IProcessControl {
-    int ends = 0;
-    void EndProgram() override { ++ends; }
-};
 
 class ShutDownTest : public ::testing::Test {
 protected:
@@ -22,7 +18,7 @@ protected:
     FakeClock clock;
     FakeCodePage codePage;
     RunLog log{files, pump, clock, codePage};
-    RecordingProcess process;
+    FakeProcessControl process;
 };
 
 TEST_F(ShutDownTest, ClosesAnOpenLogThenEnds) {

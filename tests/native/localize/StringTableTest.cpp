@@ -88,6 +88,8 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_EXCHANGE_ONLY,
      u"This tool only works with Exchange 5.5 as the Mervane message store back end.  Exiting"},
     {IDS_CHECK_FOR_UPDATE, u"Check for updated version"},
+    {IDS_LINES_NOT_LOGGED, u"  Lines that could not be written to the log: "},
+    {IDS_LOG_NOT_OPENED, u"The run log could not be opened, so the run was not started."},
 };
 
 class StringTableTest : public ::testing::Test {
@@ -107,10 +109,12 @@ TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
     for (uint32_t id = 0; id <= 62; ++id) expected.push_back(id);
     expected.push_back(101);
     expected.push_back(102);
+    expected.push_back(103);
+    expected.push_back(104);
     EXPECT_EQ(ids, expected);
     EXPECT_FALSE(FindEnglishString(63));
     EXPECT_FALSE(FindEnglishString(100));
-    EXPECT_FALSE(FindEnglishString(103));
+    EXPECT_FALSE(FindEnglishString(105));
     // The data file is UTF-8 and reaches the table as UTF-16.
     EXPECT_NE(FindEnglishString(IDS_COPYRIGHT)->find(u'\u00A9'), TextView::npos);
 }
@@ -164,7 +168,7 @@ TEST_F(StringTableTest, AnIdOutsideTheTableShowsOneMessageAndGivesEmptyText) {
     for (LibraryHandle library : {LibraryHandle{0}, LibraryHandle{0x5000}}) {
         language.gLanguageLibrary = library;
         // 0x1000D would alias id 13 if it were cut to 16 bits.
-        for (int32_t id : {63, 100, 103, -1, 0x1000D}) {
+        for (int32_t id : {63, 100, 105, -1, 0x1000D}) {
             SCOPED_TRACE(testing::Message() << "library " << library << ", id " << id);
             boxes.shown.clear();
             EXPECT_EQ(Load(id), u"");

@@ -1,0 +1,304 @@
+#include "operations/BulkRun.h"
+
+#include <functional>
+
+#include "core/Directory.h"
+#include "core/PropertyTags.h"
+#include "localize/FerrowindResCONST.h"
+#include "operations/LampOff.h"
+#include "operations/RunSteps.h"
+#include "selection/ObjectIdText.h"
+
+namespace fw {
+namespace {
+
+constexpr double kResyncPauseSeconds = 0.2;
+
+// What tells the two runs apart in the log and the summary.
+struct RunTexts {
+    const char16_t* start;
+    const char16_t* attempt;
+    const char16_t* complete;
+    bool breakBeforeComplete;  // the logout run's completion line has an empty line above it too
+    int32_t doneId;
+    int32_t errorsId;
+};
+
+constexpr RunTexts kLogoutTexts{u"Starting log out process at:", u"     Attempting to log out user with alias=",
+                                u"User logout process complete at:", true, IDS_LOGGED_OUT, IDS_LOGOUT_ERRORS};
+constexpr RunTexts kResyncTexts{u"Starting resync process at:", u"     Attempting to resync user with alias=",
+                                u"User resync process complete at:", false, IDS_LOGGED_BACK_IN,
+                                IDS_RESYNC_ERRORS};
+
+enum class Row {
+    ReadTick,
+    ReadAlias,
+    ReadObjectIdText,
+    WriteAttempt,
+    ConvertObjectId,
+    ClearSubscriber,
+    LookUpById,
+    CheckFound,
+    WriteNoObject,
+    CheckType,
+    WriteNotSubscriber,
+    // logout
+    CheckLampBox,
+    ForceLampOff,
+    Logout,
+    WriteLoggedOut,
+    // resync
+    FirstResync,
+    Pause,
+    SecondResync,
+    WriteResynced,
+    // every row
+    AdvanceBar,
+    RepaintBar,
+    Done,
+};
+
+class BulkRun {
+public:
+    BulkRun(const RunServices& s, const RunTexts& texts, std::span<const RunStep<BulkRun, Row>> rowSteps,
+            Row afterSubscriberCheck)
+        : s_(s), texts_(texts), rowSteps_(rowSteps), afterSubscriberCheck_(afterSubscriberCheck) {}
+
+    void Run();
+    void OnStepFailed(Row, const AppError& e) { Handle(e); }
+
+    static const RunStep<BulkRun, Row> kLogoutRow[];
+    static const RunStep<BulkRun, Row> kResyncRow[];
+
+private:
+    // Row steps: each does its work and names the next one.
+    Row ReadTick() {
+        return s_.grid.CheckState(row_, s_.grid.ColIndex(u"Selected")) == kTicked ? Row::ReadAlias : Row::AdvanceBar;
+    }
+    Row ReadAlias() {
+        alias_ = s_.grid.Cell(row_, s_.grid.ColIndex(u"Alias"));
+        return Row::ReadObjectIdText;
+    }
+    Row ReadObjectIdText() {
+        idText_ = s_.grid.Cell(row_, s_.grid.ColIndex(u"ObjectID"));
+        return Row::WriteAttempt;
+    }
+    Row WriteAttempt() {
+        s_.log.WriteLogLine(texts_.attempt + alias_ + u" and ObjectID=" + idText_);
+        return Row::ConvertObjectId;
+    }
+    Row ConvertObjectId() {
+        id_ = varConvertStringToObjectID(idText_, s_.codePage, s_.log);
+        return Row::ClearSubscriber;
+    }
+    Row ClearSubscriber() {
+        subscriber_ = Subscriber();
+        return Row::LookUpById;
+    }
+    Row LookUpById() {
+        subscriber_ = Subscriber(Root().ObjectById(id_));
+        return Row::CheckFound;
+    }
+    Row CheckFound() { return subscriber_.IsNone() ? Row::WriteNoObject : Row::CheckType; }
+    Row WriteNoObject() {
+        s_.log.WriteLogLine(u"(error) No object returned from search for this object.  Skipping user and moving on.");
+        return Row::AdvanceBar;
+    }
+    Row CheckType() {
+        return subscriber_.Get(tag::ObjectType).AsInt32() != tag::kObjectTypeSubscriber ? Row::WriteNotSubscriber
+                                                                                         : afterSubscriberCheck_;
+    }
+    Row WriteNotSubscriber() {
+        s_.log.WriteLogLine(u"(error) Object returned is not a subscriber.  Skipping user and moving on...");
+        return Row::AdvanceBar;
+    }
+    Row CheckLampBox() { return s_.view.ForceLampOffTicked() ? Row::ForceLampOff : Row::Logout; }
+    Row ForceLampOff() {
+        TurnMWIOffForUser(subscriber_, s_.notifier, s_.log);
+        return Row::Logout;
+    }
+    Row Logout() {
+        Invoke(s_.notifier, u"Logout", {Variant(subscriber_.Ref())});
+        return Row::WriteLoggedOut;
+    }
+    Row WriteLoggedOut() {
+        s_.log.WriteLogLine(u"          Logged user out of the notifier table.");
+        return Row::AdvanceBar;
+    }
+    Row FirstResync() {
+        Invoke(s_.notifier, u"Resync", {Variant(subscriber_.Ref())});
+        return Row::Pause;
+    }
+    Row Pause() {
+        s_.log.WaitSeconds(kResyncPauseSeconds);
+        return Row::SecondResync;
+    }
+    Row SecondResync() {
+        Invoke(s_.notifier, u"Resync", {Variant(subscriber_.Ref())});
+        return Row::WriteResynced;
+    }
+    Row WriteResynced() {
+        s_.log.WriteLogLine(u"         Resynced user OK.");
+        return Row::AdvanceBar;
+    }
+    Row AdvanceBar() {
+        s_.view.SetProgressValue(s_.view.ProgressValue() + 1);
+        return Row::RepaintBar;
+    }
+    Row RepaintBar() {
+        s_.view.RepaintProgress();
+        return Row::Done;
+    }
+
+    DirectoryRoot Root() const { return DirectoryRoot(Invoke(s_.session, u"Root").AsObject()); }
+
+    // The run's one handler. 0x8004010F passes silently; 0x8004200C looks
+    // the subscriber up by the row's alias instead; anything else is
+    // written. An error raised here cannot be reported anywhere and is
+    // dropped: afterwards the subscriber is a found object or none.
+    void Handle(const AppError& e) {
+        if (e.Number() == kErrPropertyNotFound) return;
+        if (e.Number() == kErrObjectNotFound) {
+            subscriber_ = FindByAlias();
+            return;
+        }
+        Report(u"(error) In log out users routine.  Error number=" + ToDecimal(e.Number()) +
+               u" Description=" + e.Description());
+    }
+
+    Subscriber FindByAlias() const {
+        try {
+            const SearchResult found(
+                Invoke(Root().Subscribers(), u"FindByAlias", {Variant(alias_)}).AsObject());
+            if (found.Count() == 1) return Subscriber(found.First());
+        } catch (const std::exception&) {
+        }
+        return Subscriber();
+    }
+
+    // Once the log is closed, a failure has no log to go to: it is shown.
+    void Report(const Text& line) {
+        try {
+            if (logClosed_)
+                s_.boxes.Show(line, kProgramTitle, MsgButtons::Ok);
+            else
+                s_.log.WriteLogLine(line);
+        } catch (const std::exception&) {
+        }
+    }
+
+    // A step of the run's frame: on failure the handler runs and the run
+    // goes on with the next one.
+    void Attempt(const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            Handle(AsAppError(e));
+        }
+    }
+
+    Text S(int32_t id) { return s_.strings.myLoadResString(id); }
+    void Tell(const Text& text) { s_.boxes.Show(text, kProgramTitle, MsgButtons::Ok); }
+
+    const RunServices& s_;
+    const RunTexts& texts_;
+    std::span<const RunStep<BulkRun, Row>> rowSteps_;
+    Row afterSubscriberCheck_;
+    int row_ = 0;
+    Text alias_;
+    Text idText_;
+    Variant id_;
+    Subscriber subscriber_;
+    bool logClosed_ = false;
+};
+
+// The rows' "failed step -> continues with" rules. A failed test continues
+// with the branch taken when the test holds; every other step with the next.
+constexpr RunStep<BulkRun, Row> BulkRun::kLogoutRow[] = {
+    {Row::ReadTick, &BulkRun::ReadTick, Row::ReadAlias},  // processed as ticked
+    {Row::ReadAlias, &BulkRun::ReadAlias, Row::ReadObjectIdText},
+    {Row::ReadObjectIdText, &BulkRun::ReadObjectIdText, Row::WriteAttempt},
+    {Row::WriteAttempt, &BulkRun::WriteAttempt, Row::ConvertObjectId},
+    {Row::ConvertObjectId, &BulkRun::ConvertObjectId, Row::ClearSubscriber},
+    {Row::ClearSubscriber, &BulkRun::ClearSubscriber, Row::LookUpById},
+    {Row::LookUpById, &BulkRun::LookUpById, Row::CheckFound},  // with what the handler found by alias
+    {Row::CheckFound, &BulkRun::CheckFound, Row::WriteNoObject},
+    {Row::WriteNoObject, &BulkRun::WriteNoObject, Row::AdvanceBar},
+    {Row::CheckType, &BulkRun::CheckType, Row::WriteNotSubscriber},
+    {Row::WriteNotSubscriber, &BulkRun::WriteNotSubscriber, Row::AdvanceBar},
+    {Row::CheckLampBox, &BulkRun::CheckLampBox, Row::ForceLampOff},
+    {Row::ForceLampOff, &BulkRun::ForceLampOff, Row::Logout},
+    {Row::Logout, &BulkRun::Logout, Row::WriteLoggedOut},
+    {Row::WriteLoggedOut, &BulkRun::WriteLoggedOut, Row::AdvanceBar},
+    {Row::AdvanceBar, &BulkRun::AdvanceBar, Row::RepaintBar},
+    {Row::RepaintBar, &BulkRun::RepaintBar, Row::Done},
+};
+
+constexpr RunStep<BulkRun, Row> BulkRun::kResyncRow[] = {
+    {Row::ReadTick, &BulkRun::ReadTick, Row::ReadAlias},
+    {Row::ReadAlias, &BulkRun::ReadAlias, Row::ReadObjectIdText},
+    {Row::ReadObjectIdText, &BulkRun::ReadObjectIdText, Row::WriteAttempt},
+    {Row::WriteAttempt, &BulkRun::WriteAttempt, Row::ConvertObjectId},
+    {Row::ConvertObjectId, &BulkRun::ConvertObjectId, Row::ClearSubscriber},
+    {Row::ClearSubscriber, &BulkRun::ClearSubscriber, Row::LookUpById},
+    {Row::LookUpById, &BulkRun::LookUpById, Row::CheckFound},
+    {Row::CheckFound, &BulkRun::CheckFound, Row::WriteNoObject},
+    {Row::WriteNoObject, &BulkRun::WriteNoObject, Row::AdvanceBar},
+    {Row::CheckType, &BulkRun::CheckType, Row::WriteNotSubscriber},
+    {Row::WriteNotSubscriber, &BulkRun::WriteNotSubscriber, Row::AdvanceBar},
+    {Row::FirstResync, &BulkRun::FirstResync, Row::Pause},
+    {Row::Pause, &BulkRun::Pause, Row::SecondResync},
+    {Row::SecondResync, &BulkRun::SecondResync, Row::WriteResynced},
+    {Row::WriteResynced, &BulkRun::WriteResynced, Row::AdvanceBar},
+    {Row::AdvanceBar, &BulkRun::AdvanceBar, Row::RepaintBar},
+    {Row::RepaintBar, &BulkRun::RepaintBar, Row::Done},
+};
+
+void BulkRun::Run() {
+    const int rows = s_.grid.Rows();
+    if (rows == 1) {
+        Attempt([&] { Tell(S(IDS_NO_USERS_SELECTED)); });
+        return;
+    }
+    // A run whose log cannot be opened would act on subscribers and leave no
+    // record of it: it does not start.
+    if (const std::optional<AppError> failure = s_.log.OpenRunLog()) {
+        Attempt([&] { Tell(S(IDS_LOG_NOT_OPENED) + u"\r\n\r\n" + kRunLogPath + u"\r\n" + failure->Description()); });
+        return;
+    }
+    Attempt([&] { s_.log.WriteLogLine(texts_.start + s_.clock.NowGeneralDateTime()); });
+    Attempt([&] { s_.view.SetProgressMin(0); });
+    Attempt([&] { s_.view.SetProgressValue(0); });
+    Attempt([&] { s_.view.SetProgressMax(rows - 1); });
+
+    const int lastRow = rows - 1;
+    for (row_ = 1; row_ <= lastRow; ++row_) RunSteps<BulkRun, Row>(*this, rowSteps_, Row::ReadTick, Row::Done);
+
+    Attempt([&] {
+        s_.log.WriteLogLine((texts_.breakBeforeComplete ? Text(u"\r\n") : Text()) + texts_.complete +
+                            s_.clock.NowGeneralDateTime() + u"\r\n");
+    });
+    Attempt([&] { s_.log.CloseRunLog(); });
+    logClosed_ = true;
+
+    Attempt([&] {
+        Text summary = S(texts_.doneId) + ToDecimal(s_.log.gErrorCount()) + S(texts_.errorsId);
+        if (s_.log.LostLines() > 0) summary += S(IDS_LINES_NOT_LOGGED) + ToDecimal(s_.log.LostLines());
+        Tell(summary);
+    });
+    MsgResult answer = MsgResult::Ok;  // a failed question goes on with starting Notepad
+    Attempt([&] { answer = s_.boxes.Show(S(IDS_VIEW_LOG_NOW), kProgramTitle, MsgButtons::OkCancel); });
+    if (answer == MsgResult::Ok) Attempt([&] { s_.process.OpenInNotepad(kRunLogPath); });
+}
+
+}  // namespace
+
+void RunLogout(const RunServices& services) {
+    BulkRun(services, kLogoutTexts, BulkRun::kLogoutRow, Row::CheckLampBox).Run();
+}
+
+void RunResync(const RunServices& services) {
+    BulkRun(services, kResyncTexts, BulkRun::kResyncRow, Row::FirstResync).Run();
+}
+
+}  // namespace fw

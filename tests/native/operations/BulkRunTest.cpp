@@ -1,0 +1,305 @@
+// The logout and resync runs against the stand-in directory: the log text
+// line for line, the error count, the notifier and device calls, the
+// progress bar and the closing dialogue.
+#include "operations/BulkRun.h"
+
+#include "RunTestSupport.h"
+
+namespace fw::testing {
+namespace {
+
+using nlohmann::json;
+using Lines = std::vector<std::string>;
+
+json Fixture() {
+    return json::parse(R"({
+      "server": {"homeServerId": 1001},
+      "callHandlers": [{"ref": "op", "extension": "100"}],
+      "subscribers": [
+        {"alias": "a1", "extension": "4101", "mwi": "x"},
+        {"alias": "a2", "extension": "4102", "mwi": {"lamp": "4200"}},
+        {"alias": "a3", "extension": "4103"},
+        {"alias": "my(Error)box", "extension": "4104"},
+        {"ref": "pat-1", "alias": "pat", "extension": "4300"},
+        {"ref": "pat-2", "alias": "PAT", "extension": "4301"}
+      ]
+    })");
+}
+
+// The log lines after the header, as the run wrote them.
+Lines BodyLines(const std::string& body) {
+    Lines lines;
+    size_t start = 0;
+    for (size_t at; (at = body.find("\r\n", start)) != std::string::npos; start = at + 2)
+        lines.push_back(body.substr(start, at - start));
+    return lines;
+}
+
+class BulkRunTest : public RunTest {
+protected:
+    void SetUp() override { Load(Fixture()); }
+
+    std::string Attempt(std::u16string_view alias, const char* verb = "log out") {
+        return std::string("     Attempting to ") + verb + " user with alias=" + ToUtf8(alias) +
+               " and ObjectID=" + ToUtf8(IdTextOf(alias));
+    }
+    // Start line, the rows' lines, then the completion lines of the logout run.
+    static Lines LogoutLog(const Lines& rows) {
+        Lines out{"Starting log out process at:12/14/2003 11:24:05 AM"};
+        out.insert(out.end(), rows.begin(), rows.end());
+        out.insert(out.end(), {"", "User logout process complete at:12/14/2003 11:24:05 AM", ""});
+        return out;
+    }
+    static Lines ResyncLog(const Lines& rows) {
+        Lines out{"Starting resync process at:12/14/2003 11:24:05 AM"};
+        out.insert(out.end(), rows.begin(), rows.end());
+        out.insert(out.end(), {"User resync process complete at:12/14/2003 11:24:05 AM", ""});
+        return out;
+    }
+    static std::string LogoutSummary(int errors) {
+        return "Selected users logged out. " + std::to_string(errors) + " error(s) encountered in logout process.";
+    }
+};
+
+TEST_F(BulkRunTest, AHeaderOnlyGridEndsWithItsMessageAndWritesNothing) {
+    for (auto run : {&RunLogout, &RunResync}) {
+        boxes.shown.clear();
+        run(Services());
+        EXPECT_EQ(boxes.Texts(),
+                  std::vector<Text>{u"No users selected!  Please select some subscribers and try again."});
+        EXPECT_FALSE(files.Exists(kRunLogPath));
+        EXPECT_TRUE(Calls().empty());
+    }
+}
+
+TEST_F(BulkRunTest, RowsButNoneTickedGiveAFramedEmptyRun) {
+    AddRow(u"a1");
+    AddRow(u"a3");
+    grid.UnselectAll();
+    RunLogout(Services());
+    EXPECT_EQ(BodyLines(LogBody()), LogoutLog({}));
+    EXPECT_EQ(Summary(), LogoutSummary(0));
+    EXPECT_EQ(view.min, 0);
+    EXPECT_EQ(view.max, 2);
+    EXPECT_EQ(view.value, 2);  // every row advances the bar, ticked or not
+    EXPECT_EQ(view.repaints, 2);
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(BulkRunTest, LogoutTakesTheTickedRowsOnly) {
+    AddRow(u"a1");
+    AddRow(u"a2");
+    AddRow(u"a3");
+    model.SetCheckState(2, 1, kUnticked);
+    RunLogout(Services());
+    EXPECT_EQ(BodyLines(LogBody()), LogoutLog({Attempt(u"a1"), "          Logged user out of the notifier table.",
+                                               Attempt(u"a3"), "          Logged user out of the notifier table."}));
+    EXPECT_EQ(Calls(), (Lines{"Logout a1", "Logout a3"}));
+    EXPECT_EQ(Summary(), LogoutSummary(0));
+    EXPECT_EQ(view.value, 3);
+    // The run changes neither rows nor ticks.
+    EXPECT_EQ(model.Rows(), 4);
+    EXPECT_FALSE(grid.IsTicked(2));
+}
+
+TEST_F(BulkRunTest, ForcedLampsComeBetweenTheAttemptAndTheLogout) {
+    AddRow(u"a1");
+    view.forceLampOff = true;
+    RunLogout(Services());
+    EXPECT_EQ(BodyLines(LogBody()),
+              LogoutLog({Attempt(u"a1"), "          Attempting to turn off lamp for this user.",
+                         "          attempting to queue MWI off request for this user using MWI string=4101",
+                         "          MWI off request queued.", "          Logged user out of the notifier table."}));
+    EXPECT_EQ(Calls(), (Lines{"Logout a1", "Set a1 0x62580003=0", "Set a1 0x6254000B=1", "Commit a1", "Refresh a1",
+                              "Resync a1", "Set a1 0x62580003=2", "Commit a1", "Refresh a1", "Logout a1"}));
+    EXPECT_EQ(Summary(), LogoutSummary(0));
+}
+
+TEST_F(BulkRunTest, ResyncCallsTheNotifierTwicePerSubscriber) {
+    AddRow(u"a1");
+    AddRow(u"a3");
+    view.forceLampOff = true;  // the resync run never looks at it
+    const double before = clock.monotonic;
+    RunResync(Services());
+    EXPECT_EQ(BodyLines(LogBody()), ResyncLog({Attempt(u"a1", "resync"), "         Resynced user OK.",
+                                               Attempt(u"a3", "resync"), "         Resynced user OK."}));
+    EXPECT_EQ(Calls(), (Lines{"Resync a1", "Resync a1", "Resync a3", "Resync a3"}));
+    EXPECT_GE(clock.monotonic - before, 0.4);  // two waits of 0.2 s
+    EXPECT_EQ(Summary(), "Selected users logged back in. 0 error(s) encountered in resync process.");
+}
+
+// Where the identifier finds nothing, the alias decides: exactly one match
+// is taken without an error, none or two cost one.
+TEST_F(BulkRunTest, LookupFallsBackToTheAliasWhenTheIdentifierFindsNothing) {
+    const Text unknownId = u"ZZZZZZZZZZZZZZZZ";
+    AddRawRow(u"a2", unknownId);
+    AddRawRow(u"nobody", unknownId + u"1");
+    AddRawRow(u"pat", unknownId + u"2");
+    RunLogout(Services());
+    const std::string noObject = "(error) No object returned from search for this object.  Skipping user and moving on.";
+    EXPECT_EQ(BodyLines(LogBody()),
+              LogoutLog({"     Attempting to log out user with alias=a2 and ObjectID=ZZZZZZZZZZZZZZZZ",
+                         "          Logged user out of the notifier table.",
+                         "     Attempting to log out user with alias=nobody and ObjectID=ZZZZZZZZZZZZZZZZ1", noObject,
+                         "     Attempting to log out user with alias=pat and ObjectID=ZZZZZZZZZZZZZZZZ2", noObject}));
+    EXPECT_EQ(Calls(), (Lines{"Logout a2"}));
+    EXPECT_EQ(Summary(), LogoutSummary(2));
+}
+
+TEST_F(BulkRunTest, AnObjectThatIsNotASubscriberIsSkipped) {
+    const Text handlerId = varConvertObjectIDToString(
+        Invoke(Invoke(Invoke(Invoke(root, u"CallHandlers").AsObject(), u"Items").AsObject(), u"Next").AsObject(),
+               u"Get", {Variant(int32_t{0x0FFF2011})}));
+    AddRawRow(u"op", handlerId);
+    for (auto run : {&RunLogout, &RunResync}) run(Services());
+    EXPECT_EQ(BodyLines(LogBody()).at(2), "(error) Object returned is not a subscriber.  Skipping user and moving on...");
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(BulkRunTest, ProblemMarkersCountInAnyLetterCaseAndEachRunCountsAlone) {
+    AddRow(u"my(Error)box");
+    RunLogout(Services());
+    EXPECT_EQ(Summary(), LogoutSummary(1));  // the attempt line names the alias
+    boxes.shown.clear();
+    boxes.answers = {MsgResult::Cancel};
+    model.SetCheckState(1, 1, kUnticked);
+    RunLogout(Services());
+    EXPECT_EQ(Summary(), LogoutSummary(0));
+    const std::string all = files.Contents(kRunLogPath);
+    EXPECT_EQ(all.find(test_support::kRunLogHeader), 0u);
+    EXPECT_NE(all.find(test_support::kRunLogHeader, 1), std::string::npos);  // a second headed section
+}
+
+// One subscriber, lamps forced, a fault at one call site: the lines between
+// the attempt and the end, and the count.
+TEST_F(BulkRunTest, EveryCallSiteFailsInThreeWays) {
+    struct Case {
+        const char* rule;
+        Lines lines;
+        int errors;
+    };
+    const std::string handler = "(error) In log out users routine.  Error number=-2147467259 Description=Injected fault";
+    const std::string lampHandler =
+        "(error) In TurnMWIOffForUser routine.  Error number=-2147467259 Description=Injected fault";
+    const std::string lampTry = "          Attempting to turn off lamp for this user.";
+    const std::string queue = "          attempting to queue MWI off request for this user using MWI string=4101";
+    const std::string queued = "          MWI off request queued.";
+    const std::string out = "          Logged user out of the notifier table.";
+    const std::string noObject = "(error) No object returned from search for this object.  Skipping user and moving on.";
+    const std::string notSub = "(error) Object returned is not a subscriber.  Skipping user and moving on...";
+    const Case cases[] = {
+        {R"({"on": "DirectoryRoot.ObjectById"})", {handler, noObject}, 2},
+        {R"({"on": "DirectoryRoot.ObjectById", "error": "0x8004010F"})", {noObject}, 1},
+        {R"({"on": "DirectoryRoot.ObjectById", "error": "0x8004200C"})", {lampTry, queue, queued, out}, 0},
+        {R"({"on": "Subscriber.Get", "tag": "0x0FFE0003"})", {handler, notSub}, 2},
+        {R"({"on": "Subscriber.Get", "tag": "0x0FFE0003", "error": "0x8004010F"})", {notSub}, 1},
+        {R"({"on": "Subscriber.Get", "tag": "0x0FFE0003", "error": "0x8004200C"})", {notSub}, 1},
+        {R"({"on": "MessageWaitingDevices.Item"})",
+         {lampTry, lampHandler,
+          "(error) In TurnMWIOffForUser routine.  Error number=91 Description=Object variable or With block variable "
+          "not set",
+          "(error) Skipping MWI off command.  MWI string=", out},
+         3},
+        {R"({"on": "MessageWaitingDevice.Get", "error": "0x8004010F"})",
+         {lampTry, "(error) Skipping MWI off command.  MWI string=", out}, 1},
+        {R"({"on": "MessageWaitingDevice.Set", "nth": 1})", {lampTry, lampHandler, queue, queued, out}, 1},
+        {R"({"on": "MessageWaitingDevice.Set", "nth": 3, "error": "0x8004010F"})", {lampTry, queue, queued, out}, 0},
+        {R"({"on": "MessageWaitingDevice.Commit", "nth": 2})", {lampTry, queue, queued, lampHandler, out}, 1},
+        {R"({"on": "Subscriber.Refresh", "nth": 1, "error": "0x8004200C"})",
+         {lampTry,
+          "(error) In TurnMWIOffForUser routine.  Error number=-2147213300 Description=Injected fault", queue,
+          queued, out},
+         1},
+        {R"({"on": "NotifierService.Logout", "nth": 1})", {lampTry, lampHandler, queue, queued, out}, 1},
+        {R"({"on": "NotifierService.Logout", "nth": 2})", {lampTry, queue, queued, handler, out}, 1},
+        {R"({"on": "NotifierService.Logout", "nth": 2, "error": "0x8004010F"})", {lampTry, queue, queued, out}, 0},
+        {R"({"on": "NotifierService.Logout", "nth": 2, "error": "0x8004200C"})", {lampTry, queue, queued, out}, 0},
+        {R"({"on": "NotifierService.Resync"})",
+         {lampTry, queue, "(error) Failure turning off lamp for this user", queued, out}, 1},
+        {R"({"on": "NotifierService.Resync", "error": "0x8004010F"})",
+         {lampTry, queue, "(error) Failure turning off lamp for this user", queued, out}, 1},
+    };
+    for (const Case& c : cases) {
+        json f = Fixture();
+        json rule = json::parse(c.rule);
+        rule["ref"] = "a1";
+        f["faults"] = json::array({rule});
+        Load(f);
+        files.files.clear();
+        boxes.shown.clear();
+        AddRow(u"a1");
+        view.forceLampOff = true;
+        RunLogout(Services());
+        Lines expected{Attempt(u"a1")};
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        EXPECT_EQ(BodyLines(LogBody()), LogoutLog(expected)) << c.rule;
+        EXPECT_EQ(Summary(), LogoutSummary(c.errors)) << c.rule;
+    }
+}
+
+TEST_F(BulkRunTest, AFailedResyncIsReportedAndTheRowGoesOn) {
+    json f = Fixture();
+    f["faults"] = json::parse(R"([{"on": "NotifierService.Resync", "ref": "a1", "nth": 1}])");
+    Load(f);
+    AddRow(u"a1");
+    RunResync(Services());
+    EXPECT_EQ(BodyLines(LogBody()),
+              ResyncLog({Attempt(u"a1", "resync"),
+                         "(error) In log out users routine.  Error number=-2147467259 Description=Injected fault",
+                         "         Resynced user OK."}));
+    EXPECT_EQ(Calls(), (Lines{"Resync a1 failed", "Resync a1"}));
+    EXPECT_EQ(Summary(), "Selected users logged back in. 1 error(s) encountered in resync process.");
+}
+
+TEST_F(BulkRunTest, NotepadOpensTheLogOnOkOnly) {
+    AddRow(u"a1");
+    boxes.answers = {MsgResult::Cancel};
+    RunLogout(Services());
+    EXPECT_TRUE(process.notepadFiles.empty());
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, u"View output log now?");
+    EXPECT_EQ(boxes.shown[1].buttons, MsgButtons::OkCancel);
+    EXPECT_FALSE(files.IsOpen(log.gLogFile()));  // closed before the summary
+
+    boxes.answers = {MsgResult::Ok};
+    RunResync(Services());
+    EXPECT_EQ(process.notepadFiles, std::vector<Text>{u"c:\\Ferrowind.log"});
+
+    // Notepad that cannot be started: said in a box, as the log is closed.
+    boxes.shown.clear();
+    boxes.answers = {MsgResult::Ok};
+    process.notepadError = AppError(-2147024894, u"The system cannot find the file specified.");
+    RunResync(Services());
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[2].text,
+              u"(error) In log out users routine.  Error number=-2147024894 Description=The system cannot find the "
+              u"file specified.");
+}
+
+TEST_F(BulkRunTest, ALogThatCannotBeOpenedStopsTheRunBeforeAnySubscriber) {
+    AddRow(u"a1");
+    files.openError = AppError(-2147024891, u"Access is denied.");
+    RunLogout(Services());
+    EXPECT_EQ(boxes.Texts(), std::vector<Text>{u"The run log could not be opened, so the run was not started.\r\n\r\n"
+                                               u"c:\\Ferrowind.log\r\nAccess is denied."});
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(BulkRunTest, LinesLostInTheMiddleOfARunAreCountedAndReported) {
+    AddRow(u"a1");
+    AddRow(u"a3");
+    // The disk fills up after the start line.
+    pump.onDoEvents = [&] {
+        if (files.Contents(kRunLogPath).find("Starting log out") != std::string::npos)
+            files.writeError = AppError(-2147024784, u"There is not enough space on the disk.");
+    };
+    RunLogout(Services());
+    EXPECT_EQ(Calls(), (Lines{"Logout a1", "Logout a3"}));  // the run goes on
+    ASSERT_FALSE(boxes.shown.empty());
+    const std::string summary = Summary();
+    EXPECT_EQ(summary.rfind(LogoutSummary(5), 0), 0u) << summary;  // each lost line's handler line counts
+    EXPECT_NE(summary.find("Lines that could not be written to the log: "), std::string::npos) << summary;
+}
+
+}  // namespace
+}  // namespace fw::testing

@@ -1,0 +1,123 @@
+#pragma once
+// A small directory behind the stand-in model, a grid filled from it, the
+// run log on in-memory files and a recording window, for the runs' tests.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "common/RunLogHeader.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeCodePage.h"
+#include "fakes/FakeFiles.h"
+#include "fakes/FakeMessageBoxes.h"
+#include "fakes/FakeMessagePump.h"
+#include "fakes/FakeProcessControl.h"
+#include "fakes/FakeResourceStrings.h"
+#include "model/StandIn.h"
+#include "operations/BulkRun.h"
+#include "selection/ObjectIdText.h"
+#include "selection/SubscriberGrid.h"
+
+namespace fw::testing {
+
+struct RecordingRunView : IRunView, IGridView {
+    bool forceLampOff = false;
+    int min = -1, value = -1, max = -1, repaints = 0;
+    bool ForceLampOffTicked() override { return forceLampOff; }
+    void SetProgressMin(int v) override { min = v; }
+    void SetProgressValue(int v) override { value = v; }
+    void SetProgressMax(int v) override { max = v; }
+    int ProgressValue() override { return value; }
+    void RepaintProgress() override { ++repaints; }
+    void Repaint() override {}
+    void RepaintRow(int) override {}
+    void SetRedraw(bool) override {}
+    void SetUsersInGrid(const Text&) override {}
+    void EnableLogOut(bool) override {}
+    void EnableResync(bool) override {}
+};
+
+inline constexpr char16_t kNow[] = u"12/14/2003 11:24:05 AM";
+
+class RunTest : public ::testing::Test {
+protected:
+    std::shared_ptr<standin::Server> server;
+    ObjectRef session, root, notifier;
+    GridModel model;
+    RecordingRunView view;
+    SubscriberGrid grid{model, view};
+    FakeFiles files;
+    FakeMessagePump pump;
+    FakeClock clock;
+    FakeCodePage codePage;
+    RunLog log{files, pump, clock, codePage};
+    FakeMessageBoxes boxes;
+    FakeResourceStrings resources;
+    LibraryHandle languageLibrary = 0;
+    StringTable strings{resources, boxes, languageLibrary};
+    FakeProcessControl process;
+
+    void Load(const nlohmann::json& fixture) {
+        server = standin::Server::FromJson(fixture.dump());
+        const ObjectRef manager = server->NewDirectoryManager();
+        Invoke(manager, u"Initialize", {Variant(ObjectRef())});
+        session = Invoke(manager, u"CreatePelmSession").AsObject();
+        root = Invoke(session, u"Root").AsObject();
+        notifier = Invoke(server->NewServerControl(), u"GetComponent", {Variant(u"Notifier")}).AsObject();
+        model.SetRows(1);
+        boxes.answers = {MsgResult::Cancel};
+    }
+
+    Subscriber SubscriberOf(std::u16string_view alias) const {
+        const ObjectRef found =
+            Invoke(Invoke(root, u"Subscribers").AsObject(), u"FindByAlias", {Variant(Text(alias))}).AsObject();
+        return Subscriber(Invoke(found, u"First").AsObject());
+    }
+    // A row as the add command makes it.
+    void AddRow(std::u16string_view alias) {
+        const Subscriber s = SubscriberOf(alias);
+        grid.AddSubscriberRow(s, s.GetCallHandler());
+    }
+    // A row with the texts given, whatever the directory holds.
+    void AddRawRow(const Text& alias, const Text& objectIdText, bool ticked = true) {
+        const int r = model.AddRow(ToDecimal(model.Rows()));
+        model.SetCheckState(r, 1, ticked ? kTicked : kUnticked);
+        model.SetCell(r, model.ColIndex(u"Alias"), alias);
+        model.SetCell(r, model.ColIndex(u"ObjectID"), objectIdText);
+    }
+    Text IdTextOf(std::u16string_view alias) const { return model.Cell(RowOf(alias), model.ColIndex(u"ObjectID")); }
+    int RowOf(std::u16string_view alias) const {
+        for (int r = 1; r < model.Rows(); ++r)
+            if (model.Cell(r, model.ColIndex(u"Alias")) == alias) return r;
+        return -1;
+    }
+
+    RunServices Services() {
+        return {session, notifier, model, view, log, clock, codePage, boxes, strings, process};
+    }
+
+    // The log's text after its header(s), from the first run's start line.
+    std::string LogBody() const {
+        const std::string all = files.Contents(kRunLogPath);
+        const size_t at = all.find(test_support::kRunLogHeader);
+        return at == std::string::npos ? all : all.substr(at + test_support::kRunLogHeader.size());
+    }
+    // "Member alias [Set tag value] [outcome]" per journal line of the notifier and the device.
+    std::vector<std::string> Calls() const {
+        std::vector<std::string> out;
+        for (const auto& line : server->JournalLines()) {
+            const auto j = nlohmann::json::parse(line);
+            std::string call = j["call"].get<std::string>();
+            if (call.starts_with("DirectoryManager") || call.starts_with("ServerControl")) continue;
+            call = call.substr(call.find('.') + 1);
+            std::string s = call + " " + (j["alias"].is_null() ? "-" : j["alias"].get<std::string>());
+            if (call == "Set") s += " " + j["tag"].get<std::string>() + "=" + j["args"][1].dump();
+            if (j["outcome"] != "ok") s += " failed";
+            out.push_back(s);
+        }
+        return out;
+    }
+    std::string Summary() const { return boxes.shown.empty() ? "" : ToUtf8(boxes.shown[0].text); }
+};
+
+}  // namespace fw::testing
