@@ -1,5 +1,8 @@
 #include "win32/ComError.h"
 
+#include "win32/ComPtr.h"
+#include "win32/VariantConvert.h"
+
 namespace fw {
 
 Text HresultText(HRESULT hr) {
@@ -19,6 +22,17 @@ Text HresultText(HRESULT hr) {
 
 AppError ComFailure(HRESULT hr) {
     return AppError(static_cast<int32_t>(hr), HresultText(hr));
+}
+
+AppError ErrorInfoFailure(HRESULT hr) {
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.Receive()) == S_OK && info) {
+        Bstr description;
+        if (SUCCEEDED(info->GetDescription(description.Receive())) &&
+            SysStringLen(description.Get()) > 0)
+            return AppError(static_cast<int32_t>(hr), FromBstr(description.Get()));
+    }
+    return ComFailure(hr);
 }
 
 }  // namespace fw

@@ -9,5 +9,8 @@ namespace fw {
 
 Text HresultText(HRESULT hr);
 AppError ComFailure(HRESULT hr);
+// For a failure the server may have explained in the thread's error info
+// (GetErrorInfo): its description, else the system's text.
+AppError ErrorInfoFailure(HRESULT hr);
 
 }  // namespace fw

@@ -45,6 +45,37 @@ AppError FromException(HRESULT hr, ExcepInfoHolder& holder) {
     return AppError(number, std::move(description));
 }
 
+[[noreturn]] void ThrowFailure(HRESULT hr, ExcepInfoHolder& exception) {
+    if (hr == DISP_E_EXCEPTION) throw FromException(hr, exception);
+    throw ComFailure(hr);
+}
+
+// One IEnumVARIANT item at a time: a failure then concerns exactly one item.
+class DispatchEnum : public LateEnum {
+public:
+    explicit DispatchEnum(ComPtr<IEnumVARIANT> e) : e_(std::move(e)) {}
+
+    bool Next(Variant& item) override {
+        ScopedVariant v;
+        ULONG fetched = 0;
+        const HRESULT hr = e_->Next(1, v.Get(), &fetched);
+        if (FAILED(hr)) throw Failure(hr);
+        if (hr != S_OK && fetched != 1) return false;
+        item = FromComVariant(*v, ClientBridge());
+        return true;
+    }
+
+private:
+    AppError Failure(HRESULT hr) const {
+        const auto support = e_.As<ISupportErrorInfo>(IID_ISupportErrorInfo);
+        if (support && support->InterfaceSupportsErrorInfo(IID_IEnumVARIANT) == S_OK)
+            return ErrorInfoFailure(hr);
+        return ComFailure(hr);
+    }
+
+    ComPtr<IEnumVARIANT> e_;
+};
+
 }  // namespace
 
 const ObjectBridge& ClientBridge() {
@@ -107,12 +138,32 @@ Variant DispatchObject::Call(TextView member, CallKind kind, std::span<Arg> args
     const HRESULT hr = dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &dp,
                                          kind == CallKind::Put ? nullptr : result.Get(),
                                          &exception.info, &argError);
-    if (hr == DISP_E_EXCEPTION) throw FromException(hr, exception);
-    if (FAILED(hr)) throw ComFailure(hr);
+    if (FAILED(hr)) ThrowFailure(hr, exception);
 
     for (size_t i = 0; i < n; ++i)
         if (args[i].byRef) args[i].value = FromComVariant(*values[i], bridge);
     return FromComVariant(*result, bridge);
+}
+
+std::unique_ptr<LateEnum> DispatchObject::NewEnum() {
+    DISPPARAMS none{};
+    ScopedVariant result;
+    ExcepInfoHolder exception;
+    UINT argError = 0;
+    const HRESULT hr =
+        dispatch_->Invoke(DISPID_NEWENUM, IID_NULL, LOCALE_USER_DEFAULT,
+                          DISPATCH_METHOD | DISPATCH_PROPERTYGET, &none, result.Get(),
+                          &exception.info, &argError);
+    if (hr == DISP_E_MEMBERNOTFOUND || hr == DISP_E_UNKNOWNNAME) return nullptr;
+    if (FAILED(hr)) ThrowFailure(hr, exception);
+
+    IUnknown* unknown = nullptr;
+    if (V_VT(result.Get()) == VT_UNKNOWN || V_VT(result.Get()) == VT_DISPATCH)
+        unknown = V_UNKNOWN(result.Get());
+    ComPtr<IEnumVARIANT> e;
+    if (unknown) unknown->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(e.Receive()));
+    if (!e) throw AppError(kErrObjectRequired, u"_NewEnum gave no IEnumVARIANT");
+    return std::make_unique<DispatchEnum>(std::move(e));
 }
 
 }  // namespace fw

@@ -22,6 +22,11 @@ public:
     // A failure raises AppError with EXCEPINFO's scode and description when the
     // server filled them, else the HRESULT and the system's text for it.
     Variant Call(TextView member, CallKind kind, std::span<Arg> args) override;
+    // Invokes DISPID_NEWENUM and walks the IEnumVARIANT it gives, one item per
+    // Next. Null when the server answers DISP_E_MEMBERNOTFOUND or
+    // DISP_E_UNKNOWNNAME; other failures raise AppError as Call does, and a
+    // failing Next with the server's error info when it offers one.
+    std::unique_ptr<LateEnum> NewEnum() override;
 
     IDispatch* Dispatch() const { return dispatch_.Get(); }
 

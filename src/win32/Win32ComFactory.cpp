@@ -8,22 +8,6 @@
 #include "win32/WideText.h"
 
 namespace fw {
-namespace {
-
-// A server that cannot make its object may say why through the thread's
-// error info; otherwise the system's text for the HRESULT stands.
-AppError CreationFailure(HRESULT hr) {
-    ComPtr<IErrorInfo> info;
-    if (GetErrorInfo(0, info.Receive()) == S_OK && info) {
-        Bstr description;
-        if (SUCCEEDED(info->GetDescription(description.Receive())) &&
-            SysStringLen(description.Get()) > 0)
-            return AppError(static_cast<int32_t>(hr), FromBstr(description.Get()));
-    }
-    return ComFailure(hr);
-}
-
-}  // namespace
 
 ObjectRef Win32ComFactory::CreateObject(TextView progId) {
     const Text name(progId);
@@ -35,7 +19,8 @@ ObjectRef Win32ComFactory::CreateObject(TextView progId) {
     ComPtr<IDispatch> dispatch;
     hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
                           reinterpret_cast<void**>(dispatch.Receive()));
-    if (FAILED(hr)) throw CreationFailure(hr);
+    // A server that cannot make its object may say why.
+    if (FAILED(hr)) throw ErrorInfoFailure(hr);
     return std::make_shared<DispatchObject>(std::move(dispatch));
 }
 

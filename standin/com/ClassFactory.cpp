@@ -4,27 +4,8 @@
 
 #include "com/ModuleRefs.h"
 #include "com/StandInIds.h"
-#include "win32/ComPtr.h"
 
 namespace standin::com {
-namespace {
-
-using fw::ComPtr;
-
-HRESULT ReportFailure(int32_t number, fw::TextView description) {
-    ComPtr<ICreateErrorInfo> create;
-    if (SUCCEEDED(CreateErrorInfo(create.Receive()))) {
-        fw::Text text(description);
-        fw::Text source(kErrorSource);
-        create->SetDescription(reinterpret_cast<LPOLESTR>(text.data()));
-        create->SetSource(reinterpret_cast<LPOLESTR>(source.data()));
-        ComPtr<IErrorInfo> info = create.As<IErrorInfo>(IID_IErrorInfo);
-        if (info) SetErrorInfo(0, info.Get());
-    }
-    return FAILED(number) ? static_cast<HRESULT>(number) : E_FAIL;
-}
-
-}  // namespace
 
 ClassFactory::ClassFactory(ServerHost::Maker maker) : maker_(maker) {
     ModuleAddRef();

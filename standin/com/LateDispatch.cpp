@@ -5,8 +5,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "com/EnumVariant.h"
 #include "com/ModuleRefs.h"
 #include "com/StandInIds.h"
+#include "model/StandIn.h"
+#include "model/VarTypes.h"
 #include "win32/DispatchObject.h"
 
 namespace standin::com {
@@ -39,6 +42,14 @@ private:
     std::vector<fw::Text> names_;
 };
 
+constexpr char16_t kNewEnumName[] = u"_NewEnum";
+
+// The model names argument types by these numbers.
+static_assert(vt::kEmpty == VT_EMPTY && vt::kNull == VT_NULL && vt::kI2 == VT_I2 &&
+              vt::kI4 == VT_I4 && vt::kR8 == VT_R8 && vt::kBstr == VT_BSTR &&
+              vt::kDispatch == VT_DISPATCH && vt::kBool == VT_BOOL && vt::kVariant == VT_VARIANT &&
+              vt::kUi1 == VT_UI1 && vt::kArray == VT_ARRAY && vt::kByRef == VT_BYREF);
+
 NameTable& Names() {
     static NameTable table;
     return table;
@@ -68,6 +79,19 @@ HRESULT RaiseException(int32_t number, fw::TextView description, EXCEPINFO* exce
         SysAllocStringLen(reinterpret_cast<const OLECHAR*>(description.data()),
                           static_cast<UINT>(description.size()));
     return DISP_E_EXCEPTION;
+}
+
+HRESULT ReportFailure(int32_t number, fw::TextView description) {
+    fw::ComPtr<ICreateErrorInfo> create;
+    if (SUCCEEDED(CreateErrorInfo(create.Receive()))) {
+        fw::Text text(description);
+        fw::Text source(kErrorSource);
+        create->SetDescription(reinterpret_cast<LPOLESTR>(text.data()));
+        create->SetSource(reinterpret_cast<LPOLESTR>(source.data()));
+        fw::ComPtr<IErrorInfo> info = create.As<IErrorInfo>(IID_IErrorInfo);
+        if (info) SetErrorInfo(0, info.Get());
+    }
+    return FAILED(number) ? static_cast<HRESULT>(number) : E_FAIL;
 }
 
 IDispatch* DispatchHost::ToDispatch(const fw::ObjectRef& object) const {
@@ -111,7 +135,9 @@ long LateDispatch::LiveCount() {
 }
 
 LateDispatch::LateDispatch(fw::ObjectRef object, std::shared_ptr<const DispatchHost> host)
-    : object_(std::move(object)), host_(std::move(host)) {
+    : object_(std::move(object)),
+      typed_(dynamic_cast<standin::TypedCallee*>(object_.get())),
+      host_(std::move(host)) {
     ModuleAddRef();
 }
 
@@ -185,7 +211,7 @@ HRESULT STDMETHODCALLTYPE LateDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* nam
             for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
             return DISP_E_UNKNOWNNAME;
         }
-        ids[0] = Names().IdOf(name);
+        ids[0] = fw::EqualsNoCase(name, kNewEnumName) ? DISPID_NEWENUM : Names().IdOf(name);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -206,6 +232,10 @@ HRESULT STDMETHODCALLTYPE LateDispatch::Invoke(DISPID id, REFIID riid, LCID, WOR
     if (put && params->cArgs == 0) return DISP_E_BADPARAMCOUNT;
 
     try {
+        if (id == DISPID_NEWENUM) {
+            if (put) return DISP_E_MEMBERNOTFOUND;
+            return NewEnum(*params, result);
+        }
         fw::Text name;
         if (!Names().NameOf(id, &name)) return DISP_E_MEMBERNOTFOUND;
 
@@ -214,6 +244,7 @@ HRESULT STDMETHODCALLTYPE LateDispatch::Invoke(DISPID id, REFIID riid, LCID, WOR
 
         const UINT n = params->cArgs;
         std::vector<fw::Arg> args(n);
+        std::vector<uint16_t> types(n);
         for (UINT i = 0; i < n; ++i) {
             const VARIANT& v = params->rgvarg[n - 1 - i];
             try {
@@ -223,9 +254,12 @@ HRESULT STDMETHODCALLTYPE LateDispatch::Invoke(DISPID id, REFIID riid, LCID, WOR
                 return DISP_E_TYPEMISMATCH;
             }
             args[i].byRef = (V_VT(&v) & VT_BYREF) != 0;
+            types[i] = V_VT(&v);
         }
 
-        fw::Variant value = object_->Call(name, put ? fw::CallKind::Put : fw::CallKind::Get, args);
+        const fw::CallKind kind = put ? fw::CallKind::Put : fw::CallKind::Get;
+        fw::Variant value = typed_ ? typed_->CallTyped(name, kind, args, types)
+                                   : object_->Call(name, kind, args);
 
         for (UINT i = 0; i < n; ++i)
             if (args[i].byRef)
@@ -241,6 +275,19 @@ HRESULT STDMETHODCALLTYPE LateDispatch::Invoke(DISPID id, REFIID riid, LCID, WOR
     } catch (...) {
         return RaiseException(E_UNEXPECTED, u"Unexpected failure in the stand-in", exception);
     }
+}
+
+HRESULT LateDispatch::NewEnum(const DISPPARAMS& params, VARIANT* result) {
+    if (params.cArgs != 0) return DISP_E_BADPARAMCOUNT;
+    std::lock_guard lock(host_->Mutex());
+    host_->BeforeCall();
+    std::unique_ptr<fw::LateEnum> walk = object_->NewEnum();
+    if (!walk) return DISP_E_MEMBERNOTFOUND;
+    if (result) {
+        V_UNKNOWN(result) = EnumVariant::Make(std::move(walk), host_);
+        V_VT(result) = VT_UNKNOWN;
+    }
+    return S_OK;
 }
 
 }  // namespace standin::com

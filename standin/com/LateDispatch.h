@@ -14,6 +14,10 @@
 #include "platform/LateObject.h"
 #include "win32/VariantConvert.h"
 
+namespace standin {
+class TypedCallee;
+}
+
 namespace standin::com {
 
 // What all LateDispatch objects of one server share: the bridge for objects,
@@ -68,22 +72,30 @@ public:
     // value (the named argument DISPID_PROPERTYPUT) is the last argument.
     // By-reference arguments get the values the object left in them. An
     // AppError becomes DISP_E_EXCEPTION with its number as EXCEPINFO.scode.
+    // DISPID_NEWENUM ("_NewEnum") gives the object's NewEnum() as an
+    // IEnumVARIANT (VT_UNKNOWN); DISP_E_MEMBERNOTFOUND where it has none.
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags,
                                      DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
                                      UINT* argError) override;
 
 private:
     LateDispatch(fw::ObjectRef object, std::shared_ptr<const DispatchHost> host);
+    HRESULT NewEnum(const DISPPARAMS& params, VARIANT* result);
     ~LateDispatch();
     bool TryAddRef();  // fails once the count has reached 0
 
     LONG refs_ = 1;
     fw::ObjectRef object_;
+    standin::TypedCallee* typed_;  // object_ as the model's, told the arguments' types; or null
     std::shared_ptr<const DispatchHost> host_;
 };
 
 // Fills EXCEPINFO the way the stand-in reports every failure; returns the
 // HRESULT for Invoke.
 HRESULT RaiseException(int32_t number, fw::TextView description, EXCEPINFO* exception);
+
+// For methods without EXCEPINFO: leaves the description in the thread's
+// error info and returns the number as a failing HRESULT.
+HRESULT ReportFailure(int32_t number, fw::TextView description);
 
 }  // namespace standin::com

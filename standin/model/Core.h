@@ -26,6 +26,13 @@ struct NextState {
     std::vector<ObjectAddress> remove;
 };
 
+// Which ways of walking the enumerators and searches offer (the fixture's
+// "enumeration" section); a member switched off is unknown to clients.
+struct Enumeration {
+    bool newEnum = true;  // _NewEnum
+    bool next = true;     // Next
+};
+
 struct Core {
     explicit Core(std::string journalPath) : journal(std::move(journalPath)) {}
 
@@ -35,6 +42,7 @@ struct Core {
     Journal journal;
     std::vector<NextState> states;
     RegistrySetup registry;
+    Enumeration enumeration;
 };
 
 }  // namespace standin

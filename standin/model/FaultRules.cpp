@@ -34,6 +34,13 @@ void On(const std::string& on, const std::string& where, Fault* f) {
         Bad(where, "on: " + f->kind + " has no member '" + f->member + "'");
 }
 
+// nth, item: counted from 1.
+uint32_t Count(const json& v, const std::string& where, const std::string& key) {
+    if (!v.is_number_unsigned() || v.get<uint64_t>() < 1 || v.get<uint64_t>() > 0xFFFFFFFFu)
+        Bad(where, key + ": a count from 1 expected");
+    return v.get<uint32_t>();
+}
+
 }  // namespace
 
 Fault ReadFault(const json& o, const std::string& where) {
@@ -63,9 +70,9 @@ Fault ReadFault(const json& o, const std::string& where) {
             if (!t) Bad(where, "tag: \"0x...\" expected");
             f.tag = *t;
         } else if (key == "nth") {
-            if (!v.is_number_unsigned() || v.get<uint64_t>() < 1 || v.get<uint64_t>() > 0xFFFFFFFFu)
-                Bad(where, "nth: a count from 1 expected");
-            f.nth = v.get<uint32_t>();
+            f.nth = Count(v, where, key);
+        } else if (key == "item") {
+            f.item = Count(v, where, key);
         } else if (key == "error") {
             const auto n = ParseNumber32(v);
             if (!n) Bad(where, "error: a 32-bit number or \"0x...\" expected");
@@ -77,6 +84,8 @@ Fault ReadFault(const json& o, const std::string& where) {
         }
     }
     if (!hasOn) Bad(where, "needs \"on\": \"Kind.Member\"");
+    if (f.item && !fw::EqualsNoCase(fw::FromUtf8(f.member), fw::FromUtf8(kNewEnum)))
+        Bad(where, "item: only a rule on _NewEnum fails a walk's item");
     return f;
 }
 

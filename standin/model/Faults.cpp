@@ -13,16 +13,20 @@ bool SameName(std::string_view rule, std::string_view actual) {
     return true;
 }
 
-bool FirstArgMatches(const Fault& f, std::span<const fw::Arg> args) {
-    if (!f.id && !f.alias && !f.tag) return true;
-    if (args.empty()) return false;
-    const fw::Variant& a = args[0].value;
-    if (f.id && !(a.IsBytes() && a.AsBytes() == *f.id)) return false;
-    if (f.alias && !(a.IsText() && fw::EqualsNoCase(std::get<fw::Text>(a.Raw()), *f.alias)))
-        return false;
+// A rule's id, alias and tag test the call's first argument; a search
+// answers to its alias with every member.
+bool ArgumentsMatch(const Fault& f, const fw::Text* searchAlias, std::span<const fw::Arg> args) {
+    const fw::Variant* first = args.empty() ? nullptr : &args[0].value;
+    if (f.alias) {
+        const fw::Text* text = searchAlias;
+        if (!text && first && first->IsText()) text = &std::get<fw::Text>(first->Raw());
+        if (!text || !fw::EqualsNoCase(*text, *f.alias)) return false;
+    }
+    if (f.id && !(first && first->IsBytes() && first->AsBytes() == *f.id)) return false;
     if (f.tag) {
+        if (!first) return false;
         try {
-            if (static_cast<uint32_t>(a.AsInt32()) != *f.tag) return false;
+            if (static_cast<uint32_t>(first->AsInt32()) != *f.tag) return false;
         } catch (const fw::AppError&) {
             return false;
         }
@@ -51,17 +55,24 @@ bool FaultTable::Disarm(std::string_view name) {
     return faults_.size() != before;
 }
 
-void FaultTable::Check(std::string_view kind, std::string_view member, const std::string* ref,
-                       std::span<const fw::Arg> args) {
+std::optional<ItemFailure> FaultTable::Check(std::string_view kind, std::string_view member,
+                                             const std::string* ref,
+                                             const fw::Text* searchAlias,
+                                             std::span<const fw::Arg> args) {
     const Fault* fired = nullptr;
+    const Fault* walk = nullptr;
     for (auto& f : faults_) {
         if (!SameName(f.kind, kind) || !SameName(f.member, member)) continue;
         if (f.ref && (!ref || *ref != *f.ref)) continue;
-        if (!FirstArgMatches(f, args)) continue;
+        if (!ArgumentsMatch(f, searchAlias, args)) continue;
         ++f.seen;
-        if (!fired && (f.nth == 0 || f.seen == f.nth)) fired = &f;
+        if (f.nth != 0 && f.seen != f.nth) continue;
+        const Fault*& slot = f.item ? walk : fired;
+        if (!slot) slot = &f;
     }
     if (fired) throw fw::AppError(fired->number, fired->description);
+    if (!walk) return std::nullopt;
+    return ItemFailure{walk->item, walk->number, walk->description};
 }
 
 }  // namespace standin

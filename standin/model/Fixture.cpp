@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include <iterator>
 #include <unordered_map>
 
 #include "FaultRules.h"
@@ -84,14 +85,16 @@ public:
 
     void Load(const json& root) {
         if (!root.is_object()) Bad("fixture", "a JSON object expected");
-        const json* sections[8] = {};
-        static constexpr std::string_view kSections[8] = {
+        static constexpr std::string_view kSections[] = {
             "registry",     "server",      "classesOfService", "distributionLists",
-            "callHandlers", "subscribers", "faults",           "states"};
+            "callHandlers", "subscribers", "faults",           "states",
+            "enumeration"};
+        constexpr size_t kCount = std::size(kSections);
+        const json* sections[kCount] = {};
         for (auto it = root.begin(); it != root.end(); ++it) {
             size_t k = 0;
-            while (k < 8 && kSections[k] != it.key()) ++k;
-            if (k < 8) {
+            while (k < kCount && kSections[k] != it.key()) ++k;
+            if (k < kCount) {
                 sections[k] = &it.value();
             } else if (it.key() != "comment") {
                 Bad("fixture", "unknown section '" + it.key() + "'");
@@ -111,7 +114,26 @@ public:
                 core_.faults.Arm(ReadFault(faults[i], Item("faults", i)));
         }
         if (sections[7]) States(*sections[7]);
+        if (sections[8]) Enumeration(*sections[8]);
         core_.registry = ReadRegistryBlock(sections[0]);
+    }
+
+    // {"newEnum": false} or {"next": false}: the enumerators and searches
+    // offer one way of walking only.
+    void Enumeration(const json& s) {
+        const std::string where = "enumeration";
+        RequireObject(s, where);
+        for (auto it = s.begin(); it != s.end(); ++it) {
+            bool* flag = it.key() == "newEnum" ? &core_.enumeration.newEnum
+                         : it.key() == "next"  ? &core_.enumeration.next
+                                               : nullptr;
+            if (!flag) {
+                if (it.key() == "comment") continue;
+                Bad(where, "unknown field '" + it.key() + "'");
+            }
+            if (!it.value().is_boolean()) Bad(where, it.key() + ": true or false expected");
+            *flag = it.value().get<bool>();
+        }
     }
 
 private:

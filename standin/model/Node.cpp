@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "VarTypes.h"
+
 namespace standin {
 namespace {
 
@@ -23,13 +25,17 @@ constexpr M kSubscriberCollection[] = {
 constexpr M kCallHandlerCollection[] = {{"Items", 0, 0, false}, {"Count", 0, 0, false}};
 constexpr M kFindCollection[] = {
     {"Items", 0, 0, false}, {"Count", 0, 0, false}, {"Find", 1, 1, false}};
-constexpr M kEnumerator[] = {{"Next", 0, 0, false},
+constexpr M kEnumerator[] = {{"Next", 0, 0, false, Offer::IfNext},
                              {"Count", 0, 0, false},
                              {"Item", 1, 1, false},
                              {"Reset", 0, 0, false},
-                             {"Restrict", 3, 3, false}};
-constexpr M kSearch[] = {
-    {"Count", 0, 0, false}, {"First", 0, 0, false}, {"Next", 0, 0, false}, {"Item", 1, 1, false}};
+                             {"Restrict", 3, 3, false},
+                             {kNewEnum, 0, 0, false, Offer::IfNewEnum}};
+constexpr M kSearch[] = {{"Count", 0, 0, false},
+                         {"First", 0, 0, false},
+                         {"Next", 0, 0, false, Offer::IfNext},
+                         {"Item", 1, 1, false},
+                         {kNewEnum, 0, 0, false, Offer::IfNewEnum}};
 constexpr M kSubscriber[] = {{"Get", 1, 1, false},         {"Refresh", 0, 1, true},
                              {"Properties", 0, 0, false},  {"ClassOfService", 0, 0, false},
                              {"CallHandler", 0, 0, false}, {"MessageWaiting", 0, 0, false}};
@@ -124,20 +130,36 @@ const Record* Node::Concerned(size_t, std::span<fw::Arg>) const {
     return Self();
 }
 
-fw::Variant Node::Call(fw::TextView member, fw::CallKind kind, std::span<fw::Arg> args) {
-    const auto index = FindMember(GetKind(), member);
-    if (!index) throw fw::AppError(kDispUnknownName, u"Unknown name");
-    if (kind == fw::CallKind::Put) throw fw::AppError(kDispMemberNotFound, u"Member not found");
-    const MemberInfo& info = InfoOf(GetKind()).members[*index];
+bool Node::Offers(size_t member) const {
+    switch (InfoOf(GetKind()).members[member].offer) {
+        case Offer::IfNext:
+            return core_->enumeration.next;
+        case Offer::IfNewEnum:
+            return core_->enumeration.newEnum;
+        case Offer::Always:
+            break;
+    }
+    return true;
+}
+
+template <class Body>
+auto Node::Guarded(size_t member, std::span<fw::Arg> args, std::span<const uint16_t> types,
+                   Body&& body) {
+    const MemberInfo& info = InfoOf(GetKind()).members[member];
     const std::string_view ruleKind = InfoOf(RuleKind()).name;
 
     std::lock_guard<std::mutex> hold(core_->lock);
-    const Record* concerned = Concerned(*index, args);
+    const Record* concerned = Concerned(member, args);
     CallScope scope;
     // The arguments as passed, before the call writes into by-reference ones.
     nlohmann::ordered_json passed = nlohmann::ordered_json::array();
-    if (info.journaled)
-        for (const auto& a : args) passed.push_back(ValueToJson(a.value));
+    nlohmann::ordered_json passedTypes = nlohmann::ordered_json::array();
+    if (info.journaled) {
+        for (size_t i = 0; i < args.size(); ++i) {
+            passed.push_back(ValueToJson(args[i].value));
+            passedTypes.push_back(vt::Name(i < types.size() ? types[i] : vt::Of(args[i])));
+        }
+    }
     auto journal = [&](nlohmann::ordered_json outcome) {
         if (!info.journaled) return;
         nlohmann::ordered_json line;
@@ -145,22 +167,51 @@ fw::Variant Node::Call(fw::TextView member, fw::CallKind kind, std::span<fw::Arg
         line["alias"] =
             concerned ? nlohmann::ordered_json(concerned->ref) : nlohmann::ordered_json(nullptr);
         line["args"] = std::move(passed);
+        line["vt"] = std::move(passedTypes);
         for (const auto& [key, value] : scope.extra.items()) line[key] = value;
         line["outcome"] = std::move(outcome);
         core_->journal.Append(line);
     };
     try {
-        if (Gone()) ThrowObjectGone();
-        core_->faults.Check(ruleKind, info.name, concerned ? &concerned->ref : nullptr, args);
+        if (Gone()) ThrowObjectNotFound();
+        auto itemFailure = core_->faults.Check(
+            ruleKind, info.name, concerned ? &concerned->ref : nullptr, SearchAlias(), args);
         if (args.size() < info.minArgs || args.size() > info.maxArgs)
             throw fw::AppError(kDispBadParamCount, u"Invalid number of parameters");
-        fw::Variant result = Invoke(*index, args, scope);
+        auto result = body(scope, std::move(itemFailure));
         journal("ok");
         return result;
     } catch (const fw::AppError& e) {
         journal(e.Number());
         throw;
     }
+}
+
+fw::Variant Node::Call(fw::TextView member, fw::CallKind kind, std::span<fw::Arg> args) {
+    return CallTyped(member, kind, args, {});
+}
+
+fw::Variant Node::CallTyped(fw::TextView member, fw::CallKind kind, std::span<fw::Arg> args,
+                            std::span<const uint16_t> types) {
+    const auto index = FindMember(GetKind(), member);
+    if (!index || !Offers(*index)) throw fw::AppError(kDispUnknownName, u"Unknown name");
+    if (kind == fw::CallKind::Put) throw fw::AppError(kDispMemberNotFound, u"Member not found");
+    if (InfoOf(GetKind()).members[*index].name == kNewEnum) {
+        // What a COM client meets too: the enumerator it gives is no IDispatch.
+        NewEnum();
+        throw fw::AppError(fw::kErrObjectRequired, u"Object does not support late binding");
+    }
+    return Guarded(*index, args, types, [&](CallScope& scope, std::optional<ItemFailure>) {
+        return Invoke(*index, args, scope);
+    });
+}
+
+std::unique_ptr<fw::LateEnum> Node::NewEnum() {
+    const auto index = FindMember(GetKind(), kNewEnum);
+    if (!index || !Offers(*index)) return nullptr;
+    return Guarded(*index, {}, {}, [&](CallScope&, std::optional<ItemFailure> failure) {
+        return std::unique_ptr<fw::LateEnum>(MakeWalk(std::move(failure)));
+    });
 }
 
 const std::string* RefOf(const fw::LateObject& obj) {
@@ -176,12 +227,15 @@ std::string_view KindOf(const fw::LateObject& obj) {
 
 std::vector<std::string_view> MemberNames(const fw::LateObject& obj) {
     std::vector<std::string_view> names;
-    if (const auto* node = dynamic_cast<const Node*>(&obj))
-        for (const auto& m : InfoOf(node->GetKind()).members) names.push_back(m.name);
+    if (const auto* node = dynamic_cast<const Node*>(&obj)) {
+        const auto& members = InfoOf(node->GetKind()).members;
+        for (size_t i = 0; i < members.size(); ++i)
+            if (node->Offers(i)) names.push_back(members[i].name);
+    }
     return names;
 }
 
-void ThrowObjectGone() {
+void ThrowObjectNotFound() {
     throw fw::AppError(fw::kErrObjectNotFound, u"Object not found");
 }
 void ThrowTypeMismatch() {

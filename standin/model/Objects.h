@@ -49,12 +49,19 @@ enum class Kind : uint8_t {
     Count_,
 };
 
+// Members the fixture's "enumeration" section can switch off.
+enum class Offer : uint8_t { Always, IfNext, IfNewEnum };
+
 struct MemberInfo {
     std::string_view name;
     uint8_t minArgs;
     uint8_t maxArgs;
     bool journaled;  // the call changes something (or opens a session): one journal line
+    Offer offer = Offer::Always;
 };
+
+// DISPID_NEWENUM's name: how clients walk the enumerators and searches.
+inline constexpr std::string_view kNewEnum = "_NewEnum";
 
 struct KindInfo {
     std::string_view name;
@@ -67,10 +74,18 @@ std::optional<Kind> KindByName(std::string_view name);
 std::optional<size_t> FindMember(Kind kind, std::string_view name);
 std::optional<size_t> FindMember(Kind kind, fw::TextView name);
 
-class Node : public fw::LateObject {
+class Node : public fw::LateObject, public TypedCallee {
 public:
     explicit Node(std::shared_ptr<Core> core) : core_(std::move(core)) {}
     fw::Variant Call(fw::TextView member, fw::CallKind kind, std::span<fw::Arg> args) final;
+    // types: one per argument, or empty for the values' own (see VarTypes.h).
+    fw::Variant CallTyped(fw::TextView member, fw::CallKind kind, std::span<fw::Arg> args,
+                          std::span<const uint16_t> types) final;
+    // _NewEnum under the same rules as a call of it: null where the kind has
+    // none or the fixture switched it off.
+    std::unique_ptr<fw::LateEnum> NewEnum() final;
+    // Whether the member is there for clients (the fixture may switch some off).
+    bool Offers(size_t member) const;
 
     virtual Kind GetKind() const = 0;
     // The directory object the node stands for or belongs to, if any.
@@ -89,9 +104,20 @@ protected:
     virtual const Record* Concerned(size_t member, std::span<fw::Arg> args) const;
     // True when the object this node belongs to was removed by a next state.
     virtual bool Gone() const { return false; }
+    // A search's alias (as Find or FindByAlias was given it), for fault rules.
+    virtual const fw::Text* SearchAlias() const { return nullptr; }
     virtual fw::Variant Invoke(size_t member, std::span<fw::Arg> args, CallScope& scope) = 0;
+    // The walk _NewEnum gives, for kinds that have the member.
+    virtual std::unique_ptr<Walk> MakeWalk(std::optional<ItemFailure>) { return nullptr; }
 
     std::shared_ptr<Core> core_;
+
+private:
+    // What every call goes through: the lock, a removed object, fault rules,
+    // the argument count, then body, and the journal line of a journaled member.
+    template <class Body>
+    auto Guarded(size_t member, std::span<fw::Arg> args, std::span<const uint16_t> types,
+                 Body&& body);
 };
 
 // The name of the object a node stands for (journal and fault "ref").
@@ -108,7 +134,7 @@ fw::ObjectRef MakeMessageWaiting(const std::shared_ptr<Core>& core, uint32_t sub
 uint32_t TagArg(const fw::Arg& a);
 int32_t NumberArg(const fw::Arg& a);
 fw::Text TextArg(const fw::Arg& a);
-[[noreturn]] void ThrowObjectGone();
+[[noreturn]] void ThrowObjectNotFound();
 [[noreturn]] void ThrowTypeMismatch();
 
 }  // namespace standin

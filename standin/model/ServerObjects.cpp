@@ -32,9 +32,13 @@ protected:
             case 4:
                 return fw::Variant(MakeDirectoryObject(core_, {DirKind::LocalServer, 0}));
             default: {  // ObjectById(identifier bytes)
-                if (!args[0].value.IsBytes()) ThrowTypeMismatch();
-                const auto a = core_->dir.FindById(args[0].value.AsBytes());
-                if (!a) throw fw::AppError(fw::kErrObjectNotFound, u"Object not found");
+                const fw::Variant& id = args[0].value;
+                // No identifier names no object, like an unknown one.
+                if (id.IsEmpty() || (id.IsText() && std::get<fw::Text>(id.Raw()).empty()))
+                    ThrowObjectNotFound();
+                if (!id.IsBytes()) ThrowTypeMismatch();
+                const auto a = core_->dir.FindById(id.AsBytes());
+                if (!a) ThrowObjectNotFound();
                 return fw::Variant(MakeDirectoryObject(core_, *a));
             }
         }
@@ -99,7 +103,7 @@ protected:
         if (!node || node->GetKind() != Kind::Subscriber || node->CoreRef() != core_)
             throw fw::AppError(kErrInvalidArg,
                                u"The argument is not a subscriber of this directory");
-        if (node->Self()->removed) ThrowObjectGone();
+        if (node->Self()->removed) ThrowObjectNotFound();
         return {};
     }
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,30 @@ struct RegistrySetup {
 };
 
 class Journal;  // appends one JSON line per call that changes anything
+
+// The walk NewEnum() gives on the model's enumerators and searches, with what
+// IEnumVARIANT adds to fw::LateEnum. It holds its own position, starts before
+// the first object, gives what the object's Next would give, and passes over
+// objects removed while it runs.
+class Walk : public fw::LateEnum {
+public:
+    virtual void Reset() = 0;
+    // A walk of its own from the same position.
+    virtual std::unique_ptr<Walk> Clone() const = 0;
+};
+
+// Every object the model hands out is also one of these: a transport that
+// knows the VARIANT type each argument arrived as (VARTYPE numbers, in
+// argument order) passes them on for the journal. Call gives the types of the
+// values themselves.
+class TypedCallee {
+public:
+    virtual fw::Variant CallTyped(fw::TextView member, fw::CallKind kind, std::span<fw::Arg> args,
+                                  std::span<const uint16_t> types) = 0;
+
+protected:
+    ~TypedCallee() = default;
+};
 
 class Server {
 public:

@@ -141,7 +141,27 @@ TEST_F(Directory, ObjectByIdFindsEveryKindAndRejectsUnknownIdentifiers) {
     EXPECT_EQ(ErrorOf([&] { fw::Invoke(root, u"ObjectById", {V(grown)}); }, &description),
               fw::kErrObjectNotFound);
     EXPECT_EQ(description, "Object not found");
-    EXPECT_EQ(ErrorOf([&] { fw::Invoke(root, u"ObjectById", {V(u"")}); }), kDispTypeMismatch);
+
+    // No identifier at all names no object either; other values are no identifier.
+    const struct {
+        V id;
+        int32_t error;
+    } others[] = {
+        {V(), fw::kErrObjectNotFound},
+        {V(u""), fw::kErrObjectNotFound},
+        {V(fw::Bytes{}), fw::kErrObjectNotFound},
+        {V(fw::NullValue{}), kDispTypeMismatch},
+        {V(u"jsmith"), kDispTypeMismatch},
+        {V(int32_t{0}), kDispTypeMismatch},
+    };
+    for (const auto& c : others) {
+        description.clear();
+        EXPECT_EQ(ErrorOf([&] { fw::Invoke(root, u"ObjectById", {c.id}); }, &description), c.error)
+            << fw::DescribeVariant(c.id);
+        if (c.error == fw::kErrObjectNotFound) {
+            EXPECT_EQ(description, "Object not found");
+        }
+    }
 }
 
 TEST_F(Directory, AbsentTagFailsAndEmptyTextIsAValue) {

@@ -14,9 +14,7 @@ using V = fw::Variant;
 
 // The directory of StandInTestSupport.h with a faults section.
 std::shared_ptr<Server> WithFaults(const std::string& faults) {
-    auto j = nlohmann::json::parse(kDirectory);
-    j["faults"] = nlohmann::json::parse(faults);
-    return Load(j.dump());
+    return LoadWith(R"({"faults": )" + faults + "}");
 }
 
 fw::ObjectRef Find(const fw::ObjectRef& root, const char16_t* alias) {
@@ -74,6 +72,27 @@ TEST(Faults, ByIdentifierAndByAlias) {
     // ref names the object the identifier leads to.
     const auto jsmithId = Get(Find(root, u"jsmith"), tag::kObjectId);
     EXPECT_EQ(ErrorOf([&] { fw::Invoke(root, u"ObjectById", {jsmithId}); }), 78);
+}
+
+TEST(Faults, AnAliasRuleReachesTheMembersOfTheSearchForThatAlias) {
+    auto server = LoadWith(R"({"faults": [
+        {"on": "SubscriberSearch.First", "alias": "broken", "error": "0x80004005"},
+        {"on": "ClassOfServiceSearch.*", "alias": "cos-a", "error": 9}]})");
+    auto root = OpenRoot(*server);
+    auto subscribers = Obj(root, u"Subscribers");
+    auto broken = Obj(subscribers, u"FindByAlias", {V(u"BROKEN")});  // the search itself is made
+    EXPECT_EQ(ErrorOf([&] { fw::Invoke(broken, u"First"); }), kErrInjectedDefault);
+    EXPECT_EQ(fw::Invoke(broken, u"Count"), V(int32_t{0}));
+    auto jsmith = Obj(subscribers, u"FindByAlias", {V(u"jsmith")});
+    EXPECT_EQ(Text(Obj(jsmith, u"First"), tag::kAlias), "jsmith");
+
+    auto classes = Obj(root, u"ClassesOfService");
+    auto cosA = Obj(classes, u"Find", {V(u"Cos-A")});
+    for (const char16_t* member : {u"Count", u"First", u"Next"})
+        EXPECT_EQ(ErrorOf([&] { fw::Invoke(cosA, member); }), 9) << fw::ToUtf8(member);
+    EXPECT_EQ(ErrorOf([&] { fw::Invoke(cosA, u"Item", {V(int32_t{1})}); }), 9);
+    EXPECT_EQ(ErrorOf([&] { cosA->NewEnum(); }), 9);
+    EXPECT_EQ(fw::Invoke(Obj(classes, u"Find", {V(u"cos-b")}), u"Count"), V(int32_t{1}));
 }
 
 TEST(Faults, EveryObjectOfAKind) {

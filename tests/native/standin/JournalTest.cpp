@@ -82,6 +82,11 @@ TEST(Journal, RecordsChangingCallsInOrder) {
     EXPECT_EQ(lines[3]["alias"], "jsmith");
     EXPECT_EQ(lines[3]["tag"], "0x62580003");
     EXPECT_EQ(lines[3]["args"], json::array({0x62580003, 0}));
+    EXPECT_EQ(lines[3]["vt"], json::array({"VT_I4", "VT_I2"}));
+    EXPECT_EQ(lines[0]["vt"], json::array());
+    EXPECT_EQ(lines[2]["vt"], json::array({"VT_DISPATCH"}));
+    EXPECT_EQ(lines[5]["vt"], json::array({"VT_BYREF|VT_VARIANT"}));
+    EXPECT_EQ(lines[8]["vt"], json::array({"VT_BSTR"}));
     EXPECT_EQ(lines[5]["committed"], json::parse(R"({"0x62580003": 0, "0x6254000B": true})"));
     EXPECT_EQ(lines[6]["alias"], "jsmith");
     EXPECT_EQ(lines[8]["outcome"], static_cast<int32_t>(0x80020005U));
@@ -107,6 +112,44 @@ TEST(Journal, CommitWithNothingPendingAndObjectsInArguments) {
     EXPECT_EQ(line["alias"], "adoe");
     EXPECT_EQ(line["committed"], json::object());
     EXPECT_EQ(line["args"], json::array({nullptr}));
+}
+
+// "vt" names each argument's VARIANT type: the value's own for the model's
+// callers, what a transport says it arrived as otherwise.
+TEST(Journal, ArgumentTypesAreNamed) {
+    auto server = Load();
+    auto control = server->NewServerControl();
+    const struct {
+        V value;
+        const char* type;
+    } cases[] = {
+        {V(), "VT_EMPTY"},
+        {V(fw::NullValue{}), "VT_NULL"},
+        {V(true), "VT_BOOL"},
+        {V(int16_t{1}), "VT_I2"},
+        {V(int32_t{1}), "VT_I4"},
+        {V(1.5), "VT_R8"},
+        {V(u"Notifier"), "VT_BSTR"},
+        {V(fw::Bytes{1, 2}), "VT_ARRAY|VT_UI1"},
+        {V(fw::ObjectRef()), "VT_DISPATCH"},
+        {V(control), "VT_DISPATCH"},
+    };
+    for (const auto& c : cases) {
+        ErrorOf([&] { fw::Invoke(control, u"GetComponent", {c.value}); });
+        EXPECT_EQ(json::parse(server->JournalLines().back())["vt"], json::array({c.type}))
+            << fw::DescribeVariant(c.value);
+    }
+
+    auto& typed = dynamic_cast<TypedCallee&>(*control);
+    const struct {
+        uint16_t type;
+        const char* name;
+    } passed[] = {{0x4003, "VT_BYREF|VT_I4"}, {0x2011, "VT_ARRAY|VT_UI1"}, {0x4049, "VT_BYREF|0x0049"}};
+    for (const auto& p : passed) {
+        std::vector<fw::Arg> args{{V(u"Notifier"), false}};
+        typed.CallTyped(u"GetComponent", fw::CallKind::Get, args, std::vector<uint16_t>{p.type});
+        EXPECT_EQ(json::parse(server->JournalLines().back())["vt"], json::array({p.name}));
+    }
 }
 
 TEST(Journal, AnUnwritablePathIsRefused) {

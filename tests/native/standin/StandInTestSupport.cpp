@@ -1,11 +1,19 @@
 #include "StandInTestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 #include "model/Tags.h"
 
 namespace standin::testing {
 
 std::shared_ptr<Server> Load(std::string_view json, const std::string& journal) {
     return Server::FromJson(json, journal);
+}
+
+std::shared_ptr<Server> LoadWith(std::string_view sections) {
+    auto j = nlohmann::json::parse(kDirectory);
+    j.update(nlohmann::json::parse(sections));
+    return Load(j.dump());
 }
 
 fw::ObjectRef OpenRoot(Server& server) {

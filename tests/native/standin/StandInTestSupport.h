@@ -49,6 +49,9 @@ inline constexpr char kDirectory[] = R"({
 })";
 
 std::shared_ptr<Server> Load(std::string_view json = kDirectory, const std::string& journal = {});
+// kDirectory with the sections of a JSON object added or replaced:
+// LoadWith(R"({"faults": [...]})").
+std::shared_ptr<Server> LoadWith(std::string_view sections);
 
 // DirectoryManager -> Initialize -> CreatePelmSession -> Configure(3) -> Root.
 fw::ObjectRef OpenRoot(Server& server);

@@ -1,8 +1,6 @@
 // Next states switched while clients hold objects.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "StandInTestSupport.h"
 #include "model/Tags.h"
 
@@ -12,10 +10,7 @@ namespace {
 using V = fw::Variant;
 
 std::shared_ptr<Server> WithStates(const std::string& states, const std::string& faults = "[]") {
-    auto j = nlohmann::json::parse(kDirectory);
-    j["states"] = nlohmann::json::parse(states);
-    j["faults"] = nlohmann::json::parse(faults);
-    return Load(j.dump());
+    return LoadWith(R"({"states": )" + states + R"(, "faults": )" + faults + "}");
 }
 
 fw::ObjectRef Find(const fw::ObjectRef& root, const char16_t* alias) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "VariantPrinter.h"
 
 #include "com/StandInIds.h"
@@ -48,10 +50,29 @@ public:
         throw fw::AppError(static_cast<int32_t>(DISP_E_MEMBERNOTFOUND), u"No such member");
     }
 
+    // A plain walk over walkItems when offered: no Reset or Clone of its own.
+    std::unique_ptr<fw::LateEnum> NewEnum() override {
+        struct List : fw::LateEnum {
+            std::vector<Variant> items;
+            size_t pos = 0;
+            bool Next(Variant& item) override {
+                if (pos == items.size()) return false;
+                item = items[pos++];
+                return true;
+            }
+        };
+        if (!offersWalk) return nullptr;
+        auto walk = std::make_unique<List>();
+        walk->items = walkItems;
+        return walk;
+    }
+
     CallKind lastKind = CallKind::Get;
     std::vector<Arg> lastArgs;
     Variant stored;
     std::shared_ptr<Scripted> child;
+    bool offersWalk = false;
+    std::vector<Variant> walkItems;
 };
 
 class LateDispatchTest : public ::testing::Test {
@@ -171,6 +192,35 @@ TEST_F(LateDispatchTest, ObjectsKeepTheirIdentityBothWays) {
     EXPECT_EQ(fw::Invoke(client, u"Nothing").AsObject(), nullptr);
 }
 
+TEST_F(LateDispatchTest, NewEnumCarriesAnyWalkAndNoneWhereThereIsNone) {
+    EXPECT_EQ(client->NewEnum(), nullptr);
+
+    model->offersWalk = true;
+    model->walkItems = {Variant(u"a"), Variant(int16_t{2}), Variant(ObjectRef(model->child))};
+    auto walk = client->NewEnum();
+    ASSERT_NE(walk, nullptr);
+    std::vector<Variant> items;
+    for (Variant item; walk->Next(item);) items.push_back(item);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0], Variant(u"a"));
+    EXPECT_EQ(items[1], Variant(int16_t{2}));
+    EXPECT_EQ(fw::Invoke(client, u"IsChild", {items[2]}), Variant(true));
+
+    // Reset and Clone need a walk that can do them.
+    DISPPARAMS none{};
+    fw::ScopedVariant result;
+    ASSERT_EQ(dispatch->Invoke(DISPID_NEWENUM, IID_NULL, 0, DISPATCH_METHOD, &none, result.Get(),
+                               nullptr, nullptr),
+              S_OK);
+    fw::ComPtr<IEnumVARIANT> e;
+    V_UNKNOWN(result.Get())->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(e.Receive()));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Reset(), E_NOTIMPL);
+    fw::ComPtr<IEnumVARIANT> clone;
+    EXPECT_EQ(e->Clone(clone.Receive()), E_NOTIMPL);
+    EXPECT_FALSE(clone);
+}
+
 // A server's IDispatch that fills EXCEPINFO in the ways servers do.
 class ExceptionServer : public IDispatch {
 public:
@@ -242,13 +292,17 @@ TEST(DispatchObjectErrors, NumberAndDescriptionFollowWhatTheServerFilled) {
         server.description = c.description;
         server.deferred = c.deferred;
         auto object = std::make_shared<fw::DispatchObject>(fw::ComPtr<IDispatch>::Share(&server));
-        try {
-            fw::Invoke(object, u"Fail");
-            ADD_FAILURE() << "no error";
-        } catch (const fw::AppError& e) {
-            EXPECT_EQ(e.Number(), c.number);
-            if (c.text) {
-                EXPECT_EQ(e.Description(), c.text);
+        // A call and _NewEnum alike.
+        for (const auto& call : std::initializer_list<std::function<void()>>{
+                 [&] { fw::Invoke(object, u"Fail"); }, [&] { object->NewEnum(); }}) {
+            try {
+                call();
+                ADD_FAILURE() << "no error";
+            } catch (const fw::AppError& e) {
+                EXPECT_EQ(e.Number(), c.number);
+                if (c.text) {
+                    EXPECT_EQ(e.Description(), c.text);
+                }
             }
         }
     }

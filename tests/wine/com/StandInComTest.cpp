@@ -11,9 +11,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "com/RegistryViews.h"
 #include "com/StandInIds.h"
 #include "com/StandInSetup.h"
+#include "core/Directory.h"
 #include "core/ServerProgIds.h"
 #include "win32/ComPtr.h"
 #include "win32/DispatchObject.h"
@@ -103,10 +106,21 @@ protected:
 
     // Once everything is released the module may go, and does; the next
     // test loads it (and its server) again.
-    void TearDown() override {
+    void TearDown() override { Unload(); }
+    static void Unload() {
         CoFreeUnusedLibrariesEx(0, 0);
         EXPECT_EQ(GetModuleHandleW(L"MervaneStandIn.dll"), nullptr)
             << "a reference into the stand-in leaked";
+    }
+
+    // Points this test's server at kFixture with the sections of a JSON
+    // object added or replaced.
+    void UseFixtureWith(const char* sections) {
+        auto j = nlohmann::json::parse(kFixture);
+        j.update(nlohmann::json::parse(sections));
+        const std::wstring path = folder_ + L"\\fixture-" + std::to_wstring(journals_) + L".json";
+        std::ofstream(Narrow(path), std::ios::binary) << j.dump();
+        ApplyFixture(path, journal_, ViewChoice::Own);
     }
 
     ObjectRef Root() {
@@ -187,6 +201,12 @@ TEST_F(StandInCom, RawIdentifiersArriveByteForByteAndFindTheirObject) {
     const fw::AppError notFound = ErrorOf([&] { Invoke(root, u"ObjectById", {other}); });
     EXPECT_EQ(notFound.Number(), fw::kErrObjectNotFound);
     EXPECT_EQ(notFound.Description(), u"Object not found");
+    // VT_EMPTY and a zero-length BSTR name no object either.
+    for (const Variant& none : {Variant(), Variant(u"")})
+        EXPECT_EQ(ErrorOf([&] { Invoke(root, u"ObjectById", {none}); }).Number(),
+                  fw::kErrObjectNotFound);
+    EXPECT_EQ(ErrorOf([&] { Invoke(root, u"ObjectById", {fw::NullValue{}}); }).Number(),
+              static_cast<int32_t>(DISP_E_TYPEMISMATCH));
 }
 
 TEST_F(StandInCom, ErrorNumbersAndDescriptionsArriveIntact) {
@@ -217,6 +237,114 @@ TEST_F(StandInCom, ErrorNumbersAndDescriptionsArriveIntact) {
     }
 }
 
+std::vector<fw::Text> Aliases(const ObjectRef& collection) {
+    std::vector<fw::Text> aliases;
+    fw::ForEachItem(collection, [&](const ObjectRef& s) {
+        aliases.push_back(Invoke(s, u"Get", {int32_t{0x3A000008}}).AsText());
+    });
+    return aliases;
+}
+
+// The program's walk takes _NewEnum where it is offered and Next where not:
+// with the other way switched off, only the right one can succeed.
+TEST_F(StandInCom, CollectionsAreWalkedThroughNewEnumOrElseNext) {
+    const std::vector<fw::Text> all{u"jsmith", u"adoe", u"hidden"};
+    for (const char* enumeration : {R"({"enumeration": {"next": false}})",
+                                    R"({"enumeration": {"newEnum": false}})"}) {
+        SCOPED_TRACE(enumeration);
+        UseFixtureWith(enumeration);
+        {
+            const ObjectRef root = Root();
+            EXPECT_EQ(Aliases(Obj(root, u"Subscribers")), all);
+            const ObjectRef items = Obj(Obj(root, u"Subscribers"), u"Items");
+            const bool newEnum =
+                std::string_view(enumeration).find("next") != std::string_view::npos;
+            EXPECT_EQ(items->NewEnum() != nullptr, newEnum);
+            if (newEnum) {
+                EXPECT_EQ(ErrorOf([&] { Invoke(items, u"Next"); }).Number(),
+                          static_cast<int32_t>(DISP_E_UNKNOWNNAME));
+            }
+        }
+        Unload();  // the next fixture is loaded by a fresh server
+    }
+}
+
+TEST_F(StandInCom, NewEnumGivesAWholeIEnumVARIANT) {
+    const ObjectRef items = Obj(Obj(Root(), u"Subscribers"), u"Items");
+    IDispatch* dispatch = static_cast<fw::DispatchObject&>(*items).Dispatch();
+    LPOLESTR name[] = {const_cast<LPOLESTR>(L"_newenum")};
+    DISPID id = 0;
+    ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, name, 1, LOCALE_USER_DEFAULT, &id), S_OK);
+    EXPECT_EQ(id, DISPID_NEWENUM);
+
+    DISPPARAMS none{};
+    fw::ScopedVariant result;
+    ASSERT_EQ(dispatch->Invoke(DISPID_NEWENUM, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
+                               &none, result.Get(), nullptr, nullptr),
+              S_OK);
+    ASSERT_EQ(V_VT(result.Get()), VT_UNKNOWN);
+    fw::ComPtr<IEnumVARIANT> e;
+    ASSERT_EQ(V_UNKNOWN(result.Get())->QueryInterface(IID_IEnumVARIANT,
+                                                      reinterpret_cast<void**>(e.Receive())),
+              S_OK);
+
+    const fw::ObjectBridge& bridge = fw::ClientBridge();
+    auto alias = [&](const VARIANT& v) {
+        return Invoke(fw::FromComVariant(v, bridge).AsObject(), u"Get", {int32_t{0x3A000008}});
+    };
+    VARIANT items3[3];
+    ULONG fetched = 9;
+    ASSERT_EQ(e->Next(2, items3, &fetched), S_OK);
+    EXPECT_EQ(fetched, 2u);
+    EXPECT_EQ(alias(items3[0]), Variant(u"jsmith"));
+    EXPECT_EQ(alias(items3[1]), Variant(u"adoe"));
+    for (int i = 0; i < 2; ++i) VariantClear(&items3[i]);
+
+    EXPECT_EQ(e->Skip(1), S_OK);
+    EXPECT_EQ(e->Next(3, items3, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 0u);
+    EXPECT_EQ(e->Skip(1), S_FALSE);
+
+    ASSERT_EQ(e->Reset(), S_OK);
+    ASSERT_EQ(e->Skip(1), S_OK);
+    fw::ComPtr<IEnumVARIANT> clone;
+    ASSERT_EQ(e->Clone(clone.Receive()), S_OK);
+    ASSERT_EQ(e->Next(3, items3, &fetched), S_FALSE);  // fewer than asked for
+    ASSERT_EQ(fetched, 2u);
+    EXPECT_EQ(alias(items3[0]), Variant(u"adoe"));
+    EXPECT_EQ(alias(items3[1]), Variant(u"hidden"));
+    for (int i = 0; i < 2; ++i) VariantClear(&items3[i]);
+    ASSERT_EQ(clone->Next(1, items3, nullptr), S_OK);  // the clone kept its own place
+    EXPECT_EQ(alias(items3[0]), Variant(u"adoe"));
+    VariantClear(&items3[0]);
+
+    result.Receive();  // its reference goes; ours stays
+    EXPECT_EQ(e->AddRef(), 2u);
+    EXPECT_EQ(e->Release(), 1u);
+}
+
+TEST_F(StandInCom, NewEnumFailuresArriveWithTheirNumbers) {
+    UseFixtureWith(R"({"faults": [
+        {"on": "SubscriberEnumerator._NewEnum", "item": 2, "error": "0x80040A02",
+         "description": "Walk broken"},
+        {"on": "CallHandlerEnumerator._NewEnum", "error": "0x80040A03", "description": "No walk"}]})");
+    const ObjectRef root = Root();
+    std::vector<fw::Text> seen;
+    const fw::AppError walk = ErrorOf([&] {
+        fw::ForEachItem(Obj(root, u"Subscribers"), [&](const ObjectRef& s) {
+            seen.push_back(Invoke(s, u"Get", {int32_t{0x3A000008}}).AsText());
+        });
+    });
+    EXPECT_EQ(walk.Number(), static_cast<int32_t>(0x80040A02U));
+    EXPECT_EQ(walk.Description(), u"Walk broken");
+    EXPECT_EQ(seen, std::vector<fw::Text>{u"jsmith"});
+
+    const fw::AppError call =
+        ErrorOf([&] { fw::ForEachItem(Obj(root, u"CallHandlers"), [](const ObjectRef&) {}); });
+    EXPECT_EQ(call.Number(), static_cast<int32_t>(0x80040A03U));
+    EXPECT_EQ(call.Description(), u"No walk");
+}
+
 TEST_F(StandInCom, CommitAndRefreshFillTheirReferenceArgumentsAndAreJournaled) {
     const ObjectRef root = Root();
     const ObjectRef jsmith = Subscriber(root, u"jsmith");
@@ -233,6 +361,21 @@ TEST_F(StandInCom, CommitAndRefreshFillTheirReferenceArgumentsAndAreJournaled) {
     Obj(jsmith, u"Properties")->Call(u"Refresh", CallKind::Get, output);
     EXPECT_EQ(output[0].value.AsInt32(), 0);
 
+    // A client that passes a typed reference: the journal names that type.
+    IDispatch* raw = static_cast<fw::DispatchObject&>(*jsmith).Dispatch();
+    LPOLESTR refresh[] = {const_cast<LPOLESTR>(L"Refresh")};
+    DISPID id = 0;
+    ASSERT_EQ(raw->GetIDsOfNames(IID_NULL, refresh, 1, LOCALE_USER_DEFAULT, &id), S_OK);
+    LONG out = 7;
+    VARIANT byRef;
+    V_VT(&byRef) = VT_BYREF | VT_I4;
+    V_I4REF(&byRef) = &out;
+    DISPPARAMS one{&byRef, nullptr, 1, 0};
+    ASSERT_EQ(raw->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &one, nullptr,
+                          nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(out, 0);
+
     // A subscriber handed back over COM is the server's own again.
     const ObjectRef notifier =
         Obj(factory_.CreateObject(fw::kServerControlProgId), u"GetComponent", {u"Notifier"});
@@ -245,6 +388,17 @@ TEST_F(StandInCom, CommitAndRefreshFillTheirReferenceArgumentsAndAreJournaled) {
     EXPECT_NE(journal.find(R"("committed":{"0x62580003":0,"0x6254000B":true})"), std::string::npos)
         << journal;
     EXPECT_NE(journal.find(R"("call":"Subscriber.Refresh","alias":"jsmith")"), std::string::npos)
+        << journal;
+    // The types as the client passed them: the lamp state as a 16-bit integer.
+    EXPECT_NE(journal.find(R"("args":[1649934339,0],"vt":["VT_I4","VT_I2"],"tag":"0x62580003")"),
+              std::string::npos)
+        << journal;
+    EXPECT_NE(journal.find(R"("call":"MessageWaitingDevice.Commit","alias":"jsmith","args":[null],"vt":["VT_BYREF|VT_VARIANT"])"),
+              std::string::npos)
+        << journal;
+    EXPECT_NE(journal.find(R"("args":[7],"vt":["VT_BYREF|VT_I4"])"), std::string::npos) << journal;
+    EXPECT_NE(journal.find(R"("call":"NotifierService.Logout","alias":"jsmith","args":[{"object":"Subscriber","ref":"jsmith"}],"vt":["VT_DISPATCH"])"),
+              std::string::npos)
         << journal;
     EXPECT_NE(journal.find(R"("call":"NotifierService.Logout","alias":"jsmith")"),
               std::string::npos)
