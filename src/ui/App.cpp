@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <optional>
+
 #include "core/RunLog.h"
 #include "core/ShutDown.h"
 #include "core/Startup.h"
@@ -9,8 +11,10 @@
 #include "ui/MainWindow.h"
 #include "win32/ComApartment.h"
 #include "win32/Win32Clock.h"
+#include "win32/Win32Error.h"
 #include "win32/Win32CodePage.h"
 #include "win32/Win32ComFactory.h"
+#include "win32/Win32FileOpenDialog.h"
 #include "win32/Win32Files.h"
 #include "win32/Win32MessageBoxes.h"
 #include "win32/Win32MessagePump.h"
@@ -25,21 +29,8 @@ HWND gMainHwnd = nullptr;  // for keyboard navigation in both message loops
 
 bool PreTranslate(MSG& msg) { return gMainHwnd && IsDialogMessageW(gMainHwnd, &msg); }
 
-}  // namespace
-
-int RunFerrowind(HINSTANCE instance) {
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&icc);
-
-    Win32ProcessControl process;
-    Win32MessageBoxes boxes;
-    std::unique_ptr<ComApartment> apartment;
-    try {
-        apartment = std::make_unique<ComApartment>();
-    } catch (const AppError& e) {
-        boxes.Show(e.Description(), kProgramTitle, MsgButtons::Ok);
-        return 1;
-    }
+int Run(HINSTANCE instance, Win32MessageBoxes& boxes, Win32ProcessControl& process) {
+    ComApartment apartment;
 
     Win32Registry registry;
     Win32CodePage codePage;
@@ -48,6 +39,7 @@ int RunFerrowind(HINSTANCE instance) {
     Win32MessagePump pump(&PreTranslate);
     Win32ResourceStrings resources;
     Win32ComFactory com;
+    Win32FileOpenDialog fileDialog;
 
     LanguageState language;
     RegistryAPI registryApi(registry, codePage);
@@ -56,19 +48,25 @@ int RunFerrowind(HINSTANCE instance) {
     SelectionLists lists;
     GridModel grid;
 
+    std::optional<Startup> startup;
     MainWindow window(instance, MainWindow::Services{
                                     .strings = strings,
+                                    .boxes = boxes,
+                                    .files = files,
+                                    .codePage = codePage,
+                                    .fileDialog = fileDialog,
                                     .lists = lists,
                                     .grid = grid,
+                                    .startupValues = [&]() -> const StartupValues& { return startup->Values(); },
                                     .initializeLanguages = {},
                                     .launchUpdateScript = {},
                                     .exit = [&] { ShutDown(runLog, process); },
                                 });
-    if (!window.Create()) return 1;
+    if (!window.Create()) RaiseLastError();
     gMainHwnd = window.Hwnd();
 
-    Startup startup(com, registryApi, codePage, strings, boxes, window, lists, grid);
-    switch (startup.Run()) {
+    startup.emplace(com, registryApi, codePage, strings, boxes, window, lists, grid);
+    switch (startup->Run()) {
     case StartupOutcome::Started: break;
     case StartupOutcome::EndNow: process.EndProgram(); return 0;
     case StartupOutcome::ShutDown: ShutDown(runLog, process); return 0;
@@ -80,8 +78,35 @@ int RunFerrowind(HINSTANCE instance) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    gMainHwnd = nullptr;
     return static_cast<int>(msg.wParam);
+}
+
+}  // namespace
+
+int RunFerrowind(HINSTANCE instance) {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&icc);
+
+    Win32ProcessControl process;
+    Win32MessageBoxes boxes;
+    // The last barrier: whatever escapes start-up or the message loop is
+    // shown, and the program ends with its windows and COM closed in order.
+    std::optional<Text> failure;
+    try {
+        const int code = Run(instance, boxes, process);
+        gMainHwnd = nullptr;
+        return code;
+    } catch (...) {
+        failure = DescribeCurrentException();
+    }
+    gMainHwnd = nullptr;
+    // A destroyed main window has posted WM_QUIT, which would close the box
+    // at once.
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    boxes.Show(u"Ferrowind cannot go on and ends: " + *failure, kProgramTitle, MsgButtons::Ok);
+    return 1;
 }
 
 }  // namespace fw::ui

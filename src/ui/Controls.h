@@ -28,6 +28,8 @@ public:
         MoveWindow(hwnd_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     }
     void SetFont(HFONT font) const { SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
+    void SetRedraw(bool on) const { SendMessageW(hwnd_, WM_SETREDRAW, on ? TRUE : FALSE, 0); }
+    void Invalidate() const { InvalidateRect(hwnd_, nullptr, TRUE); }
 
 protected:
     HWND hwnd_ = nullptr;
@@ -62,6 +64,16 @@ public:
 class ListView : public Control {
 public:
     using Control::Control;
+    void SetExtendedStyle(DWORD style) const { ListView_SetExtendedListViewStyle(hwnd_, style); }
+    void SetCallbackMask(UINT mask) const { ListView_SetCallbackMask(hwnd_, mask); }
+    int FocusedItem() const { return ListView_GetNextItem(hwnd_, -1, LVNI_FOCUSED); }
+    // Item and column under a point of the client area (iItem -1: none).
+    LVHITTESTINFO HitTest(POINT p) const {
+        LVHITTESTINFO hit{};
+        hit.pt = p;
+        ListView_SubItemHitTest(hwnd_, &hit);
+        return hit;
+    }
     void SetItemCount(int n) const { ListView_SetItemCountEx(hwnd_, n, LVSICF_NOSCROLL); }
     void RedrawItems(int first, int last) const { ListView_RedrawItems(hwnd_, first, last); }
     int ColumnCount() const { return Header_GetItemCount(ListView_GetHeader(hwnd_)); }

@@ -1,36 +1,58 @@
 #pragma once
-// frmMain: creates its controls from the layout table, shows the selection
-// lists and the grid models, applies the resize rules and forwards commands.
+// frmMain: made from its layout tables, it shows the selection lists and the
+// grid model, applies the resize rules and hands each command to the
+// portable code: the handlers read controls, call the operation, and the
+// operation writes back through IGridView and ISelectionView.
 #include <windows.h>
+#include <commctrl.h>
 
-#include <array>
 #include <functional>
 
 #include "core/Startup.h"
+#include "platform/CodePage.h"
+#include "platform/FileOpenDialog.h"
+#include "platform/Files.h"
+#include "selection/AddCommand.h"
+#include "selection/SubscriberGrid.h"
+#include "ui/BusyState.h"
 #include "ui/Controls.h"
+#include "ui/WindowBase.h"
 #include "ui/layout/MainWindowLayout.h"
 
 namespace fw::ui {
 
-class MainWindow : public IStartupHost {
+class MainWindow : public WindowBase, public IStartupHost, public IGridView, public ISelectionView {
 public:
     struct Services {
         StringTable& strings;
+        IMessageBoxes& boxes;
+        IFiles& files;
+        ICodePage& codePage;
+        IFileOpenDialog& fileDialog;
         SelectionLists& lists;
         GridModel& grid;
+        // The session and the home server's identifier, held by start-up.
+        std::function<const StartupValues&()> startupValues;
         std::function<void()> initializeLanguages;  // language discovery
         std::function<void()> launchUpdateScript;   // start-up hook
         std::function<void()> exit;                 // cmdExit: ShutDown
+        // Commands whose windows and runs live elsewhere; empty: nothing happens.
+        std::function<void()> showHelp = {};
+        std::function<void()> showAbout = {};
+        std::function<void()> checkForUpdatedVersion = {};
+        std::function<void()> logOut = {};  // cmdLogOutUsers
+        std::function<void()> resync = {};  // cmdResyncSubscribers
     };
 
     MainWindow(HINSTANCE instance, Services services);
     ~MainWindow() override;
-    MainWindow(const MainWindow&) = delete;
-    MainWindow& operator=(const MainWindow&) = delete;
 
     // Creates the window hidden, at the system's default position.
     bool Create();
-    HWND Hwnd() const { return hwnd_; }
+
+    HWND ControlHwnd(mainwin::Id id) const { return ControlAt(id); }
+    SubscriberGrid& Grid() { return grid_; }
+    bool IsBusy() const { return busy_.IsBusy(); }
 
     // IStartupHost
     void InitalizeLanguages() override;
@@ -38,31 +60,53 @@ public:
     void ShowMainWindow() override;
     void LaunchUpdateScript() override;
 
-    HWND ControlHwnd(mainwin::Id id) const { return controls_[id]; }
+    // IGridView
+    void Repaint() override;
+    void SetRedraw(bool on) override;
+    void RepaintRow(int row) override;
+    void SetUsersInGrid(const Text& text) override;
+    void EnableLogOut(bool on) override;
+    void EnableResync(bool on) override;
+
+    // ISelectionView
+    SelectionInput ReadSelection() override;
+    void SetHourglass(bool on) override;
+    void ResetToAllSubscribers() override;
 
 private:
-    static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
+    struct Command;
+    static const Command kCommands[];
 
-    void CreateControls();
-    void CreateMenuBar();
-    void ApplyFonts();
-    void PlaceControls();
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    void OnDpiChanged() override;
+    void SetUpGrid();
     void OnSize();
-    void OnCommand(int id, int code);
+    void OnMinMaxInfo(MINMAXINFO& info) const;
+    bool OnCommand(int id);
     LRESULT OnNotify(const NMHDR& hdr);
-    void OnGetDispInfo(NMLVDISPINFOW& info);
+    void OnGetDispInfo(NMLVDISPINFOW& info) const;
+    void OnGridClick(const NMITEMACTIVATE& click);
+    void OnGridKeyDown(const NMLVKEYDOWN& key);
     void ShowLists();
-    void ShowGrid();
+    void ShowColumnTitles();
     Text S(int id) const;
 
-    HINSTANCE instance_;
+    // Commands, by the command table.
+    void AddSubscribersToGrid();
+    void ClearGrid();
+    void SelectAll();
+    void UnselectAll();
+    void BrowseForCsvFile();
+    void Exit();
+    void LogOut();
+    void Resync();
+    void ShowHelp();
+    void ShowAbout();
+    void CheckForUpdatedVersion();
+
     Services services_;
-    HWND hwnd_ = nullptr;
-    HMENU helpMenu_ = nullptr;
-    HFONT font_ = nullptr;
-    int dpi_ = 96;
-    std::array<HWND, mainwin::kControlCount> controls_{};
+    SubscriberGrid grid_;
+    BusyState busy_;
     mainwin::Placement places_ = mainwin::DesignPlacement();
     bool inResize_ = false;
 };

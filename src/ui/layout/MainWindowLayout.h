@@ -5,11 +5,12 @@
 #include <array>
 #include <cstdint>
 
+#include "localize/FerrowindResCONST.h"
+#include "ui/MainWindowRes.h"
+#include "ui/layout/ControlTable.h"
 #include "ui/layout/Twips.h"
 
 namespace fw::mainwin {
-
-enum class Kind { Frame, Button, Option, CheckBox, TextBox, DropDown, Label, Grid, Progress };
 
 enum Id : int {
     frameSelectSubscribers,
@@ -45,20 +46,10 @@ enum Id : int {
     kControlCount
 };
 
-enum Flags : uint32_t {
-    kNone = 0,
-    kDisabled = 1u << 0,
-    kHidden = 1u << 1,
-    kSorted = 1u << 2,
-    kReadOnly = 1u << 3,
-    kRightAlign = 1u << 4,
-    kGroupStart = 1u << 5,
-    kSelected = 1u << 6,   // option button on at start
-    kMaxLen15 = 1u << 7,
-};
-
-inline constexpr int kNoParent = -1;
-inline constexpr int kNoCaption = -1;
+using layout::Kind;
+using enum layout::Flags;
+using layout::kNoCaption;
+using layout::kNoParent;
 
 struct ControlSpec {
     Id id;
@@ -84,51 +75,76 @@ inline constexpr int kMinHeight = 6105;
 inline constexpr int kOuterAllowanceWidth = 0;
 inline constexpr int kOuterAllowanceHeight = 690;
 
+// The six option buttons are one group: optSubscriberAll starts it and
+// txtCSVPath, the first control after the last option, starts the next.
 inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
-    {frameSelectSubscribers, "frameSelectSubscribers", Kind::Frame, kNoParent, 40, {60, 60, 9795, 6915}, kNone},
-    {frameProgress, "frameProgress", Kind::Frame, kNoParent, 34, {60, 7020, 9735, 555}, kNone},
-    {cmdResyncSubscribers, "cmdResyncSubscribers", Kind::Button, kNoParent, 35, {30, 7740, 2145, 495}, kDisabled},
-    {cmdLogOutUsers, "cmdLogOutUsers", Kind::Button, kNoParent, 31, {2220, 7740, 1875, 495}, kDisabled},
-    {chkForceLampOff, "chkForceLampOff", Kind::CheckBox, kNoParent, 27, {4320, 7740, 4155, 435}, kNone},
-    {cmdExit, "cmdExit", Kind::Button, kNoParent, 26, {8670, 7740, 1185, 495}, kNone},
+    {frameSelectSubscribers, "frameSelectSubscribers", Kind::Frame, kNoParent, IDS_SELECT_SUBSCRIBERS,
+     {60, 60, 9795, 6915}, kNone},
+    {frameProgress, "frameProgress", Kind::Frame, kNoParent, IDS_PROGRESS, {60, 7020, 9735, 555}, kNone},
+    {cmdResyncSubscribers, "cmdResyncSubscribers", Kind::Button, kNoParent, IDS_RESYNC,
+     {30, 7740, 2145, 495}, kDisabled},
+    {cmdLogOutUsers, "cmdLogOutUsers", Kind::Button, kNoParent, IDS_LOG_OUT, {2220, 7740, 1875, 495},
+     kDisabled},
+    {chkForceLampOff, "chkForceLampOff", Kind::CheckBox, kNoParent, IDS_FORCE_MWI_OFF,
+     {4320, 7740, 4155, 435}, kNone},
+    {cmdExit, "cmdExit", Kind::Button, kNoParent, IDS_EXIT, {8670, 7740, 1185, 495}, kNone},
     {ProgressBar, "ProgressBar", Kind::Progress, frameProgress, kNoCaption, {60, 240, 9615, 255}, kNone},
-    {optSubscriberAll, "optSubscriberAll", Kind::Option, frameSelectSubscribers, 7, {120, 240, 3735, 195},
-     kGroupStart | kSelected},
-    {optSubscriberExtensionRange, "optSubscriberExtensionRange", Kind::Option, frameSelectSubscribers, 43,
-     {120, 525, 4425, 195}, kNone},
-    {txtSubscriberExtensionRangeLow, "txtSubscriberExtensionRangeLow", Kind::TextBox, frameSelectSubscribers,
-     kNoCaption, {4590, 510, 1335, 285}, kMaxLen15 | kGroupStart},
-    {Label25, "Label25", Kind::Label, frameSelectSubscribers, 44, {5970, 525, 255, 195}, kNone},
-    {txtSubscriberExtensionRangeHigh, "txtSubscriberExtensionRangeHigh", Kind::TextBox, frameSelectSubscribers,
-     kNoCaption, {6270, 510, 1395, 285}, kMaxLen15},
-    {optSubscriberDL, "optSubscriberDL", Kind::Option, frameSelectSubscribers, 10, {120, 840, 4455, 195}, kNone},
+    {optSubscriberAll, "optSubscriberAll", Kind::Option, frameSelectSubscribers, IDS_ALL_SUBSCRIBERS,
+     {120, 240, 3735, 195}, kGroupStart | kSelected},
+    {optSubscriberExtensionRange, "optSubscriberExtensionRange", Kind::Option, frameSelectSubscribers,
+     IDS_EXTENSION_FROM, {120, 525, 4425, 195}, kNone},
+    {txtSubscriberExtensionRangeLow, "txtSubscriberExtensionRangeLow", Kind::TextBox,
+     frameSelectSubscribers, kNoCaption, {4590, 510, 1335, 285}, kMaxLen15},
+    {Label25, "Label25", Kind::Label, frameSelectSubscribers, IDS_EXTENSION_TO, {5970, 525, 255, 195},
+     kNone},
+    {txtSubscriberExtensionRangeHigh, "txtSubscriberExtensionRangeHigh", Kind::TextBox,
+     frameSelectSubscribers, kNoCaption, {6270, 510, 1395, 285}, kMaxLen15},
+    {optSubscriberDL, "optSubscriberDL", Kind::Option, frameSelectSubscribers, IDS_BY_DISTRIBUTION_LIST,
+     {120, 840, 4455, 195}, kNone},
     {comSubscribersDL, "comSubscribersDL", Kind::DropDown, frameSelectSubscribers, kNoCaption,
      {4590, 810, 3075, 315}, kSorted},
-    {optSubscriberCOS, "optSubscriberCOS", Kind::Option, frameSelectSubscribers, 9, {120, 1200, 4425, 195}, kNone},
+    {optSubscriberCOS, "optSubscriberCOS", Kind::Option, frameSelectSubscribers, IDS_BY_COS,
+     {120, 1200, 4425, 195}, kNone},
     {ComSubscribersCOS, "ComSubscribersCOS", Kind::DropDown, frameSelectSubscribers, kNoCaption,
      {4590, 1140, 3075, 315}, kSorted},
-    {optSubscribersAssignedToSwitch, "optSubscribersAssignedToSwitch", Kind::Option, frameSelectSubscribers, 8,
-     {120, 1560, 4485, 195}, kNone},
+    {optSubscribersAssignedToSwitch, "optSubscribersAssignedToSwitch", Kind::Option,
+     frameSelectSubscribers, IDS_BY_SWITCH, {120, 1560, 4485, 195}, kNone},
     {comSubscriberSwitch, "comSubscriberSwitch", Kind::DropDown, frameSelectSubscribers, kNoCaption,
      {4590, 1500, 3075, 315}, kNone},
-    {optSubscribersInCSV, "optSubscribersInCSV", Kind::Option, frameSelectSubscribers, 11, {120, 1920, 4485, 195},
-     kNone},
-    {txtCSVPath, "txtCSVPath", Kind::TextBox, frameSelectSubscribers, kNoCaption, {4590, 1875, 3075, 285}, kNone},
-    {cmdBrowseForCSV, "cmdBrowseForCSV", Kind::Button, frameSelectSubscribers, 12, {7710, 1860, 1425, 315}, kNone},
+    {optSubscribersInCSV, "optSubscribersInCSV", Kind::Option, frameSelectSubscribers, IDS_BY_CSV_FILE,
+     {120, 1920, 4485, 195}, kNone},
+    {txtCSVPath, "txtCSVPath", Kind::TextBox, frameSelectSubscribers, kNoCaption, {4590, 1875, 3075, 285},
+     kGroupStart},
+    {cmdBrowseForCSV, "cmdBrowseForCSV", Kind::Button, frameSelectSubscribers, IDS_BROWSE,
+     {7710, 1860, 1425, 315}, kNone},
     {comHiddenDL, "comHiddenDL", Kind::DropDown, frameSelectSubscribers, kNoCaption, {8220, 480, 1515, 315},
      kHidden | kSorted},
-    {comHiddenCOS, "comHiddenCOS", Kind::DropDown, frameSelectSubscribers, kNoCaption, {8220, 180, 1515, 315},
-     kHidden | kSorted},
-    {cmdView, "cmdView", Kind::Button, frameSelectSubscribers, 5, {120, 2220, 3075, 375}, kNone},
-    {cmdClearGrid, "cmdClearGrid", Kind::Button, frameSelectSubscribers, 16, {3240, 2220, 1965, 375}, kNone},
+    {comHiddenCOS, "comHiddenCOS", Kind::DropDown, frameSelectSubscribers, kNoCaption,
+     {8220, 180, 1515, 315}, kHidden | kSorted},
+    {cmdView, "cmdView", Kind::Button, frameSelectSubscribers, IDS_ADD_TO_GRID, {120, 2220, 3075, 375},
+     kNone},
+    {cmdClearGrid, "cmdClearGrid", Kind::Button, frameSelectSubscribers, IDS_CLEAR_GRID,
+     {3240, 2220, 1965, 375}, kNone},
     {myGrid, "myGrid", Kind::Grid, frameSelectSubscribers, kNoCaption, {60, 2640, 9675, 3795}, kNone},
-    {cmdUnselectAll, "cmdUnselectAll", Kind::Button, frameSelectSubscribers, 54, {60, 6480, 2235, 375}, kNone},
-    {cmdSelectAll, "cmdSelectAll", Kind::Button, frameSelectSubscribers, 37, {2340, 6480, 1935, 375}, kNone},
-    {lblTotalGridRows, "lblTotalGridRows", Kind::Label, frameSelectSubscribers, 48, {5610, 6600, 1965, 255},
-     kRightAlign},
-    {txtUsersInGrid, "txtUsersInGrid", Kind::TextBox, frameSelectSubscribers, kNoCaption, {7680, 6540, 855, 285},
-     kReadOnly},
+    {cmdUnselectAll, "cmdUnselectAll", Kind::Button, frameSelectSubscribers, IDS_DESELECT_ALL,
+     {60, 6480, 2235, 375}, kNone},
+    {cmdSelectAll, "cmdSelectAll", Kind::Button, frameSelectSubscribers, IDS_SELECT_ALL,
+     {2340, 6480, 1935, 375}, kNone},
+    {lblTotalGridRows, "lblTotalGridRows", Kind::Label, frameSelectSubscribers, IDS_USERS_IN_GRID,
+     {5610, 6600, 1965, 255}, kRightAlign},
+    {txtUsersInGrid, "txtUsersInGrid", Kind::TextBox, frameSelectSubscribers, kNoCaption,
+     {7680, 6540, 855, 285}, kReadOnly},
 }};
+
+// The menu bar: mnuHelp and its items.
+inline constexpr layout::MenuSpec kMenu[] = {
+    {0, "mnuHelp", IDS_HELP, layout::MenuKind::Popup},
+    {IDM_HELP_HELP, "Help", IDS_HELP, layout::MenuKind::Item},
+    {0, "seperator", kNoCaption, layout::MenuKind::Separator},
+    {IDM_HELP_ABOUT, "About", IDS_ABOUT, layout::MenuKind::Item},
+    {IDM_HELP_CHECK_FOR_UPDATED_VERSION, "mnuCheckForUpdatedVersion", IDS_CHECK_FOR_UPDATE,
+     layout::MenuKind::Item},
+};
 
 // Places of every control, in twips, as the resize rules leave them.
 using Placement = std::array<TwipsRect, kControlCount>;

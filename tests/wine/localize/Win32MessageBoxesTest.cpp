@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "common/OwnDialogs.h"
 #include "win32/Win32MessageBoxes.h"
 
 namespace fw {
@@ -17,45 +18,14 @@ struct SeenBox {
     std::wstring caption;
 };
 
-struct DialogSearch {
-    DWORD process;
-    HWND found;
-};
-
-BOOL CALLBACK MatchOwnDialog(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<DialogSearch*>(param);
-    wchar_t cls[16] = {};
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    GetClassNameW(window, cls, 16);
-    if (process == search->process && IsWindowVisible(window) && std::wstring(cls) == L"#32770") {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindOwnDialog() {
-    DialogSearch search{GetCurrentProcessId(), nullptr};
-    EnumWindows(MatchOwnDialog, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // Waits for the box, records it and presses `button` (IDOK or IDCANCEL).
 std::thread AnswerNextBox(SeenBox* seen, int button) {
-    return std::thread([seen, button] {
-        for (int i = 0; i < 400; ++i) {
-            if (HWND box = FindOwnDialog()) {
-                wchar_t buffer[512] = {};
-                GetDlgItemTextW(box, 0xFFFF, buffer, 512);
-                seen->text = buffer;
-                GetWindowTextW(box, buffer, 512);
-                seen->caption = buffer;
-                PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-                return;
-            }
-            Sleep(50);
-        }
+    return testing::AnswerNextDialog([seen, button](HWND box) {
+        wchar_t buffer[512] = {};
+        GetDlgItemTextW(box, 0xFFFF, buffer, 512);
+        seen->text = buffer;
+        seen->caption = testing::TextOf(box);
+        testing::PressButton(box, button);
     });
 }
 

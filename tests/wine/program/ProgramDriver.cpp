@@ -1,5 +1,9 @@
 #include "ProgramDriver.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+
 namespace fw::testing {
 
 ProgramProcess::ProgramProcess(const std::wstring& exe) {
@@ -97,6 +101,34 @@ std::vector<std::wstring> ComboItems(HWND combo) {
         items.emplace_back(buf);
     }
     return items;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (!condition()) {
+        if (GetTickCount64() >= end) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+std::wstring ListViewText(HANDLE process, HWND listView, int item, int subItem) {
+    constexpr int kChars = 512;
+    char* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(LVITEMW) + kChars * sizeof(wchar_t),
+                                                     MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (!remote) return L"";
+    auto* remoteText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
+    LVITEMW request{};
+    request.iSubItem = subItem;
+    request.pszText = remoteText;
+    request.cchTextMax = kChars;
+    WriteProcessMemory(process, remote, &request, sizeof request, nullptr);
+    const LRESULT length =
+        SendMessageW(listView, LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(remote));
+    wchar_t text[kChars] = {};
+    ReadProcessMemory(process, remoteText, text, sizeof text, nullptr);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    return std::wstring(text, static_cast<size_t>(std::clamp<LRESULT>(length, 0, kChars - 1)));
 }
 
 }  // namespace fw::testing

@@ -4,6 +4,7 @@
 // work across processes.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ public:
     ProgramProcess& operator=(const ProgramProcess&) = delete;
 
     DWORD Id() const { return info_.dwProcessId; }
+    HANDLE Handle() const { return info_.hProcess; }
     // Waits for the process to end; false on timeout.
     bool WaitForExit(DWORD milliseconds, DWORD* exitCode = nullptr) const;
     bool Running() const;
@@ -34,5 +36,12 @@ std::wstring WindowText(HWND hwnd);
 std::wstring MessageBoxText(HWND box);  // its static text, id 65535
 void PressOk(HWND box);
 std::vector<std::wstring> ComboItems(HWND combo);
+
+// Polls until the condition holds; false after the timeout.
+bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds);
+
+// One cell of another process's ListView: the item structure and its text
+// buffer are placed in that process, as LVM_GETITEMTEXT needs.
+std::wstring ListViewText(HANDLE process, HWND listView, int item, int subItem);
 
 }  // namespace fw::testing

@@ -6,26 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "ProgramDriver.h"
-#include "common/WineStandIn.h"
-#include "com/StandInSetup.h"
-#include "localize/EnglishStrings.h"
+#include "ProgramFixture.h"
 #include "localize/FerrowindResCONST.h"
 #include "ui/MainWindowRes.h"
 #include "ui/layout/MainWindowLayout.h"
 
 namespace fw::testing {
 namespace {
-
-std::wstring English(int32_t id) {
-    for (const auto& e : EnglishStrings())
-        if (static_cast<int32_t>(e.id) == id) return std::wstring(e.text.begin(), e.text.end());
-    return L"";
-}
 
 constexpr char kHealthy[] = R"({
   "registry": {"version": "0x00040000", "connector": "QlZellExchange.QlZellExchange.1",
@@ -36,36 +26,7 @@ constexpr char kHealthy[] = R"({
   "subscribers": [{"alias": "jsmith", "extension": "4101"}]
 })";
 
-class StartupProgram : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        test_support::RegisterStandIn(STANDIN_DLL);
-    }
-
-    void SetUp() override {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        dir_ = std::wstring(temp) + L"ferrowind-program-test";
-        CreateDirectoryW(dir_.c_str(), nullptr);
-        fixture_ = dir_ + L"\\fixture.json";
-        journal_ = dir_ + L"\\journal.jsonl";
-        DeleteFileW(journal_.c_str());
-    }
-
-    void Prepare(const std::string& json) {
-        std::ofstream(std::filesystem::path(fixture_), std::ios::binary) << json;
-        standin::com::ApplyFixture(fixture_, journal_, standin::com::ViewChoice::Own);
-    }
-
-    std::string Journal() const {
-        std::ifstream in(std::filesystem::path(journal_), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    static std::wstring Exe() { return test_support::WinePath(FERROWIND_EXE); }
-
-    std::wstring dir_, fixture_, journal_;
-};
+using StartupProgram = ProgramTest;
 
 TEST_F(StartupProgram, StoppedServerIsRefusedAndTheProgramEnds) {
     std::string json = kHealthy;

@@ -1,0 +1,321 @@
+#include "ui/WindowBase.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+#include "platform/AppError.h"
+#include "ui/Controls.h"
+
+namespace fw::ui {
+namespace {
+
+using layout::Kind;
+
+constexpr int kDropDownListHeightTwips = 3000;  // the dropped part of a drop-down list
+
+struct WindowClassInfo {
+    const wchar_t* cls;
+    DWORD style;
+    DWORD exStyle;
+};
+
+WindowClassInfo ClassFor(const ControlDef& c) {
+    const DWORD tab = WS_TABSTOP;
+    switch (c.kind) {
+    case Kind::Frame: return {L"BUTTON", BS_GROUPBOX, 0};
+    case Kind::Button: return {L"BUTTON", BS_PUSHBUTTON | tab, 0};
+    case Kind::Option: return {L"BUTTON", BS_AUTORADIOBUTTON | tab, 0};
+    case Kind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX | tab, 0};
+    case Kind::TextBox:
+        return {L"EDIT", ES_AUTOHSCROLL | tab | ((c.flags & layout::kReadOnly) ? ES_READONLY : 0u),
+                WS_EX_CLIENTEDGE};
+    case Kind::DropDown: return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | tab, 0};
+    case Kind::Label:
+        return {L"STATIC", static_cast<DWORD>((c.flags & layout::kRightAlign) ? SS_RIGHT : SS_LEFT), 0};
+    case Kind::Grid:
+        return {WC_LISTVIEWW, LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_SINGLESEL | tab,
+                WS_EX_CLIENTEDGE};
+    case Kind::Progress: return {PROGRESS_CLASSW, PBS_SMOOTH, 0};
+    }
+    return {L"STATIC", 0, 0};
+}
+
+int ScreenDpi() {
+    HDC dc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return dpi > 0 ? dpi : 96;
+}
+
+// One failure box at a time: a failure that repeats for every message (a
+// paint, say) would otherwise stack boxes without end.
+bool gReportingFailure = false;
+
+}  // namespace
+
+int DpiOfWindow(HWND hwnd) {
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow && hwnd) {
+        if (const UINT dpi = getDpiForWindow(hwnd); dpi > 0) return static_cast<int>(dpi);
+    }
+    return ScreenDpi();
+}
+
+Text DescribeCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& failure) {
+        const AppError e = AsAppError(failure);
+        return u"error " + ToDecimal(e.Number()) + u", " + e.Description();
+    } catch (...) {
+        return u"an unknown exception";
+    }
+}
+
+WindowBase::~WindowBase() {
+    if (hwnd_) DestroyWindow(hwnd_);
+}
+
+HWND WindowBase::ControlAt(int index) const {
+    return index >= 0 && index < static_cast<int>(controls_.size()) ? controls_[static_cast<size_t>(index)]
+                                                                     : nullptr;
+}
+
+bool WindowBase::CreateBaseWindow(const WindowArgs& args) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (!GetClassInfoExW(instance_, args.className, &wc)) {
+        wc = WNDCLASSEXW{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = &WindowBase::WindowProc;
+        wc.hInstance = instance_;
+        if (args.iconId != 0) {
+            wc.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(args.iconId));
+            wc.hIconSm = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(args.iconId), IMAGE_ICON,
+                                                       GetSystemMetrics(SM_CXSMICON),
+                                                       GetSystemMetrics(SM_CYSMICON), 0));
+        }
+        wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = args.className;
+        if (!RegisterClassExW(&wc)) return false;
+    }
+    CreateWindowExW(args.exStyle, args.className, args.caption, args.style, CW_USEDEFAULT, CW_USEDEFAULT,
+                    CW_USEDEFAULT, CW_USEDEFAULT, args.owner, nullptr, instance_, this);
+    if (!hwnd_) return false;
+    dpi_ = DpiOfWindow(hwnd_);
+    return true;
+}
+
+void WindowBase::CreateControlsFrom(std::vector<ControlDef> defs, int firstControlId) {
+    firstControlId_ = firstControlId;
+    defs_ = std::move(defs);
+    controls_.assign(defs_.size(), nullptr);
+    auto create = [&](const ControlDef& c) {
+        const WindowClassInfo info = ClassFor(c);
+        DWORD style = WS_CHILD | info.style;
+        if (!(c.flags & layout::kHidden)) style |= WS_VISIBLE;
+        if (c.flags & layout::kDisabled) style |= WS_DISABLED;
+        if (c.flags & layout::kGroupStart) style |= WS_GROUP;
+        HWND h = CreateWindowExW(info.exStyle, info.cls, L"", style, 0, 0, 10, 10, hwnd_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdOf(c.index))),
+                                 instance_, nullptr);
+        controls_[static_cast<size_t>(c.index)] = h;
+        if (c.flags & layout::kMaxLen15) Edit_LimitText(h, 15);
+        if (c.flags & layout::kSelected) Button(h).SetChecked(true);
+    };
+    for (const auto& c : defs_)
+        if (c.kind == Kind::Frame) create(c);
+    for (const auto& c : defs_)
+        if (c.kind != Kind::Frame && c.parent != layout::kNoParent) create(c);
+    for (const auto& c : defs_)
+        if (c.kind != Kind::Frame && c.parent == layout::kNoParent) create(c);
+    ApplyFonts();
+}
+
+void WindowBase::SetControlText(int index, const Text& text) const { Control(ControlAt(index)).SetText(text); }
+
+const ControlDef* WindowBase::DefOfId(int controlId) const {
+    const int index = controlId - firstControlId_;
+    return index >= 0 && index < static_cast<int>(defs_.size()) ? &defs_[static_cast<size_t>(index)] : nullptr;
+}
+
+bool WindowBase::IsOption(int index) const {
+    return index >= 0 && index < static_cast<int>(defs_.size()) &&
+           defs_[static_cast<size_t>(index)].kind == Kind::Option;
+}
+
+void WindowBase::CheckOption(int index) const {
+    if (!IsOption(index)) return;
+    const int parent = defs_[static_cast<size_t>(index)].parent;
+    for (const auto& d : defs_)
+        if (d.kind == Kind::Option && d.parent == parent) Button(ControlAt(d.index)).SetChecked(d.index == index);
+}
+
+void WindowBase::CreateMenuBar(std::span<const layout::MenuSpec> menu) {
+    HMENU bar = CreateMenu();
+    HMENU current = nullptr;
+    UINT barPosition = 0;
+    menu_.clear();
+    for (const auto& spec : menu) {
+        switch (spec.kind) {
+        case layout::MenuKind::Popup:
+            current = CreatePopupMenu();
+            AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(current), L"");
+            menu_.push_back({spec, bar, barPosition++});
+            break;
+        case layout::MenuKind::Item:
+            AppendMenuW(current, MF_STRING, static_cast<UINT_PTR>(spec.id), L"");
+            menu_.push_back({spec, current, static_cast<UINT>(spec.id)});
+            break;
+        case layout::MenuKind::Separator: AppendMenuW(current, MF_SEPARATOR, 0, nullptr); break;
+        }
+    }
+    SetMenu(hwnd_, bar);
+}
+
+void WindowBase::SetMenuCaptions(const std::function<Text(int)>& text) const {
+    for (const auto& e : menu_) {
+        if (e.spec.captionId == layout::kNoCaption) continue;
+        Text caption = text(e.spec.captionId);
+        MENUITEMINFOW mii{};
+        mii.cbSize = sizeof mii;
+        mii.fMask = MIIM_STRING;
+        mii.dwTypeData = reinterpret_cast<wchar_t*>(caption.data());
+        SetMenuItemInfoW(e.menu, e.item, e.spec.kind == layout::MenuKind::Popup, &mii);
+    }
+    DrawMenuBar(hwnd_);
+}
+
+void WindowBase::PlaceControls(const std::function<TwipsRect(int index)>& placeOf) const {
+    HDWP defer = BeginDeferWindowPos(static_cast<int>(defs_.size()));
+    for (const auto& c : defs_) {
+        const TwipsRect t = placeOf(c.index);
+        const int height = Px(c.kind == Kind::DropDown ? kDropDownListHeightTwips : t.height);
+        if (defer)
+            defer = DeferWindowPos(defer, ControlAt(c.index), nullptr, Px(t.left), Px(t.top), Px(t.width), height,
+                                   SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (defer) EndDeferWindowPos(defer);
+}
+
+void WindowBase::SizeClientTo(int widthTwips, int heightTwips) const {
+    RECT r{0, 0, Px(widthTwips), Px(heightTwips)};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), GetMenu(hwnd_) != nullptr,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+    SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void WindowBase::ApplyFonts() {
+    NONCLIENTMETRICSW ncm{};
+    ncm.cbSize = sizeof ncm;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+    LOGFONTW lf = ncm.lfMessageFont;
+    // The metrics are those of the screen's DPI; the window may be on another.
+    lf.lfHeight = MulDiv(lf.lfHeight, dpi_, ScreenDpi());
+    HFONT font = CreateFontIndirectW(&lf);
+    if (!font) return;
+    for (HWND c : controls_) Control(c).SetFont(font);
+    font_.reset(font);  // only now: the controls no longer use the old one
+}
+
+void WindowBase::SetHourglass(bool on) {
+    hourglass_ = on;
+    SetCursor(LoadCursorW(nullptr, on ? MAKEINTRESOURCEW(32514) : MAKEINTRESOURCEW(32512)));  // IDC_WAIT, IDC_ARROW
+}
+
+LRESULT WindowBase::DefaultHandling(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_COMMAND:
+        if (HIWORD(wp) == BN_CLICKED && lp != 0) {
+            // Enforced here, not left to the buttons' own grouping: exactly
+            // one option of the group is on whatever the keyboard order.
+            if (const ControlDef* def = DefOfId(LOWORD(wp)); def && def->kind == Kind::Option) {
+                CheckOption(def->index);
+                return 0;
+            }
+        }
+        break;
+    case WM_SETCURSOR:
+        if (hourglass_) {
+            SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
+            return TRUE;
+        }
+        break;
+    case WM_DPICHANGED: {
+        dpi_ = HIWORD(wp);
+        ApplyFonts();
+        const RECT* r = reinterpret_cast<const RECT*>(lp);
+        SetWindowPos(hwnd_, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        OnDpiChanged();
+        return 0;
+    }
+    }
+    return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+LRESULT CALLBACK WindowBase::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<WindowBase*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (msg == WM_NCCREATE) {
+        self = static_cast<WindowBase*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->hwnd_ = hwnd;
+    }
+    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+    const LRESULT result = self->Guarded(msg, wp, lp);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+    }
+    return result;
+}
+
+LRESULT WindowBase::Guarded(UINT msg, WPARAM wp, LPARAM lp) {
+    // The barrier: no exception may unwind through the system's frames of
+    // the message loop. The user learns what failed; the window goes on.
+    std::optional<Text> failure;
+    try {
+        return HandleMessage(msg, wp, lp);
+    } catch (...) {
+        failure = DescribeCurrentException();
+    }
+    if (msg == WM_PAINT) ValidateRect(hwnd_, nullptr);  // or the paint comes back at once
+    if (!gReportingFailure) {
+        gReportingFailure = true;
+        boxes_.Show(u"Unexpected error in " + Describe(msg, wp, lp) + u": " + *failure, kProgramTitle,
+                    MsgButtons::Ok);
+        gReportingFailure = false;
+    }
+    if (msg == WM_NCCREATE) return FALSE;
+    if (msg == WM_CREATE) return -1;
+    return 0;
+}
+
+Text WindowBase::Describe(UINT msg, WPARAM wp, LPARAM lp) const {
+    int controlId = -1;
+    if (msg == WM_COMMAND) {
+        controlId = LOWORD(wp);
+        if (lp == 0) {
+            for (const auto& e : menu_)
+                if (e.spec.kind == layout::MenuKind::Item && e.spec.id == controlId)
+                    return u"the menu command " + FromUtf8(e.spec.name);
+        }
+    } else if (msg == WM_NOTIFY && lp != 0) {
+        controlId = static_cast<int>(reinterpret_cast<const NMHDR*>(lp)->idFrom);
+    }
+    if (const ControlDef* def = controlId >= 0 ? DefOfId(controlId) : nullptr)
+        return FromUtf8(def->name);
+    wchar_t number[16];
+    wsprintfW(number, L"0x%04X", msg);
+    return u"window message " + Text(reinterpret_cast<const char16_t*>(number));
+}
+
+}  // namespace fw::ui

@@ -1,0 +1,144 @@
+#pragma once
+// What the program's windows share: the class and the window-procedure
+// thunk, controls and menus made from a window's layout tables, twips to
+// pixels at the window's own DPI, the font, the hourglass, option groups,
+// and the barrier that keeps exceptions from crossing the message loop.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <type_traits>
+#include <vector>
+
+#include "platform/MessageBoxes.h"
+#include "ui/layout/ControlTable.h"
+#include "ui/layout/Twips.h"
+
+namespace fw::ui {
+
+// One control of a window's layout table, as the base needs it.
+struct ControlDef {
+    int index;  // its place in the table; its control id is the window's first id + index
+    const char* name;
+    layout::Kind kind;
+    int parent;  // index of its frame, or layout::kNoParent
+    uint32_t flags;
+};
+
+// The pixels per inch of a window: GetDpiForWindow where the system has it,
+// the screen's LOGPIXELSY otherwise.
+int DpiOfWindow(HWND hwnd);
+
+class WindowBase {
+public:
+    WindowBase(HINSTANCE instance, IMessageBoxes& boxes) : instance_(instance), boxes_(boxes) {}
+    virtual ~WindowBase();
+    WindowBase(const WindowBase&) = delete;
+    WindowBase& operator=(const WindowBase&) = delete;
+
+    HWND Hwnd() const { return hwnd_; }
+    int Dpi() const { return dpi_; }
+    HWND ControlAt(int index) const;
+    int ControlIdOf(int index) const { return firstControlId_ + index; }
+
+protected:
+    struct WindowArgs {
+        const wchar_t* className;
+        int iconId = 0;  // 0: the system's default icon
+        DWORD style = WS_OVERLAPPEDWINDOW;
+        DWORD exStyle = WS_EX_CONTROLPARENT;
+        HWND owner = nullptr;
+        const wchar_t* caption = L"";
+    };
+    // Registers the class on first use and creates the window hidden, at
+    // the system's default position.
+    bool CreateBaseWindow(const WindowArgs& args);
+
+    // Controls from a layout table (any table whose rows have id, name, kind,
+    // parent and flags): frames first so they lie beneath their contents,
+    // then the frames' contents, then the rest, in table order; that is also
+    // the keyboard order. Option buttons in the same frame form one group.
+    template <class Table>
+    void CreateControls(const Table& table, int firstControlId) {
+        std::vector<ControlDef> defs;
+        for (const auto& c : table)
+            defs.push_back({static_cast<int>(c.id), c.name, c.kind, c.parent, c.flags});
+        CreateControlsFrom(std::move(defs), firstControlId);
+    }
+    // Sets the text of every control whose row has a caption id.
+    template <class Table>
+    void SetCaptions(const Table& table, const std::function<Text(int)>& text) const {
+        for (const auto& c : table)
+            if (c.captionId != layout::kNoCaption) SetControlText(static_cast<int>(c.id), text(c.captionId));
+    }
+    void SetControlText(int index, const Text& text) const;
+
+    void CreateMenuBar(std::span<const layout::MenuSpec> menu);
+    void SetMenuCaptions(const std::function<Text(int)>& text) const;
+
+    // Moves every control to its place in twips within the client area.
+    void PlaceControls(const std::function<TwipsRect(int index)>& placeOf) const;
+    // Sets the window's outer size so that its client area has this size.
+    void SizeClientTo(int widthTwips, int heightTwips) const;
+    int Px(int twips) const { return TwipsToPixels(twips, dpi_); }
+    int ToTwips(int pixels) const { return PixelsToTwips(pixels, dpi_); }
+
+    // The system's message font at the window's DPI, on every control.
+    void ApplyFonts();
+    void SetHourglass(bool on);
+    // The hourglass for as long as it lives, taken back on any way out.
+    class [[nodiscard]] HourglassScope {
+    public:
+        explicit HourglassScope(WindowBase& window) : window_(window) { window_.SetHourglass(true); }
+        ~HourglassScope() { window_.SetHourglass(false); }
+        HourglassScope(const HourglassScope&) = delete;
+        HourglassScope& operator=(const HourglassScope&) = delete;
+
+    private:
+        WindowBase& window_;
+    };
+    // Turns this option button on and the others of its group off.
+    void CheckOption(int index) const;
+    bool IsOption(int index) const;
+
+    // The window's own messages; what it leaves goes to DefaultHandling.
+    virtual LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) { return DefaultHandling(msg, wp, lp); }
+    LRESULT DefaultHandling(UINT msg, WPARAM wp, LPARAM lp);
+    // After the DPI changed (the font is already renewed): re-place controls.
+    virtual void OnDpiChanged() {}
+
+    HINSTANCE instance_;
+    IMessageBoxes& boxes_;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT Guarded(UINT msg, WPARAM wp, LPARAM lp);
+    Text Describe(UINT msg, WPARAM wp, LPARAM lp) const;
+    void CreateControlsFrom(std::vector<ControlDef> defs, int firstControlId);
+    const ControlDef* DefOfId(int controlId) const;
+
+    struct FontDeleter {
+        void operator()(HFONT f) const { DeleteObject(f); }
+    };
+    struct MenuEntry {
+        layout::MenuSpec spec;
+        HMENU menu;  // the menu that holds the entry
+        UINT item;   // its position (popups) or command id
+    };
+
+    HWND hwnd_ = nullptr;
+    int dpi_ = 96;
+    int firstControlId_ = 0;
+    std::vector<ControlDef> defs_;
+    std::vector<HWND> controls_;
+    std::vector<MenuEntry> menu_;
+    std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
+    bool hourglass_ = false;
+};
+
+// What the exception being handled says, for a message: an AppError's number
+// and description, another exception's text. Call only inside a catch block.
+Text DescribeCurrentException();
+
+}  // namespace fw::ui

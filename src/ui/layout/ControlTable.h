@@ -1,0 +1,37 @@
+#pragma once
+// What every window's layout table is made of: control kinds, their initial
+// states, and menu entries. Each window describes itself with these as data;
+// the Win32 window base creates the controls and menus from that data.
+#include <cstdint>
+
+namespace fw::layout {
+
+enum class Kind { Frame, Button, Option, CheckBox, TextBox, DropDown, Label, Grid, Progress };
+
+enum Flags : uint32_t {
+    kNone = 0,
+    kDisabled = 1u << 0,
+    kHidden = 1u << 1,
+    kSorted = 1u << 2,
+    kReadOnly = 1u << 3,
+    kRightAlign = 1u << 4,
+    kGroupStart = 1u << 5,  // starts a keyboard group (and ends the one before)
+    kSelected = 1u << 6,    // option button on at start
+    kMaxLen15 = 1u << 7,
+};
+
+inline constexpr int kNoParent = -1;
+inline constexpr int kNoCaption = -1;
+
+// A menu bar as a list: a Popup entry opens a menu of the bar, and the Item
+// and Separator entries after it belong to that menu.
+enum class MenuKind { Popup, Item, Separator };
+
+struct MenuSpec {
+    int id;         // command id of an item; 0 for popups and separators
+    const char* name;
+    int captionId;  // string id, or kNoCaption
+    MenuKind kind;
+};
+
+}  // namespace fw::layout

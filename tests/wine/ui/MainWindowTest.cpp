@@ -1,0 +1,428 @@
+// The real main window in the test process, over the stand-in directory
+// model: the option group, the grid's ListView binding and its click rules,
+// the busy state, and the add command's resets, driven through the controls
+// with the messages a user's clicks and keys produce.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "model/StandIn.h"
+#include "core/Directory.h"
+#include "fakes/FakeMessageBoxes.h"
+#include "fakes/FakeResourceStrings.h"
+#include "localize/EnglishStrings.h"
+#include "localize/FerrowindResCONST.h"
+#include "ui/MainWindow.h"
+#include "win32/Win32CodePage.h"
+#include "win32/Win32Files.h"
+
+namespace fw::ui {
+namespace {
+
+using namespace fw::mainwin;
+
+constexpr char kFixture[] = R"({
+  "server": {"state": 32, "homeServerId": 1001},
+  "classesOfService": [{"alias": "cos-staff", "displayName": "Staff"}, {"alias": "cos-exec", "displayName": "Executives"}],
+  "distributionLists": [{"alias": "sales", "displayName": "Sales Team", "members": ["jsmith", "adoe"]}],
+  "subscribers": [
+    {"alias": "jsmith", "firstName": "John", "lastName": "Smith", "displayName": "Smith, John",
+     "homeServer": "MERVANE-01", "cos": "cos-staff", "switch": 0, "extension": "4101"},
+    {"alias": "adoe", "displayName": "Doe, Ann", "cos": "cos-exec", "switch": 1, "extension": "4102"},
+    {"alias": "bking", "displayName": "King, Bo", "cos": "cos-staff", "switch": 0, "extension": "4103"},
+    {"ref": "twin-1", "alias": "twin", "extension": "4201"},
+    {"ref": "twin-2", "alias": "TWIN", "extension": "4202"}
+  ]
+})";
+constexpr int kFixtureRows = 5;
+
+Text English(int32_t id) {
+    for (const auto& e : EnglishStrings())
+        if (static_cast<int32_t>(e.id) == id) return Text(e.text);
+    return Text();
+}
+
+// Runs what the test posted, as the message loop would.
+void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// A file dialog that answers from the test and remembers what it was asked.
+class ScriptedFileDialog : public IFileOpenDialog {
+public:
+    std::optional<Text> answer;
+    std::optional<FileOpenRequest> asked;
+    std::optional<Text> ShowOpen(const FileOpenRequest& request) override {
+        asked = request;
+        return answer;
+    }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_ = standin::Server::FromJson(kFixture);
+        const ObjectRef manager = server_->NewDirectoryManager();
+        Invoke(manager, u"Initialize", {Variant(ObjectRef())});
+        values_.gDirectorySession = Invoke(manager, u"CreatePelmSession").AsObject();
+        Invoke(values_.gDirectorySession, u"Configure", {Variant(int16_t{3})});
+        values_.gHomeServerID = u"1001";
+        lists_.classesOfService.Add(u"cos-staff", u"Staff");
+        lists_.classesOfService.Add(u"cos-exec", u"Executives");
+        lists_.distributionLists.Add(u"sales", u"Sales Team");
+        lists_.switches = {u"PBX Integration", u"SIP Integration"};
+
+        window_ = std::make_unique<MainWindow>(GetModuleHandleW(nullptr), MainWindow::Services{
+            .strings = strings_,
+            .boxes = boxes_,
+            .files = files_,
+            .codePage = codePage_,
+            .fileDialog = dialog_,
+            .lists = lists_,
+            .grid = model_,
+            .startupValues = [this]() -> const StartupValues& {
+                if (failValues_) throw std::runtime_error("session lost");
+                return values_;
+            },
+            .initializeLanguages = {},
+            .launchUpdateScript = {},
+            .exit = {},
+        });
+        ASSERT_TRUE(window_->Create());
+        window_->frmMain_Auto_Init();
+        window_->ShowMainWindow();
+        Pump();
+
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        folder_ = std::wstring(temp) + L"ferrowind-window-test";
+        std::filesystem::create_directories(folder_);
+    }
+
+    void TearDown() override {
+        window_.reset();
+        Pump();  // the window's WM_QUIT must not end a later test's message box
+    }
+
+    HWND Ctl(Id id) const { return window_->ControlHwnd(id); }
+    HWND Grid() const { return Ctl(myGrid); }
+    void Click(Id id) const { SendMessageW(Ctl(id), BM_CLICK, 0, 0); }
+    bool On(Id id) const { return SendMessageW(Ctl(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    std::wstring TextOf(Id id) const {
+        wchar_t buffer[512] = {};
+        GetWindowTextW(Ctl(id), buffer, 512);
+        return buffer;
+    }
+    void SetTextOf(Id id, const std::wstring& text) const { SetWindowTextW(Ctl(id), text.c_str()); }
+
+    int ItemCount() const { return static_cast<int>(SendMessageW(Grid(), LVM_GETITEMCOUNT, 0, 0)); }
+    // What the ListView shows: the state image (2 ticked, 1 not) and texts.
+    bool ShownTicked(int item) const {
+        return (ListView_GetItemState(Grid(), item, LVIS_STATEIMAGEMASK) >> 12) == 2;
+    }
+    std::wstring ShownText(int item, int subItem) const {
+        wchar_t buffer[256] = {};
+        ListView_GetItemText(Grid(), item, subItem, buffer, 256);
+        return buffer;
+    }
+    bool ModelTicked(int row) const { return model_.CheckState(row, 1) == kTicked; }
+
+    // A left click at a point of the grid, as the mouse gives it.
+    void ClickGridAt(POINT p) {
+        PostMessageW(Grid(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        PostMessageW(Grid(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        Pump();
+    }
+    void ClickCell(int item, int subItem) {
+        RECT r{};
+        ListView_GetSubItemRect(Grid(), item, subItem, LVIR_BOUNDS, &r);
+        ClickGridAt({r.left + 5, (r.top + r.bottom) / 2});
+    }
+    void ClickCheckBox(int item) {
+        // The state image lies just left of the item's icon.
+        RECT icon{};
+        ListView_GetItemRect(Grid(), item, &icon, LVIR_ICON);
+        ClickGridAt({icon.left - 8, (icon.top + icon.bottom) / 2});
+    }
+    void PressSpaceOn(int item) {
+        ListView_SetItemState(Grid(), item, LVIS_FOCUSED, LVIS_FOCUSED);
+        SetFocus(Grid());
+        SendMessageW(Grid(), WM_KEYDOWN, VK_SPACE, 0);
+        SendMessageW(Grid(), WM_KEYUP, VK_SPACE, 0);
+        Pump();
+    }
+
+    void AddFromCsv(const std::string& bytes) {
+        const std::wstring path = folder_ + L"\\subs.csv";
+        std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;
+        Click(optSubscribersInCSV);
+        SetTextOf(txtCSVPath, path);
+        Click(cmdView);
+    }
+
+    std::shared_ptr<standin::Server> server_;
+    StartupValues values_;
+    bool failValues_ = false;
+    SelectionLists lists_;
+    GridModel model_;
+    FakeResourceStrings resources_;
+    FakeMessageBoxes boxes_;
+    LibraryHandle noLibrary_ = 0;
+    StringTable strings_{resources_, boxes_, noLibrary_};
+    Win32Files files_;
+    Win32CodePage codePage_;
+    ScriptedFileDialog dialog_;
+    std::unique_ptr<MainWindow> window_;
+    std::wstring folder_;
+};
+
+constexpr Id kOptions[] = {optSubscriberAll, optSubscriberExtensionRange, optSubscriberDL,
+                           optSubscriberCOS, optSubscribersAssignedToSwitch, optSubscribersInCSV};
+
+TEST_F(MainWindowTest, ExactlyOneOptionIsOnWhicheverIsClicked) {
+    for (Id id : kOptions) EXPECT_EQ(On(id), id == optSubscriberAll) << kControls[id].name << " at start";
+    // Every option, then back and forth across the text boxes between them.
+    for (Id clicked : {optSubscriberExtensionRange, optSubscriberDL, optSubscriberCOS, optSubscribersAssignedToSwitch,
+                       optSubscribersInCSV, optSubscriberAll, optSubscribersInCSV, optSubscriberExtensionRange,
+                       optSubscriberAll}) {
+        Click(clicked);
+        for (Id id : kOptions) EXPECT_EQ(On(id), id == clicked) << "clicked " << kControls[clicked].name;
+    }
+}
+
+TEST_F(MainWindowTest, TheSelectionIsReadFromTheControls) {
+    const SelectionSource sources[] = {SelectionSource::All,           SelectionSource::ExtensionRange,
+                                       SelectionSource::DistributionList, SelectionSource::ClassOfService,
+                                       SelectionSource::Switch,        SelectionSource::CsvFile};
+    for (size_t i = 0; i < std::size(kOptions); ++i) {
+        Click(kOptions[i]);
+        EXPECT_EQ(window_->ReadSelection().source, sources[i]) << kControls[kOptions[i]].name;
+    }
+    SetTextOf(txtSubscriberExtensionRangeLow, L"100");
+    SetTextOf(txtSubscriberExtensionRangeHigh, L"199");
+    SetTextOf(txtCSVPath, L"c:\\subs.csv");
+    SendMessageW(Ctl(ComSubscribersCOS), CB_SETCURSEL, 1, 0);
+    SendMessageW(Ctl(comSubscriberSwitch), CB_SETCURSEL, 0, 0);
+    const SelectionInput in = window_->ReadSelection();
+    EXPECT_EQ(in.rangeLow, u"100");
+    EXPECT_EQ(in.rangeHigh, u"199");
+    EXPECT_EQ(in.csvPath, u"c:\\subs.csv");
+    EXPECT_EQ(in.classOfService, 1);
+    EXPECT_EQ(in.switchEntry, 0);
+    EXPECT_EQ(in.distributionList, -1) << "nothing chosen";
+}
+
+TEST_F(MainWindowTest, AddingFillsTheListViewTheCountBoxAndTheRunButtons) {
+    EXPECT_EQ(ItemCount(), 0);
+    EXPECT_FALSE(IsWindowEnabled(Ctl(cmdLogOutUsers)));
+    Click(cmdView);
+    EXPECT_EQ(ItemCount(), kFixtureRows);
+    EXPECT_EQ(TextOf(txtUsersInGrid), L"5");
+    EXPECT_TRUE(IsWindowEnabled(Ctl(cmdLogOutUsers)));
+    EXPECT_TRUE(IsWindowEnabled(Ctl(cmdResyncSubscribers)));
+    EXPECT_TRUE(boxes_.shown.empty());
+
+    // Shown columns in model order: tick, alias, display name, first and
+    // last name, extension, home server, class of service.
+    const wchar_t* first[] = {L"", L"jsmith", L"Smith, John", L"John", L"Smith", L"4101", L"MERVANE-01", L"Staff"};
+    for (int sub = 0; sub < static_cast<int>(std::size(first)); ++sub) EXPECT_EQ(ShownText(0, sub), first[sub]);
+    for (int item = 0; item < kFixtureRows; ++item) EXPECT_TRUE(ShownTicked(item));
+
+    HWND header = ListView_GetHeader(Grid());
+    EXPECT_EQ(Header_GetItemCount(header), 8);
+    wchar_t title[64] = {};
+    LVCOLUMNW col{};
+    col.mask = LVCF_TEXT;
+    col.pszText = title;
+    col.cchTextMax = 64;
+    ListView_GetColumn(Grid(), 3, &col);
+    EXPECT_EQ(Text(reinterpret_cast<const char16_t*>(title)), English(IDS_COL_FIRST_NAME));
+
+    Click(cmdView);  // the same source again adds nothing
+    EXPECT_EQ(ItemCount(), kFixtureRows);
+    EXPECT_EQ(TextOf(txtUsersInGrid), L"5");
+}
+
+TEST_F(MainWindowTest, ClicksOnTextTheBoxAndSpaceEachToggleARowOnce) {
+    Click(cmdView);
+    ASSERT_EQ(ItemCount(), kFixtureRows);
+
+    ClickCell(1, 2);  // display name of the second row: the click rule
+    EXPECT_FALSE(ModelTicked(2));
+    EXPECT_FALSE(ShownTicked(1));
+    EXPECT_EQ(model_.CurrentRow(), 2);
+    EXPECT_EQ(model_.CurrentCol(), model_.ColIndex(u"DisplayName"));
+    ClickCell(1, 7);  // class of service, the last shown column
+    EXPECT_TRUE(ModelTicked(2));
+
+    ClickCheckBox(0);  // the box itself: once, not also by the click rule
+    EXPECT_FALSE(ModelTicked(1));
+    EXPECT_FALSE(ShownTicked(0));
+    ClickCheckBox(0);
+    EXPECT_TRUE(ModelTicked(1));
+
+    PressSpaceOn(3);
+    EXPECT_FALSE(ModelTicked(4));
+    EXPECT_FALSE(ShownTicked(3));
+    PressSpaceOn(3);
+    EXPECT_TRUE(ModelTicked(4));
+
+    // Below the last row, and on a column header: no row changes.
+    RECT last{};
+    ListView_GetItemRect(Grid(), kFixtureRows - 1, &last, LVIR_BOUNDS);
+    ClickGridAt({last.left + 60, last.bottom + 30});
+    HWND header = ListView_GetHeader(Grid());
+    RECT h{};
+    Header_GetItemRect(header, 2, &h);
+    const LPARAM middle = MAKELPARAM((h.left + h.right) / 2, (h.top + h.bottom) / 2);  // not on a divider
+    PostMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(header, WM_LBUTTONUP, 0, middle);
+    Pump();
+    for (int row = 1; row <= kFixtureRows; ++row) EXPECT_TRUE(ModelTicked(row)) << "row " << row;
+    // The header click is the two-argument notification: row 0, column 0.
+    EXPECT_EQ(model_.CurrentRow(), 0);
+    EXPECT_EQ(model_.CurrentCol(), 0);
+}
+
+TEST_F(MainWindowTest, SelectAllDeselectAllAndClearGrid) {
+    Click(cmdView);
+    Click(cmdUnselectAll);
+    for (int item = 0; item < kFixtureRows; ++item) {
+        EXPECT_FALSE(ModelTicked(item + 1));
+        EXPECT_FALSE(ShownTicked(item));
+    }
+    Click(cmdSelectAll);
+    for (int item = 0; item < kFixtureRows; ++item) EXPECT_TRUE(ShownTicked(item));
+    EXPECT_EQ(TextOf(txtUsersInGrid), L"5") << "Select All leaves the count alone";
+
+    Click(cmdClearGrid);
+    EXPECT_EQ(ItemCount(), 0);
+    EXPECT_EQ(model_.Rows(), 1);
+    EXPECT_EQ(TextOf(txtUsersInGrid), L"0");
+    EXPECT_FALSE(IsWindowEnabled(Ctl(cmdLogOutUsers)));
+    EXPECT_FALSE(IsWindowEnabled(Ctl(cmdResyncSubscribers)));
+    EXPECT_EQ(ShownText(0, 3), L"") << "no row is left to show";
+
+    Click(cmdView);
+    EXPECT_EQ(model_.Cell(1, 0), u"1") << "numbering starts again";
+}
+
+TEST_F(MainWindowTest, AHundredThousandRowsAreShownAndScrollToTheEnd) {
+    constexpr int kRows = 100000;
+    SubscriberGrid& grid = window_->Grid();
+    grid.SetRedraw(false);
+    for (int i = 1; i <= kRows; ++i) {
+        const int row = model_.AddRow(ToDecimal(i));
+        model_.SetCheckState(row, 1, kTicked);
+        model_.SetCell(row, 2, u"user" + ToDecimal(i));
+    }
+    grid.SetRedraw(true);
+    grid.Repaint();
+    grid.UpdateGridTotals();
+    EXPECT_EQ(ItemCount(), kRows);
+    EXPECT_EQ(TextOf(txtUsersInGrid), L"100000");
+
+    ListView_EnsureVisible(Grid(), kRows - 1, FALSE);
+    Pump();
+    const int top = ListView_GetTopIndex(Grid());
+    EXPECT_GT(top, kRows - 100);
+    EXPECT_GE(top + ListView_GetCountPerPage(Grid()), kRows - 1);
+    EXPECT_EQ(ShownText(kRows - 1, 1), L"user100000");
+
+    ClickCell(kRows - 1, 1);
+    EXPECT_FALSE(ModelTicked(kRows));
+    EXPECT_FALSE(ShownTicked(kRows - 1));
+}
+
+TEST_F(MainWindowTest, WhileAnAddIsBusyASecondAddAndClearGridAreIgnored) {
+    // The ambiguous alias stops the add command at a message box; the user's
+    // clicks that reach the window meanwhile are what the box lets through.
+    bool busyDuringBox = false;
+    boxes_.onShow = [&](const FakeMessageBoxes::Box&) {
+        busyDuringBox = window_->IsBusy();
+        Click(cmdView);
+        Click(cmdClearGrid);
+        Click(cmdUnselectAll);  // allowed while busy
+    };
+    AddFromCsv("alias\r\njsmith\r\ntwin\r\nadoe\r\n");
+    boxes_.onShow = nullptr;
+
+    ASSERT_EQ(boxes_.shown.size(), 1u) << "a second add ran inside the first";
+    EXPECT_EQ(boxes_.shown[0].text, English(IDS_ALIAS_AMBIGUOUS) + u"twin" + English(IDS_SKIPPING_USER));
+    EXPECT_TRUE(busyDuringBox);
+    EXPECT_FALSE(window_->IsBusy());
+    EXPECT_EQ(TextOf(txtUsersInGrid), L"2") << "Clear Grid ran in the middle";
+    EXPECT_FALSE(ModelTicked(1)) << "deSelect All is not held back";
+    EXPECT_TRUE(ModelTicked(2));
+
+    Click(cmdClearGrid);  // and afterwards it works again
+    EXPECT_EQ(TextOf(txtUsersInGrid), L"0");
+}
+
+TEST_F(MainWindowTest, ABadCsvFileIsReportedAndTheOptionGoesBackToAllSubscribers) {
+    struct Case {
+        const char* name;
+        std::wstring path;
+        int32_t message;
+    };
+    const std::wstring empty = folder_ + L"\\empty.csv";
+    const std::wstring noAlias = folder_ + L"\\noalias.csv";
+    std::ofstream(std::filesystem::path(empty), std::ios::binary);
+    std::ofstream(std::filesystem::path(noAlias), std::ios::binary) << "name,extension\r\nx,1\r\n";
+    for (const Case& c : {Case{"missing file", folder_ + L"\\none.csv", IDS_CSV_OPEN_FAILED},
+                          Case{"empty file", empty, IDS_CSV_INVALID},
+                          Case{"no alias column", noAlias, IDS_CSV_INVALID}}) {
+        boxes_.shown.clear();
+        Click(optSubscribersInCSV);
+        SetTextOf(txtCSVPath, c.path);
+        Click(cmdView);
+        ASSERT_EQ(boxes_.shown.size(), 1u) << c.name;
+        EXPECT_EQ(boxes_.shown[0].text, English(c.message)) << c.name;
+        EXPECT_EQ(boxes_.shown[0].caption, u"Ferrowind");
+        EXPECT_TRUE(On(optSubscriberAll)) << c.name;
+        EXPECT_FALSE(On(optSubscribersInCSV)) << c.name;
+        EXPECT_EQ(TextOf(txtCSVPath), L"") << c.name;
+        EXPECT_EQ(ItemCount(), 0) << c.name;
+    }
+}
+
+TEST_F(MainWindowTest, BrowseFillsThePathFromTheDialogAndKeepsItOnCancel) {
+    SetTextOf(txtCSVPath, L"c:\\old.csv");
+    dialog_.answer = u"C:\\lists\\subs.csv";
+    Click(cmdBrowseForCSV);
+    ASSERT_TRUE(dialog_.asked.has_value());
+    EXPECT_EQ(dialog_.asked->fileName, u"c:\\old.csv");
+    EXPECT_EQ(dialog_.asked->title, English(IDS_SELECT_CSV_FILE));
+    EXPECT_EQ(TextOf(txtCSVPath), L"C:\\lists\\subs.csv");
+    EXPECT_TRUE(On(optSubscriberAll)) << "browsing does not choose the source";
+
+    dialog_.answer.reset();
+    Click(cmdBrowseForCSV);
+    EXPECT_EQ(TextOf(txtCSVPath), L"C:\\lists\\subs.csv");
+}
+
+TEST_F(MainWindowTest, AFailingCommandIsReportedAndLeavesTheWindowUsable) {
+    failValues_ = true;
+    Click(cmdView);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text, u"Unexpected error in cmdView: error 51, session lost");
+    EXPECT_EQ(boxes_.shown[0].caption, u"Ferrowind");
+    EXPECT_FALSE(window_->IsBusy()) << "the busy state outlived the failure";
+
+    failValues_ = false;
+    Click(cmdView);
+    EXPECT_EQ(ItemCount(), kFixtureRows);
+}
+
+}  // namespace
+}  // namespace fw::ui

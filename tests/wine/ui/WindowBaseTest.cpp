@@ -1,0 +1,200 @@
+// The window base with a window of its own: a layout table with two frames
+// of options, a button that fails, a menu. Real controls in a hidden window.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "fakes/FakeMessageBoxes.h"
+#include "platform/AppError.h"
+#include "ui/Controls.h"
+#include "ui/WindowBase.h"
+
+namespace fw::ui {
+namespace {
+
+using layout::Kind;
+using layout::kNoCaption;
+using layout::kNoParent;
+using enum layout::Flags;
+
+enum TestId : int { frameA, optOne, txtBetween, optTwo, optThree, frameB, optOther, optOtherTwo, cmdFails, cmdWorks };
+
+struct TestSpec {
+    TestId id;
+    const char* name;
+    Kind kind;
+    int parent;
+    int captionId;
+    TwipsRect rect;
+    uint32_t flags;
+};
+
+constexpr TestSpec kTable[] = {
+    {frameA, "frameA", Kind::Frame, kNoParent, 1, {0, 0, 6000, 3000}, kNone},
+    {optOne, "optOne", Kind::Option, frameA, 2, {120, 240, 1200, 300}, kGroupStart | kSelected},
+    {txtBetween, "txtBetween", Kind::TextBox, frameA, kNoCaption, {1440, 720, 1440, 300}, kNone},
+    {optTwo, "optTwo", Kind::Option, frameA, 3, {120, 1200, 1200, 300}, kNone},
+    {optThree, "optThree", Kind::Option, frameA, 4, {120, 1680, 1200, 300}, kNone},
+    {frameB, "frameB", Kind::Frame, kNoParent, 5, {0, 3100, 6000, 1500}, kGroupStart},
+    {optOther, "optOther", Kind::Option, frameB, 6, {120, 240, 1200, 300}, kGroupStart | kSelected},
+    {optOtherTwo, "optOtherTwo", Kind::Option, frameB, 7, {120, 720, 1200, 300}, kNone},
+    {cmdFails, "cmdFails", Kind::Button, kNoParent, 8, {120, 4800, 1200, 400}, kGroupStart},
+    {cmdWorks, "cmdWorks", Kind::Button, kNoParent, 9, {1440, 4800, 1200, 400}, kNone},
+};
+
+constexpr int kFirstId = 300;
+constexpr int kMenuOpen = 501;
+constexpr int kMenuClose = 502;
+
+constexpr layout::MenuSpec kTestMenu[] = {
+    {0, "mnuFile", 10, layout::MenuKind::Popup},
+    {kMenuOpen, "mnuOpen", 11, layout::MenuKind::Item},
+    {0, "sep", kNoCaption, layout::MenuKind::Separator},
+    {kMenuClose, "mnuClose", 12, layout::MenuKind::Item},
+};
+
+Text Caption(int id) { return u"caption " + ToDecimal(id); }
+
+class TestWindow : public WindowBase {
+public:
+    explicit TestWindow(IMessageBoxes& boxes) : WindowBase(GetModuleHandleW(nullptr), boxes) {}
+
+    bool Create() {
+        if (!CreateBaseWindow({.className = L"FerrowindWindowBaseTest"})) return false;
+        CreateMenuBar(kTestMenu);
+        CreateControls(kTable, kFirstId);
+        SetCaptions(kTable, &Caption);
+        SetMenuCaptions(&Caption);
+        SizeClientTo(6500, 5500);
+        PlaceControls([](int index) {
+            TwipsRect r = kTable[index].rect;
+            if (kTable[index].parent != kNoParent) {
+                r.left += kTable[kTable[index].parent].rect.left;
+                r.top += kTable[kTable[index].parent].rect.top;
+            }
+            return r;
+        });
+        return true;
+    }
+    HWND At(TestId id) const { return ControlAt(id); }
+    using WindowBase::Px;
+    using WindowBase::SetHourglass;
+
+    std::function<void()> onFails;
+    int worked = 0;
+
+private:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg == WM_COMMAND && HIWORD(wp) == 0) {
+            const int id = LOWORD(wp);
+            if (id == ControlIdOf(cmdFails) || id == kMenuOpen) {
+                onFails();
+                return 0;
+            }
+            if (id == ControlIdOf(cmdWorks)) {
+                ++worked;
+                return 0;
+            }
+        }
+        return DefaultHandling(msg, wp, lp);
+    }
+};
+
+class WindowBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(window_.Create()); }
+    void Click(TestId id) { SendMessageW(window_.At(id), BM_CLICK, 0, 0); }
+    bool On(TestId id) { return Button(window_.At(id)).IsChecked(); }
+
+    FakeMessageBoxes boxes_;
+    TestWindow window_{boxes_};
+};
+
+TEST_F(WindowBaseTest, OptionsOfOneFrameAreOnOneAtATimeAndFramesAreApart) {
+    const TestId groupA[] = {optOne, optTwo, optThree};
+    for (TestId clicked : {optTwo, optThree, optOne, optThree, optThree}) {
+        Click(clicked);
+        for (TestId id : groupA) EXPECT_EQ(On(id), id == clicked) << "clicked " << clicked << ", read " << id;
+        EXPECT_TRUE(On(optOther)) << "another frame's option changed";
+    }
+    Click(optOtherTwo);
+    EXPECT_FALSE(On(optOther));
+    EXPECT_TRUE(On(optThree));
+}
+
+TEST_F(WindowBaseTest, AFailingHandlerIsReportedAndTheWindowGoesOn) {
+    struct Case {
+        std::function<void()> fail;
+        const char16_t* expected;
+    };
+    for (const Case& c : {
+             Case{[] { throw std::runtime_error("disk on fire"); }, u"Unexpected error in cmdFails: error 51, disk on fire"},
+             Case{[] { throw AppError(kErrObjectNotSet); },
+                  u"Unexpected error in cmdFails: error 91, Object variable or With block variable not set"},
+             Case{[] { throw 42; }, u"Unexpected error in cmdFails: an unknown exception"},
+         }) {
+        boxes_.shown.clear();
+        window_.onFails = c.fail;
+        Click(cmdFails);
+        ASSERT_EQ(boxes_.shown.size(), 1u);
+        EXPECT_EQ(boxes_.shown[0].text, c.expected);
+        EXPECT_EQ(boxes_.shown[0].caption, u"Ferrowind");
+        EXPECT_TRUE(IsWindow(window_.Hwnd()));
+    }
+    const int before = window_.worked;
+    Click(cmdWorks);
+    EXPECT_EQ(window_.worked, before + 1);
+}
+
+TEST_F(WindowBaseTest, AFailingMenuCommandIsNamed) {
+    window_.onFails = [] { throw std::runtime_error("no file"); };
+    SendMessageW(window_.Hwnd(), WM_COMMAND, MAKEWPARAM(kMenuOpen, 0), 0);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text, u"Unexpected error in the menu command mnuOpen: error 51, no file");
+}
+
+TEST_F(WindowBaseTest, ControlsSitAtTheirTwipsInTheWindowsPixels) {
+    ASSERT_GT(window_.Dpi(), 0);
+    EXPECT_EQ(window_.Px(1440), window_.Dpi());
+    RECT r;
+    GetWindowRect(window_.At(txtBetween), &r);
+    MapWindowPoints(nullptr, window_.Hwnd(), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, window_.Dpi());
+    EXPECT_EQ(r.top, window_.Px(720));
+    EXPECT_EQ(r.right - r.left, window_.Dpi());
+    RECT client;
+    GetClientRect(window_.Hwnd(), &client);
+    EXPECT_EQ(client.right, window_.Px(6500));
+    EXPECT_NE(SendMessageW(window_.At(cmdWorks), WM_GETFONT, 0, 0), 0) << "no font set";
+}
+
+TEST_F(WindowBaseTest, CaptionsAndMenuComeFromTheTables) {
+    EXPECT_EQ(Control(window_.At(optTwo)).GetText(), u"caption 3");
+    EXPECT_EQ(Control(window_.At(txtBetween)).GetText(), u"");
+    HMENU bar = GetMenu(window_.Hwnd());
+    wchar_t text[64] = {};
+    GetMenuStringW(bar, 0, text, 64, MF_BYPOSITION);
+    EXPECT_STREQ(text, L"caption 10");
+    HMENU file = GetSubMenu(bar, 0);
+    EXPECT_EQ(GetMenuItemCount(file), 3);
+    GetMenuStringW(file, kMenuClose, text, 64, MF_BYCOMMAND);
+    EXPECT_STREQ(text, L"caption 12");
+    EXPECT_EQ(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+}
+
+TEST_F(WindowBaseTest, TheHourglassHoldsOverTheWindowUntilItIsTakenBack) {
+    const HCURSOR wait = LoadCursorW(nullptr, MAKEINTRESOURCEW(32514));
+    const LPARAM overClient = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
+    window_.SetHourglass(true);
+    EXPECT_EQ(SendMessageW(window_.Hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window_.Hwnd()), overClient),
+              TRUE);
+    EXPECT_EQ(GetCursor(), wait);
+    window_.SetHourglass(false);
+    SendMessageW(window_.Hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window_.Hwnd()), overClient);
+    EXPECT_NE(GetCursor(), wait);
+}
+
+}  // namespace
+}  // namespace fw::ui

@@ -1,0 +1,3 @@
+# The windows themselves, and the stand-in directory model they are driven
+# over in the test process.
+target_link_libraries(wine_ui_tests PRIVATE ferrowind_ui standin_model)
