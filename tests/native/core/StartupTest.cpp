@@ -227,7 +227,7 @@ TEST_F(StartupTest, ErrorsAfterTheChecksTakeTheLogOnErrorPath) {
         {"class of service listing fails",
          [](json& f) {
              f["faults"] = json::parse(
-                 R"([{"on": "ClassOfServiceEnumerator.Next", "nth": 2, "description": "Listing broke"}])");
+                 R"([{"on": "ClassOfServiceEnumerator._NewEnum", "item": 2, "description": "Listing broke"}])");
          },
          u"Listing broke"},
         {"notifier component refused",
