@@ -54,6 +54,57 @@ fw::ObjectRef Obj(const fw::ObjectRef& o, fw::TextView member,
     return fw::Invoke(o, member, args).AsObject();
 }
 
+// The calls of one server, loaded with the journal path given (empty: the
+// journal is kept in memory only).
+void Measure(const std::wstring& fixture, const std::wstring& journal, long calls,
+             long journaled) {
+    standin::com::ApplyFixture(fixture, journal, standin::com::ViewChoice::Own);
+    fw::Win32ComFactory factory;
+    const fw::ObjectRef control = factory.CreateObject(fw::kServerControlProgId);
+    const fw::ObjectRef manager = factory.CreateObject(fw::kDirectoryManagerProgId);
+    fw::Invoke(manager, u"Initialize", {fw::ObjectRef()});
+    const fw::ObjectRef root = Obj(Obj(manager, u"CreatePelmSession"), u"Root");
+    const fw::ObjectRef jsmith =
+        Obj(Obj(Obj(root, u"Subscribers"), u"FindByAlias", {u"jsmith"}), u"First");
+    const fw::ObjectRef notifier = Obj(control, u"GetComponent", {u"Notifier"});
+
+    if (calls > 0) {
+        // The server's side alone: IDispatch::Invoke with the DISPID known.
+        IDispatch* raw = static_cast<fw::DispatchObject&>(*control).Dispatch();
+        LPOLESTR name[] = {const_cast<LPOLESTR>(L"GetState")};
+        DISPID id = 0;
+        raw->GetIDsOfNames(IID_NULL, name, 1, LOCALE_USER_DEFAULT, &id);
+        DISPPARAMS none{};
+        auto t = Clock::now();
+        for (long i = 0; i < calls; ++i) {
+            VARIANT result;
+            VariantInit(&result);
+            raw->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                        &none, &result, nullptr, nullptr);
+            VariantClear(&result);
+        }
+        std::printf("IDispatch::Invoke GetState        %8.2f us/call  (%ld calls)\n",
+                    MicrosPerCall(t, calls), calls);
+
+        // What the tool pays: DispatchObject converts the values both ways.
+        t = Clock::now();
+        for (long i = 0; i < calls; ++i) fw::Invoke(control, u"GetState");
+        std::printf("DispatchObject GetState           %8.2f us/call  (%ld calls)\n",
+                    MicrosPerCall(t, calls), calls);
+
+        t = Clock::now();
+        for (long i = 0; i < calls; ++i) fw::Invoke(jsmith, u"Get", {int32_t{0x3A000008}});
+        std::printf("DispatchObject Subscriber.Get     %8.2f us/call  (%ld calls)\n",
+                    MicrosPerCall(t, calls), calls);
+    }
+
+    const auto t = Clock::now();
+    for (long i = 0; i < journaled; ++i) fw::Invoke(notifier, u"Logout", {jsmith});
+    std::printf("journaled Logout, %-15s %8.2f us/call  (%ld calls)\n",
+                journal.empty() ? "memory only" : "journal file", MicrosPerCall(t, journaled),
+                journaled);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,49 +122,11 @@ int main(int argc, char** argv) {
         const std::wstring journal = std::wstring(temp) + L"standin-bench.jsonl";
         std::ofstream(fixture.c_str(), std::ios::binary) << kFixture;
         DeleteFileW(journal.c_str());
-        standin::com::ApplyFixture(fixture, journal, standin::com::ViewChoice::Own);
 
-        fw::Win32ComFactory factory;
-        const fw::ObjectRef control = factory.CreateObject(fw::kServerControlProgId);
-        const fw::ObjectRef manager = factory.CreateObject(fw::kDirectoryManagerProgId);
-        fw::Invoke(manager, u"Initialize", {fw::ObjectRef()});
-        const fw::ObjectRef root = Obj(Obj(manager, u"CreatePelmSession"), u"Root");
-        const fw::ObjectRef jsmith =
-            Obj(Obj(Obj(root, u"Subscribers"), u"FindByAlias", {u"jsmith"}), u"First");
-        const fw::ObjectRef notifier = Obj(control, u"GetComponent", {u"Notifier"});
-
-        // The server's side alone: IDispatch::Invoke with the DISPID known.
-        IDispatch* raw = static_cast<fw::DispatchObject&>(*control).Dispatch();
-        LPOLESTR name[] = {const_cast<LPOLESTR>(L"GetState")};
-        DISPID id = 0;
-        raw->GetIDsOfNames(IID_NULL, name, 1, LOCALE_USER_DEFAULT, &id);
-        DISPPARAMS none{};
-        auto t = Clock::now();
-        for (long i = 0; i < calls; ++i) {
-            VARIANT result;
-            VariantInit(&result);
-            raw->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
-                        &none, &result, nullptr, nullptr);
-            VariantClear(&result);
-        }
-        std::printf("IDispatch::Invoke GetState       %8.2f us/call  (%ld calls)\n",
-                    MicrosPerCall(t, calls), calls);
-
-        // What the tool pays: DispatchObject converts the values both ways.
-        t = Clock::now();
-        for (long i = 0; i < calls; ++i) fw::Invoke(control, u"GetState");
-        std::printf("DispatchObject GetState          %8.2f us/call  (%ld calls)\n",
-                    MicrosPerCall(t, calls), calls);
-
-        t = Clock::now();
-        for (long i = 0; i < calls; ++i) fw::Invoke(jsmith, u"Get", {int32_t{0x3A000008}});
-        std::printf("DispatchObject Subscriber.Get    %8.2f us/call  (%ld calls)\n",
-                    MicrosPerCall(t, calls), calls);
-
-        t = Clock::now();
-        for (long i = 0; i < journaled; ++i) fw::Invoke(notifier, u"Logout", {jsmith});
-        std::printf("journaled NotifierService.Logout %8.2f us/call  (%ld calls)\n",
-                    MicrosPerCall(t, journaled), journaled);
+        Measure(fixture, journal, calls, journaled);
+        // Let the module go, so that the next server loads the new configuration.
+        CoFreeUnusedLibrariesEx(0, 0);
+        Measure(fixture, L"", 0, journaled);
     } catch (const fw::AppError& e) {
         std::fprintf(stderr, "standin_com_bench: %s (error %ld)\n",
                      fw::ToUtf8(e.Description()).c_str(), static_cast<long>(e.Number()));

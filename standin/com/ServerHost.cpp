@@ -1,13 +1,12 @@
 #include "com/ServerHost.h"
 
 #include "com/AnsiPath.h"
+#include "com/JournalFile.h"
 #include "com/StandInIds.h"
 #include "win32/WideText.h"
 
 namespace standin::com {
 namespace {
-
-constexpr ULONGLONG kStatePollMs = 100;
 
 std::wstring ReadConfig(const wchar_t* name) {
     RegKey key = RegKey::Open(HKEY_LOCAL_MACHINE, kConfigKey, KEY_QUERY_VALUE | OwnView());
@@ -34,9 +33,7 @@ ServerHost& TheServerHost() {
 ServerHost::ServerHost()
     : host_(std::make_shared<DispatchHost>([this] { CheckState(); }, HasMember)) {}
 
-ServerHost::~ServerHost() {
-    if (changed_) CloseHandle(changed_);
-}
+ServerHost::~ServerHost() = default;
 
 IDispatch* ServerHost::CreateObject(Maker maker) {
     std::lock_guard lock(host_->Mutex());
@@ -54,30 +51,21 @@ std::shared_ptr<standin::Server> ServerHost::Load() {
             static_cast<int32_t>(0x80070002U),
             u"The Mervane stand-in has no fixture: run standin-setup --fixture first");
     const std::wstring journal = ReadConfig(kJournalValue);
-    server_ = standin::Server::FromFile(ToAnsiPath(fixture), ToAnsiPath(journal));
+    auto server = standin::Server::FromFile(ToAnsiPath(fixture), ToAnsiPath(journal),
+                                            OpenJournalFile);
+    requests_ = std::make_unique<StateCounter>();
+    server_ = std::move(server);
     return server_;
-}
-
-void ServerHost::WatchConfig() {
-    if (!changed_) changed_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!watched_)
-        watched_ =
-            RegKey::Open(HKEY_LOCAL_MACHINE, kConfigKey, KEY_NOTIFY | KEY_QUERY_VALUE | OwnView());
-    if (!changed_ || !watched_) return;  // polling alone then
-    // One notification per arming: armed again only after it has fired.
-    armed_ = RegNotifyChangeKeyValue(watched_.Get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, changed_,
-                                     TRUE) == ERROR_SUCCESS;
 }
 
 void ServerHost::CheckState() {
     if (!server_) return;
-    const bool signalled = changed_ && WaitForSingleObject(changed_, 0) == WAIT_OBJECT_0;
-    const ULONGLONG now = GetTickCount64();
-    if (!signalled && lastCheck_ != 0 && now - lastCheck_ < kStatePollMs) return;
-    lastCheck_ = now;
-    if (signalled) armed_ = false;
-    if (!armed_) WatchConfig();  // armed before reading, so no change slips between the two
-
+    // Without the counter (the system refused it), every call reads the value.
+    if (*requests_) {
+        const LONG count = requests_->Read();
+        if (seen_ == count) return;
+        seen_ = count;  // before reading, so a request made meanwhile is seen next time
+    }
     const std::wstring wanted = ReadConfig(kStateValue);
     if (wanted.empty() || wanted == applied_) return;
     applied_ = wanted;  // a name the fixture lacks fails one call, not every call

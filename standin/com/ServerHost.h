@@ -3,18 +3,20 @@
 // journal paths that the setup tool wrote into the configuration key, when a
 // client creates its first object, and kept until the module unloads.
 //
-// State switches ("standin-setup --state NAME" writes the value "State")
-// reach a running client: before each object creation and each call from a
-// client the host looks at the value, at once when the key has signalled a
-// change and otherwise at most every 100 ms, and calls SwitchState once for
-// each new name.
+// State switches ("standin-setup --state NAME" writes the value "State" and
+// then moves the StateCounter) reach a running client: before each object
+// creation and each call from a client the host reads the counter, rereads
+// the value when it moved, and calls SwitchState once for each new name. A
+// request that has returned thus holds for every call that starts after it.
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "com/LateDispatch.h"
 #include "com/RegistryViews.h"
+#include "com/StateCounter.h"
 #include "model/StandIn.h"
 
 namespace standin::com {
@@ -34,15 +36,12 @@ public:
 private:
     std::shared_ptr<standin::Server> Load();
     void CheckState();
-    void WatchConfig();
 
     std::shared_ptr<DispatchHost> host_;  // its lock guards everything below
     std::shared_ptr<standin::Server> server_;
-    RegKey watched_;
-    HANDLE changed_ = nullptr;  // auto-reset; set by the registry when the key changes
-    bool armed_ = false;
-    ULONGLONG lastCheck_ = 0;
-    std::wstring applied_;  // the last state switched to
+    std::unique_ptr<StateCounter> requests_;  // opened with the server
+    std::optional<LONG> seen_;                // the count the value was last read at
+    std::wstring applied_;                    // the last state switched to
 };
 
 // The host of this module.

@@ -25,6 +25,9 @@ inline constexpr wchar_t kFixtureValue[] = L"Fixture";  // Windows path of the f
 inline constexpr wchar_t kJournalValue[] = L"Journal";  // Windows path of the journal file
 inline constexpr wchar_t kStateValue[] = L"State";      // the fixture state wanted now
 
+// Named shared memory: a counter of state requests (see StateCounter.h).
+inline constexpr wchar_t kStateCounterName[] = L"Local\\Ferrowind StandIn State Requests";
+
 // EXCEPINFO.bstrSource of every error the stand-in raises.
 inline constexpr char16_t kErrorSource[] = u"Mervane stand-in";
 

@@ -5,6 +5,7 @@
 #include "com/AnsiPath.h"
 #include "com/RegistryViews.h"
 #include "com/StandInIds.h"
+#include "com/StateCounter.h"
 #include "model/StandIn.h"
 #include "win32/Win32Error.h"
 #include "win32/WideText.h"
@@ -99,6 +100,9 @@ void RequestState(const std::wstring& name) {
     Server::FromFile(ToAnsiPath(fixture))
         ->SwitchState(fw::ToUtf8(fw::FromWide(name.data(), name.size())));
     WriteConfig(kStateValue, name);
+    // Running clients look at the value only once the count has moved.
+    StateCounter requests;
+    if (requests) requests.Increment();
 }
 
 }  // namespace standin::com

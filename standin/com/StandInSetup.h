@@ -16,7 +16,8 @@ void ApplyFixture(const std::wstring& fixturePath, const std::wstring& journalPa
                   ViewChoice views);
 
 // Checks that the configured fixture defines the state, then writes it as
-// the value "State" (both views) for running clients to pick up.
+// the value "State" (both views) and moves the StateCounter, so running
+// clients pick it up before their next call.
 void RequestState(const std::wstring& name);
 
 }  // namespace standin::com

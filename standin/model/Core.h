@@ -34,8 +34,6 @@ struct Enumeration {
 };
 
 struct Core {
-    explicit Core(std::string journalPath) : journal(std::move(journalPath)) {}
-
     std::mutex lock;
     Directory dir;
     FaultTable faults;

@@ -53,22 +53,24 @@ private:
 }  // namespace
 
 std::shared_ptr<Server> Server::FromJson(std::string_view fixtureJson,
-                                         const std::string& journalPath) {
+                                         const std::string& journalPath,
+                                         const JournalOpener& open) {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(fixtureJson.begin(), fixtureJson.end());
     } catch (const nlohmann::json::exception& e) {
         throw fw::AppError(kErrBadFixture, fw::FromUtf8(std::string("Bad fixture: ") + e.what()));
     }
-    auto core = std::make_shared<Core>(std::string());
+    auto core = std::make_shared<Core>();
     LoadFixture(root, *core);
     // Opened only once the fixture is known good.
-    core->journal = Journal(journalPath);
+    if (!journalPath.empty()) core->journal = Journal(open(journalPath));
     return std::make_shared<ServerImpl>(std::move(core));
 }
 
 std::shared_ptr<Server> Server::FromFile(const std::string& fixturePath,
-                                         const std::string& journalPath) {
+                                         const std::string& journalPath,
+                                         const JournalOpener& open) {
     std::ifstream in(fixturePath, std::ios::binary);
     if (!in)
         throw fw::AppError(kErrFixtureFile,
@@ -77,7 +79,7 @@ std::shared_ptr<Server> Server::FromFile(const std::string& fixturePath,
     if (in.bad())
         throw fw::AppError(kErrFixtureFile,
                            fw::FromUtf8("Cannot read the fixture file " + fixturePath));
-    return FromJson(text, journalPath);
+    return FromJson(text, journalPath, open);
 }
 
 }  // namespace standin

@@ -34,6 +34,23 @@ struct RegistrySetup {
 
 class Journal;  // appends one JSON line per call that changes anything
 
+// Where journal lines go besides memory: a file kept open for appending,
+// which another process may read at any time and which a crash loses no
+// whole line of.
+class JournalOutput {
+public:
+    virtual ~JournalOutput() = default;
+    // One whole line, its newline included, in one write; false when it failed.
+    virtual bool Append(std::string_view line) = 0;
+};
+
+// Opens a journal path for appending (created when absent, kept as it is
+// otherwise), raising fw::AppError(kErrFixtureFile) when it cannot.
+using JournalOpener = std::function<std::unique_ptr<JournalOutput>(const std::string& path)>;
+
+// The portable opener: a C stream in append mode, flushed after each line.
+std::unique_ptr<JournalOutput> OpenJournalStream(const std::string& path);
+
 // The walk NewEnum() gives on the model's enumerators and searches, with what
 // IEnumVARIANT adds to fw::LateEnum. It holds its own position, starts before
 // the first object, gives what the object's Next would give, and passes over
@@ -63,9 +80,14 @@ public:
     virtual ~Server() = default;
 
     // Loads a fixture (JSON text). journalPath may be empty: lines are then kept
-    // in memory only (JournalLines). Raises fw::AppError on a bad fixture.
-    static std::shared_ptr<Server> FromJson(std::string_view fixtureJson, const std::string& journalPath = {});
-    static std::shared_ptr<Server> FromFile(const std::string& fixturePath, const std::string& journalPath = {});
+    // in memory only (JournalLines). A good fixture's journal is opened with
+    // open (OpenJournalStream by default). Raises fw::AppError on a bad fixture.
+    static std::shared_ptr<Server> FromJson(std::string_view fixtureJson,
+                                            const std::string& journalPath = {},
+                                            const JournalOpener& open = OpenJournalStream);
+    static std::shared_ptr<Server> FromFile(const std::string& fixturePath,
+                                            const std::string& journalPath = {},
+                                            const JournalOpener& open = OpenJournalStream);
 
     // The objects behind the two ProgIDs.
     virtual fw::ObjectRef NewDirectoryManager() = 0;
