@@ -278,12 +278,38 @@ void MainWindow::BrowseForCsvFile() {
 void MainWindow::Exit() {
     if (services_.exit) services_.exit();
 }
-void MainWindow::LogOut() {
-    if (services_.logOut) services_.logOut();
+RunServices MainWindow::RunServicesFor(const StartupValues& values) {
+    return RunServices{
+        .session = values.gDirectorySession,
+        .notifier = values.gNotifier,
+        .grid = services_.grid,
+        .view = *this,
+        .log = services_.runLog,
+        .clock = services_.clock,
+        .codePage = services_.codePage,
+        .boxes = services_.boxes,
+        .strings = services_.strings,
+        .process = services_.process,
+    };
 }
-void MainWindow::Resync() {
-    if (services_.resync) services_.resync();
+
+void MainWindow::LogOut() { RunLogout(RunServicesFor(services_.startupValues())); }
+
+void MainWindow::Resync() { RunResync(RunServicesFor(services_.startupValues())); }
+
+bool MainWindow::ForceLampOffTicked() { return Button(ControlAt(chkForceLampOff)).IsChecked(); }
+// The bar's range is set one end at a time, as the run does it.
+void MainWindow::SetProgressMin(int value) {
+    progress_.min = value;
+    Bar().SetRange(progress_.min, progress_.max);
 }
+void MainWindow::SetProgressMax(int value) {
+    progress_.max = value;
+    Bar().SetRange(progress_.min, progress_.max);
+}
+void MainWindow::SetProgressValue(int value) { Bar().SetPos(value); }
+int MainWindow::ProgressValue() { return Bar().Pos(); }
+void MainWindow::RepaintProgress() { UpdateWindow(Bar().Hwnd()); }
 void MainWindow::ShowHelp() {
     if (services_.showHelp) services_.showHelp();
 }

@@ -8,7 +8,9 @@
 
 #include <functional>
 
+#include "core/RunLog.h"
 #include "core/Startup.h"
+#include "operations/BulkRun.h"
 #include "platform/CodePage.h"
 #include "platform/FileOpenDialog.h"
 #include "platform/Files.h"
@@ -21,7 +23,11 @@
 
 namespace fw::ui {
 
-class MainWindow : public WindowBase, public IStartupHost, public IGridView, public ISelectionView {
+class MainWindow : public WindowBase,
+                   public IStartupHost,
+                   public IGridView,
+                   public ISelectionView,
+                   public IRunView {
 public:
     struct Services {
         StringTable& strings;
@@ -31,6 +37,9 @@ public:
         IFileOpenDialog& fileDialog;
         SelectionLists& lists;
         GridModel& grid;
+        RunLog& runLog;
+        IClock& clock;
+        IProcessControl& process;
         // The session and the home server's identifier, held by start-up.
         std::function<const StartupValues&()> startupValues;
         std::function<void()> initializeLanguages;  // language discovery
@@ -40,8 +49,6 @@ public:
         std::function<void()> showHelp = {};
         std::function<void()> showAbout = {};
         std::function<void()> checkForUpdatedVersion = {};
-        std::function<void()> logOut = {};  // cmdLogOutUsers
-        std::function<void()> resync = {};  // cmdResyncSubscribers
     };
 
     MainWindow(HINSTANCE instance, Services services);
@@ -73,6 +80,14 @@ public:
     void SetHourglass(bool on) override;
     void ResetToAllSubscribers() override;
 
+    // IRunView
+    bool ForceLampOffTicked() override;
+    void SetProgressMin(int value) override;
+    void SetProgressValue(int value) override;
+    void SetProgressMax(int value) override;
+    int ProgressValue() override;
+    void RepaintProgress() override;
+
 private:
     struct Command;
     static const Command kCommands[];
@@ -87,6 +102,8 @@ private:
     void OnGetDispInfo(NMLVDISPINFOW& info) const;
     void OnGridClick(const NMITEMACTIVATE& click);
     void OnGridKeyDown(const NMLVKEYDOWN& key);
+    RunServices RunServicesFor(const StartupValues& values);
+    ui::ProgressBar Bar() const { return ui::ProgressBar(ControlAt(mainwin::ProgressBar)); }
     void ShowLists();
     void ShowColumnTitles();
     Text S(int id) const;
@@ -109,6 +126,10 @@ private:
     BusyState busy_;
     mainwin::Placement places_ = mainwin::DesignPlacement();
     bool inResize_ = false;
+    struct {
+        int min = 0;
+        int max = 100;
+    } progress_;
 };
 
 }  // namespace fw::ui

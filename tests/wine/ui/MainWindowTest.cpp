@@ -13,7 +13,11 @@
 
 #include "model/StandIn.h"
 #include "core/Directory.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeFiles.h"
 #include "fakes/FakeMessageBoxes.h"
+#include "fakes/FakeMessagePump.h"
+#include "fakes/FakeProcessControl.h"
 #include "fakes/FakeResourceStrings.h"
 #include "localize/EnglishStrings.h"
 #include "localize/FerrowindResCONST.h"
@@ -77,6 +81,8 @@ protected:
         values_.gDirectorySession = Invoke(manager, u"CreatePelmSession").AsObject();
         Invoke(values_.gDirectorySession, u"Configure", {Variant(int16_t{3})});
         values_.gHomeServerID = u"1001";
+        values_.gNotifier =
+            Invoke(server_->NewServerControl(), u"GetComponent", {Variant(u"Notifier")}).AsObject();
         lists_.classesOfService.Add(u"cos-staff", u"Staff");
         lists_.classesOfService.Add(u"cos-exec", u"Executives");
         lists_.distributionLists.Add(u"sales", u"Sales Team");
@@ -90,6 +96,9 @@ protected:
             .fileDialog = dialog_,
             .lists = lists_,
             .grid = model_,
+            .runLog = runLog_,
+            .clock = clock_,
+            .process = process_,
             .startupValues = [this]() -> const StartupValues& {
                 if (failValues_) throw std::runtime_error("session lost");
                 return values_;
@@ -182,6 +191,11 @@ protected:
     Win32Files files_;
     Win32CodePage codePage_;
     ScriptedFileDialog dialog_;
+    FakeFiles logFiles_;
+    FakeMessagePump logPump_;
+    FakeClock clock_;
+    RunLog runLog_{logFiles_, logPump_, clock_, codePage_};
+    FakeProcessControl process_;
     std::unique_ptr<MainWindow> window_;
     std::wstring folder_;
 };
@@ -422,6 +436,64 @@ TEST_F(MainWindowTest, AFailingCommandIsReportedAndLeavesTheWindowUsable) {
     failValues_ = false;
     Click(cmdView);
     EXPECT_EQ(ItemCount(), kFixtureRows);
+}
+
+}  // namespace
+}  // namespace fw::ui
+
+namespace fw::ui {
+namespace {
+
+// The runs from the window's buttons: the ticked rows, the lamp check box,
+// the progress bar, and clicks that arrive while the run writes its log.
+TEST_F(MainWindowTest, RunsTakeTheTickedRowsTheLampBoxAndFillTheBar) {
+    Click(cmdView);
+    ListView_SetItemState(Grid(), 1, 0, LVIS_FOCUSED);
+    ClickCheckBox(1);  // adoe unticked
+    ASSERT_FALSE(ModelTicked(2));
+    boxes_.answers = {MsgResult::Ok};
+    bool clickedDuringRun = false;
+    logPump_.onDoEvents = [&] {
+        if (clickedDuringRun || !window_->IsBusy()) return;
+        clickedDuringRun = true;
+        Click(cmdClearGrid);  // ignored while the run goes on
+        Click(cmdView);
+    };
+    Click(chkForceLampOff);
+    ASSERT_TRUE(On(chkForceLampOff));
+    Click(cmdLogOutUsers);
+    logPump_.onDoEvents = nullptr;
+
+    EXPECT_TRUE(clickedDuringRun);
+    EXPECT_EQ(ItemCount(), kFixtureRows);
+    EXPECT_EQ(SendMessageW(Ctl(mainwin::ProgressBar), PBM_GETPOS, 0, 0), kFixtureRows);
+    EXPECT_EQ(SendMessageW(Ctl(mainwin::ProgressBar), PBM_GETRANGE, FALSE, 0), kFixtureRows);
+    // The fixture's devices have no lamp string: each lamp-off request is
+    // skipped with its counted line, and the run logs every ticked row out.
+    int logouts = 0, adoe = 0;
+    for (const auto& line : server_->JournalLines()) {
+        logouts += line.find("NotifierService.Logout") != std::string::npos;
+        adoe += line.find("\"adoe\"") != std::string::npos;
+    }
+    EXPECT_EQ(logouts, kFixtureRows - 1);
+    EXPECT_EQ(adoe, 0);
+    const std::string firstLog = logFiles_.Contents(kRunLogPath);
+    size_t lampTries = 0;
+    for (size_t at = 0; (at = firstLog.find("Attempting to turn off lamp", at)) != std::string::npos; ++at) ++lampTries;
+    EXPECT_EQ(lampTries, static_cast<size_t>(kFixtureRows - 1));
+    ASSERT_EQ(boxes_.shown.size(), 2u);
+    EXPECT_EQ(boxes_.shown[0].text, u"Selected users logged out. 4 error(s) encountered in logout process.")
+        << firstLog;
+    EXPECT_EQ(process_.notepadFiles, std::vector<Text>{u"c:\\Ferrowind.log"});
+
+    boxes_.shown.clear();
+    boxes_.answers = {MsgResult::Cancel};
+    Click(cmdResyncSubscribers);
+    ASSERT_EQ(boxes_.shown.size(), 2u);
+    EXPECT_EQ(boxes_.shown[0].text, u"Selected users logged back in. 0 error(s) encountered in resync process.");
+    const std::string log = logFiles_.Contents(kRunLogPath);
+    EXPECT_NE(log.find("Starting log out process at:"), std::string::npos);
+    EXPECT_NE(log.find("User resync process complete at:"), std::string::npos);
 }
 
 }  // namespace
