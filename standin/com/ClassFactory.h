@@ -8,22 +8,19 @@
 
 namespace standin::com {
 
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public RefCounted<IClassFactory> {
 public:
     explicit ClassFactory(ServerHost::Maker maker);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     // A server that cannot be loaded fails with the error's number and leaves
     // its description in the thread's error info (GetErrorInfo).
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override;
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override;
 
 private:
-    ~ClassFactory();
+    ~ClassFactory() override;
 
-    LONG refs_ = 1;
     ServerHost::Maker maker_;
 };
 

@@ -43,31 +43,15 @@ HRESULT STDMETHODCALLTYPE EnumVariant::QueryInterface(REFIID riid, void** ppv) {
     return S_OK;
 }
 
-ULONG STDMETHODCALLTYPE EnumVariant::AddRef() {
-    return static_cast<ULONG>(InterlockedIncrement(&refs_));
-}
-
-ULONG STDMETHODCALLTYPE EnumVariant::Release() {
-    const LONG n = InterlockedDecrement(&refs_);
-    if (n == 0) delete this;
-    return static_cast<ULONG>(n);
-}
-
 template <class Step>
 HRESULT EnumVariant::Guarded(Step&& step) {
-    try {
-        std::lock_guard lock(host_->Mutex());
-        host_->BeforeCall();
-        return step();
-    } catch (const fw::AppError& e) {
-        return ReportFailure(e.Number(), e.Description());
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (const std::exception& e) {
-        return ReportFailure(E_FAIL, fw::FromUtf8(e.what()));
-    } catch (...) {
-        return ReportFailure(E_UNEXPECTED, u"Unexpected failure in the stand-in");
-    }
+    return Reported(
+        [&] {
+            std::lock_guard lock(host_->Mutex());
+            host_->BeforeCall();
+            return step();
+        },
+        ReportFailure);
 }
 
 HRESULT STDMETHODCALLTYPE EnumVariant::Next(ULONG celt, VARIANT* rgVar, ULONG* pCeltFetched) {

@@ -14,15 +14,13 @@
 
 namespace standin::com {
 
-class EnumVariant final : public IEnumVARIANT, public ISupportErrorInfo {
+class EnumVariant final : public RefCounted<IEnumVARIANT, ISupportErrorInfo> {
 public:
     // A new reference.
     static IEnumVARIANT* Make(std::unique_ptr<fw::LateEnum> walk,
                               std::shared_ptr<const DispatchHost> host);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
 
     // Fills up to celt items from rgVar[0]; S_FALSE when fewer remain. On a
     // failure none of this call's items is kept.
@@ -35,12 +33,11 @@ public:
 
 private:
     EnumVariant(std::unique_ptr<fw::LateEnum> walk, std::shared_ptr<const DispatchHost> host);
-    ~EnumVariant();
+    ~EnumVariant() override;
     // Runs step under the host's lock; an exception becomes the HRESULT.
     template <class Step>
     HRESULT Guarded(Step&& step);
 
-    LONG refs_ = 1;
     std::unique_ptr<fw::LateEnum> walk_;
     std::shared_ptr<const DispatchHost> host_;
 };

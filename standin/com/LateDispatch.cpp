@@ -178,16 +178,6 @@ HRESULT STDMETHODCALLTYPE LateDispatch::QueryInterface(REFIID riid, void** ppv) 
     return E_NOINTERFACE;
 }
 
-ULONG STDMETHODCALLTYPE LateDispatch::AddRef() {
-    return static_cast<ULONG>(InterlockedIncrement(&refs_));
-}
-
-ULONG STDMETHODCALLTYPE LateDispatch::Release() {
-    const LONG n = InterlockedDecrement(&refs_);
-    if (n == 0) delete this;
-    return static_cast<ULONG>(n);
-}
-
 HRESULT STDMETHODCALLTYPE LateDispatch::GetTypeInfoCount(UINT* count) {
     if (!count) return E_POINTER;
     *count = 0;  // late binding only
@@ -231,50 +221,48 @@ HRESULT STDMETHODCALLTYPE LateDispatch::Invoke(DISPID id, REFIID riid, LCID, WOR
         return DISP_E_NONAMEDARGS;
     if (put && params->cArgs == 0) return DISP_E_BADPARAMCOUNT;
 
-    try {
-        if (id == DISPID_NEWENUM) {
-            if (put) return DISP_E_MEMBERNOTFOUND;
-            return NewEnum(*params, result);
-        }
-        fw::Text name;
-        if (!Names().NameOf(id, &name)) return DISP_E_MEMBERNOTFOUND;
+    return Reported([&] { return InvokeMember(id, put, *params, result, argError); },
+                    [&](int32_t number, fw::TextView description) {
+                        return RaiseException(number, description, exception);
+                    });
+}
 
-        std::lock_guard lock(host_->Mutex());
-        host_->BeforeCall();
-
-        const UINT n = params->cArgs;
-        std::vector<fw::Arg> args(n);
-        std::vector<uint16_t> types(n);
-        for (UINT i = 0; i < n; ++i) {
-            const VARIANT& v = params->rgvarg[n - 1 - i];
-            try {
-                args[i].value = fw::FromComVariant(v, *host_);
-            } catch (const fw::AppError&) {
-                if (argError) *argError = n - 1 - i;
-                return DISP_E_TYPEMISMATCH;
-            }
-            args[i].byRef = (V_VT(&v) & VT_BYREF) != 0;
-            types[i] = V_VT(&v);
-        }
-
-        const fw::CallKind kind = put ? fw::CallKind::Put : fw::CallKind::Get;
-        fw::Variant value = typed_ ? typed_->CallTyped(name, kind, args, types)
-                                   : object_->Call(name, kind, args);
-
-        for (UINT i = 0; i < n; ++i)
-            if (args[i].byRef)
-                fw::StoreThroughRef(args[i].value, params->rgvarg[n - 1 - i], *host_);
-        if (result && !put) fw::ToComVariant(value, result, *host_);
-        return S_OK;
-    } catch (const fw::AppError& e) {
-        return RaiseException(e.Number(), e.Description(), exception);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (const std::exception& e) {
-        return RaiseException(E_FAIL, fw::FromUtf8(e.what()), exception);
-    } catch (...) {
-        return RaiseException(E_UNEXPECTED, u"Unexpected failure in the stand-in", exception);
+HRESULT LateDispatch::InvokeMember(DISPID id, bool put, DISPPARAMS& params, VARIANT* result,
+                                   UINT* argError) {
+    if (id == DISPID_NEWENUM) {
+        if (put) return DISP_E_MEMBERNOTFOUND;
+        return NewEnum(params, result);
     }
+    fw::Text name;
+    if (!Names().NameOf(id, &name)) return DISP_E_MEMBERNOTFOUND;
+
+    std::lock_guard lock(host_->Mutex());
+    host_->BeforeCall();
+
+    const UINT n = params.cArgs;
+    std::vector<fw::Arg> args(n);
+    std::vector<uint16_t> types(n);
+    for (UINT i = 0; i < n; ++i) {
+        const VARIANT& v = params.rgvarg[n - 1 - i];
+        try {
+            args[i].value = fw::FromComVariant(v, *host_);
+        } catch (const fw::AppError&) {
+            if (argError) *argError = n - 1 - i;
+            return DISP_E_TYPEMISMATCH;
+        }
+        args[i].byRef = (V_VT(&v) & VT_BYREF) != 0;
+        types[i] = V_VT(&v);
+    }
+
+    const fw::CallKind kind = put ? fw::CallKind::Put : fw::CallKind::Get;
+    fw::Variant value = typed_ ? typed_->CallTyped(name, kind, args, types)
+                               : object_->Call(name, kind, args);
+
+    for (UINT i = 0; i < n; ++i)
+        if (args[i].byRef)
+            fw::StoreThroughRef(args[i].value, params.rgvarg[n - 1 - i], *host_);
+    if (result && !put) fw::ToComVariant(value, result, *host_);
+    return S_OK;
 }
 
 HRESULT LateDispatch::NewEnum(const DISPPARAMS& params, VARIANT* result) {

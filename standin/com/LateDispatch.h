@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "com/ComObject.h"
 #include "platform/LateObject.h"
 #include "win32/VariantConvert.h"
 
@@ -51,7 +52,7 @@ private:
     mutable std::recursive_mutex mutex_;
 };
 
-class LateDispatch final : public IDispatch {
+class LateDispatch final : public RefCounted<IDispatch> {
 public:
     // A new reference to the IDispatch standing for object (not null).
     static IDispatch* Wrap(const fw::ObjectRef& object, std::shared_ptr<const DispatchHost> host);
@@ -61,8 +62,6 @@ public:
     static long LiveCount();
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
@@ -80,11 +79,12 @@ public:
 
 private:
     LateDispatch(fw::ObjectRef object, std::shared_ptr<const DispatchHost> host);
+    // Invoke past its checks of the request; failures raise.
+    HRESULT InvokeMember(DISPID id, bool put, DISPPARAMS& params, VARIANT* result, UINT* argError);
     HRESULT NewEnum(const DISPPARAMS& params, VARIANT* result);
-    ~LateDispatch();
+    ~LateDispatch() override;
     bool TryAddRef();  // fails once the count has reached 0
 
-    LONG refs_ = 1;
     fw::ObjectRef object_;
     standin::TypedCallee* typed_;  // object_ as the model's, told the arguments' types; or null
     std::shared_ptr<const DispatchHost> host_;
