@@ -11,77 +11,31 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/Directory.h"
+#include "BenchPlatform.h"
 #include "model/Generator.h"
-#include "model/StandIn.h"
-#include "selection/AddCommand.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
-
-struct NullWindow : fw::IGridView, fw::ISelectionView {
-    void Repaint() override {}
-    void RepaintRow(int) override {}
-    void SetRedraw(bool) override {}
-    void SetUsersInGrid(const fw::Text&) override {}
-    void EnableLogOut(bool) override {}
-    void EnableResync(bool) override {}
-    fw::SelectionInput ReadSelection() override { return {}; }
-    void SetHourglass(bool) override {}
-    void ResetToAllSubscribers() override {}
-};
-
-struct NoBoxes : fw::IMessageBoxes {
-    fw::MsgResult Show(fw::TextView, fw::TextView, fw::MsgButtons) override { return fw::MsgResult::Ok; }
-};
-
-struct NoResources : fw::IResourceStrings {
-    int LoadText(fw::LibraryHandle, uint32_t, char16_t*, int) override { return 0; }
-    fw::Text BuiltInString(uint32_t) override { return u"text"; }
-};
-
-struct NoFiles : fw::IFiles {
-    fw::FileNumber FreeFile() override { return 1; }
-    void OpenAppend(fw::FileNumber, const fw::Text&) override {}
-    void WriteLine(fw::FileNumber, std::string_view) override {}
-    void Close(fw::FileNumber) override {}
-    std::string ReadAllBytes(const fw::Text&) override { return {}; }
-    std::vector<fw::Text> ListFolder(const fw::Text&) override { return {}; }
-    fw::Text ProgramFolder() override { return {}; }
-    fw::Text ProgramFileName() override { return {}; }
-};
-
-struct Latin1 : fw::ICodePage {
-    std::string ToAnsi(fw::TextView t) override { return std::string(t.begin(), t.end()); }
-    fw::Text FromAnsi(std::string_view b) override { return fw::Text(b.begin(), b.end()); }
-    int AnsiCode(char16_t c) override { return c; }
-};
-
-fw::ObjectRef OpenSession(standin::Server& server) {
-    const fw::ObjectRef manager = server.NewDirectoryManager();
-    fw::Invoke(manager, u"Initialize", {fw::Variant(fw::ObjectRef())});
-    return fw::Invoke(manager, u"CreatePelmSession").AsObject();
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const uint32_t count = argc > 1 ? static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 100000;
     const auto server = standin::Server::FromJson(standin::GenerateFixture({.subscribers = count, .seed = 1}));
-    const fw::ObjectRef session = OpenSession(*server);
+    const fw::ObjectRef session = bench::OpenSession(server->NewDirectoryManager());
 
-    NullWindow window;
-    NoBoxes boxes;
-    NoResources resources;
+    bench::Window window;
+    bench::Quiet quiet;
+    fw::IMessageBoxes& boxes = quiet;
+    fw::ICodePage& codePage = quiet;
     fw::LibraryHandle library = 0;
-    fw::StringTable strings(resources, boxes, library);
-    NoFiles files;
-    Latin1 codePage;
+    fw::StringTable strings(quiet, quiet, library);
+    bench::NoFiles files;
     fw::SelectionLists lists;
     const fw::Text home;
 

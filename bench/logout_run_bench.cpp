@@ -11,15 +11,12 @@
 #include <map>
 #include <vector>
 
-#include "core/Directory.h"
+#include "BenchPlatform.h"
 #include "model/Generator.h"
-#include "model/StandIn.h"
-#include "operations/BulkRun.h"
-#include "selection/AddCommand.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -69,45 +66,6 @@ private:
     std::ofstream out_;
 };
 
-struct Window : fw::IGridView, fw::ISelectionView, fw::IRunView {
-    void Repaint() override {}
-    void RepaintRow(int) override {}
-    void SetRedraw(bool) override {}
-    void SetUsersInGrid(const fw::Text&) override {}
-    void EnableLogOut(bool) override {}
-    void EnableResync(bool) override {}
-    fw::SelectionInput ReadSelection() override { return {}; }
-    void SetHourglass(bool) override {}
-    void ResetToAllSubscribers() override {}
-    bool ForceLampOffTicked() override { return false; }
-    void SetProgressMin(int) override {}
-    void SetProgressValue(int v) override {
-        value = v;
-        if (v > 0 && v % 1000 == 0) marks.push_back(Clock::now());
-    }
-    void SetProgressMax(int) override {}
-    int ProgressValue() override { return value; }
-    void RepaintProgress() override {}
-    int value = 0;
-    std::vector<Clock::time_point> marks;
-};
-
-struct Quiet : fw::IMessageBoxes, fw::IResourceStrings, fw::IMessagePump, fw::IClock, fw::ICodePage,
-               fw::IProcessControl {
-    fw::MsgResult Show(fw::TextView, fw::TextView, fw::MsgButtons) override { return fw::MsgResult::Cancel; }
-    int LoadText(fw::LibraryHandle, uint32_t, char16_t*, int) override { return 0; }
-    fw::Text BuiltInString(uint32_t) override { return u"text"; }
-    void DoEvents() override {}
-    double SecondsSinceMidnight() override { return 0; }
-    double MonotonicSeconds() override { return Seconds(Clock::now().time_since_epoch()); }
-    fw::Text NowGeneralDateTime() override { return u"12/17/2026 5:00:00 AM"; }
-    std::string ToAnsi(fw::TextView t) override { return std::string(t.begin(), t.end()); }
-    fw::Text FromAnsi(std::string_view b) override { return fw::Text(b.begin(), b.end()); }
-    int AnsiCode(char16_t c) override { return c; }
-    void EndProgram() override {}
-    void OpenInNotepad(const fw::Text&) override {}
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,15 +75,14 @@ int main(int argc, char** argv) {
 
     const auto server = standin::Server::FromJson(standin::GenerateFixture({.subscribers = count, .seed = 1}));
     Clock::duration serverTime{};
-    const auto manager = std::make_shared<TimedObject>(server->NewDirectoryManager(), serverTime);
-    fw::Invoke(manager, u"Initialize", {fw::Variant(fw::ObjectRef())});
-    const fw::ObjectRef session = fw::Invoke(manager, u"CreatePelmSession").AsObject();
+    const fw::ObjectRef session =
+        bench::OpenSession(std::make_shared<TimedObject>(server->NewDirectoryManager(), serverTime));
     const fw::ObjectRef notifier = fw::Invoke(std::make_shared<TimedObject>(server->NewServerControl(), serverTime),
                                               u"GetComponent", {fw::Variant(u"Notifier")})
                                        .AsObject();
 
-    Window window;
-    Quiet quiet;
+    bench::Window window;
+    bench::Quiet quiet;
     fw::LibraryHandle library = 0;
     fw::StringTable strings(quiet, quiet, library);
     DiskFiles files(logPath);

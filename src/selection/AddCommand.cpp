@@ -218,13 +218,22 @@ private:
         }
     }
 
+    // Find (alias) of the chosen entry on a collection: its first match
+    // (none when First fails), or nothing at all when the search finds no
+    // object or its count cannot be read.
+    static std::optional<ObjectRef> FindChosen(const BoundList& list, int entry, const std::function<ObjectRef()>& collection) {
+        const Text alias = list.AliasAt(entry).value_or(Text());
+        const ObjectRef c = OrDefault(collection, ObjectRef());
+        const SearchResult found(OrDefault([&] { return Invoke(c, u"Find", {Variant(alias)}).AsObject(); }, ObjectRef()));
+        if (OrDefault([&] { return found.Count(); }, 0) < 1) return std::nullopt;
+        return OrDefault([&] { return found.First(); }, ObjectRef());
+    }
+
     bool ClassOfService(int entry) {
-        const Text alias = s_.lists.classesOfService.AliasAt(entry).value_or(Text());
-        const ObjectRef collection = OrDefault([&] { return root_.ClassesOfService(); }, ObjectRef());
-        const SearchResult found(
-            OrDefault([&] { return Invoke(collection, u"Find", {Variant(alias)}).AsObject(); }, ObjectRef()));
-        if (OrDefault([&] { return found.Count(); }, 0) < 1) return EndWith(IDS_NO_COS);
-        const DirObject cos(OrDefault([&] { return found.First(); }, ObjectRef()));
+        const std::optional<ObjectRef> found =
+            FindChosen(s_.lists.classesOfService, entry, [&] { return root_.ClassesOfService(); });
+        if (!found) return EndWith(IDS_NO_COS);
+        const DirObject cos(*found);
         // Compared byte for byte; an identifier that cannot be read matches
         // nothing, so no subscriber of another class slips in.
         const std::optional<Bytes> cosId =
@@ -241,12 +250,10 @@ private:
     }
 
     bool DistributionList(int entry) {
-        const Text alias = s_.lists.distributionLists.AliasAt(entry).value_or(Text());
-        const ObjectRef collection = OrDefault([&] { return root_.DistributionLists(); }, ObjectRef());
-        const SearchResult found(
-            OrDefault([&] { return Invoke(collection, u"Find", {Variant(alias)}).AsObject(); }, ObjectRef()));
-        if (OrDefault([&] { return found.Count(); }, 0) < 1) return EndWith(IDS_NO_DISTRIBUTION_LIST);
-        const fw::DistributionList list(OrDefault([&] { return found.First(); }, ObjectRef()));
+        const std::optional<ObjectRef> found =
+            FindChosen(s_.lists.distributionLists, entry, [&] { return root_.DistributionLists(); });
+        if (!found) return EndWith(IDS_NO_DISTRIBUTION_LIST);
+        const fw::DistributionList list(*found);
         const ObjectRef members = OrDefault([&] { return list.Members(); }, ObjectRef());
         // A cursor that fails gives none, which ends the walk.
         auto step = [&](const char16_t* member) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/RunLogHeader.h"
+#include "common/StandInSession.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeCodePage.h"
 #include "fakes/FakeFiles.h"
@@ -59,20 +60,14 @@ protected:
 
     void Load(const nlohmann::json& fixture) {
         server = standin::Server::FromJson(fixture.dump());
-        const ObjectRef manager = server->NewDirectoryManager();
-        Invoke(manager, u"Initialize", {Variant(ObjectRef())});
-        session = Invoke(manager, u"CreatePelmSession").AsObject();
+        session = test_support::OpenSession(*server);
         root = Invoke(session, u"Root").AsObject();
         notifier = Invoke(server->NewServerControl(), u"GetComponent", {Variant(u"Notifier")}).AsObject();
         model.SetRows(1);
         boxes.answers = {MsgResult::Cancel};
     }
 
-    Subscriber SubscriberOf(std::u16string_view alias) const {
-        const ObjectRef found =
-            Invoke(Invoke(root, u"Subscribers").AsObject(), u"FindByAlias", {Variant(Text(alias))}).AsObject();
-        return Subscriber(Invoke(found, u"First").AsObject());
-    }
+    Subscriber SubscriberOf(std::u16string_view alias) const { return test_support::FindSubscriber(root, alias); }
     // A row as the add command makes it.
     void AddRow(std::u16string_view alias) {
         const Subscriber s = SubscriberOf(alias);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/StandInSession.h"
 #include "fakes/FakeCodePage.h"
 #include "fakes/FakeFiles.h"
 #include "fakes/FakeMessageBoxes.h"
@@ -70,9 +71,7 @@ protected:
 
     void Load(const nlohmann::json& fixture) {
         server = standin::Server::FromJson(fixture.dump());
-        const ObjectRef manager = server->NewDirectoryManager();
-        Invoke(manager, u"Initialize", {Variant(ObjectRef())});
-        session = Invoke(manager, u"CreatePelmSession").AsObject();
+        session = test_support::OpenSession(*server);
         root = Invoke(session, u"Root").AsObject();
     }
 
@@ -96,11 +95,7 @@ protected:
     }
 
     // The subscriber object of an alias, through FindByAlias.
-    Subscriber SubscriberOf(std::u16string_view alias) const {
-        const ObjectRef found =
-            Invoke(Invoke(root, u"Subscribers").AsObject(), u"FindByAlias", {Variant(Text(alias))}).AsObject();
-        return Subscriber(Invoke(found, u"First").AsObject());
-    }
+    Subscriber SubscriberOf(std::u16string_view alias) const { return test_support::FindSubscriber(root, alias); }
 };
 
 }  // namespace fw::testing

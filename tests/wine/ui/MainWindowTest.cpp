@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 
+#include "common/StandInSession.h"
 #include "model/StandIn.h"
 #include "core/Directory.h"
 #include "fakes/FakeClock.h"
@@ -76,9 +77,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server_ = standin::Server::FromJson(kFixture);
-        const ObjectRef manager = server_->NewDirectoryManager();
-        Invoke(manager, u"Initialize", {Variant(ObjectRef())});
-        values_.gDirectorySession = Invoke(manager, u"CreatePelmSession").AsObject();
+        values_.gDirectorySession = test_support::OpenSession(*server_);
         Invoke(values_.gDirectorySession, u"Configure", {Variant(int16_t{3})});
         values_.gHomeServerID = u"1001";
         values_.gNotifier =

@@ -1,0 +1,75 @@
+#pragma once
+// What the benchmarks give the program in place of the window and the
+// platform: everything answers at once and shows nothing, so the figures are
+// the program's own work and the server's.
+#include <chrono>
+#include <vector>
+
+#include "core/Directory.h"
+#include "model/StandIn.h"
+#include "operations/BulkRun.h"
+#include "selection/AddCommand.h"
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+// The main window: counts nothing but the progress bar's thousands.
+struct Window : fw::IGridView, fw::ISelectionView, fw::IRunView {
+    void Repaint() override {}
+    void RepaintRow(int) override {}
+    void SetRedraw(bool) override {}
+    void SetUsersInGrid(const fw::Text&) override {}
+    void EnableLogOut(bool) override {}
+    void EnableResync(bool) override {}
+    fw::SelectionInput ReadSelection() override { return {}; }
+    void SetHourglass(bool) override {}
+    void ResetToAllSubscribers() override {}
+    bool ForceLampOffTicked() override { return false; }
+    void SetProgressMin(int) override {}
+    void SetProgressValue(int v) override {
+        value = v;
+        if (v > 0 && v % 1000 == 0) marks.push_back(Clock::now());
+    }
+    void SetProgressMax(int) override {}
+    int ProgressValue() override { return value; }
+    void RepaintProgress() override {}
+    int value = 0;
+    std::vector<Clock::time_point> marks;
+};
+
+struct Quiet : fw::IMessageBoxes, fw::IResourceStrings, fw::IMessagePump, fw::IClock, fw::ICodePage,
+               fw::IProcessControl {
+    fw::MsgResult Show(fw::TextView, fw::TextView, fw::MsgButtons) override { return fw::MsgResult::Cancel; }
+    int LoadText(fw::LibraryHandle, uint32_t, char16_t*, int) override { return 0; }
+    fw::Text BuiltInString(uint32_t) override { return u"text"; }
+    void DoEvents() override {}
+    double SecondsSinceMidnight() override { return 0; }
+    double MonotonicSeconds() override {
+        return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    }
+    fw::Text NowGeneralDateTime() override { return u"12/17/2026 5:00:00 AM"; }
+    std::string ToAnsi(fw::TextView t) override { return std::string(t.begin(), t.end()); }
+    fw::Text FromAnsi(std::string_view b) override { return fw::Text(b.begin(), b.end()); }
+    int AnsiCode(char16_t c) override { return c; }
+    void EndProgram() override {}
+    void OpenInNotepad(const fw::Text&) override {}
+};
+
+struct NoFiles : fw::IFiles {
+    fw::FileNumber FreeFile() override { return 1; }
+    void OpenAppend(fw::FileNumber, const fw::Text&) override {}
+    void WriteLine(fw::FileNumber, std::string_view) override {}
+    void Close(fw::FileNumber) override {}
+    std::string ReadAllBytes(const fw::Text&) override { return {}; }
+    std::vector<fw::Text> ListFolder(const fw::Text&) override { return {}; }
+    fw::Text ProgramFolder() override { return {}; }
+    fw::Text ProgramFileName() override { return {}; }
+};
+
+inline fw::ObjectRef OpenSession(const fw::ObjectRef& manager) {
+    fw::Invoke(manager, u"Initialize", {fw::Variant(fw::ObjectRef())});
+    return fw::Invoke(manager, u"CreatePelmSession").AsObject();
+}
+
+}  // namespace bench
