@@ -209,6 +209,9 @@ protected:
 
 TEST_F(RunsProgram, LogoutForcedLogoutAndResyncActOnTheTickedRowsAndAppendToTheLog) {
     ASSERT_NO_FATAL_FAILURE(StartWithAllSubscribers());
+    EXPECT_EQ(WindowText(Ctl(cmdLogOutUsers)), L"Log Out Subscribers");
+    EXPECT_EQ(WindowText(Ctl(chkForceLampOff)), L"Force MWI off when logging subscribers out.");
+    EXPECT_EQ(WindowText(Ctl(cmdResyncSubscribers)), L"Resynch Subscribers");
     PressSpaceOnListViewItem(program_->Handle(), Ctl(myGrid), 3);  // carol unticked
 
     // The plain logout run: one notifier logout per ticked row, no lamp work.
