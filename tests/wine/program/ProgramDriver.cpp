@@ -91,6 +91,7 @@ std::wstring MessageBoxText(HWND box) {
 }
 
 void PressOk(HWND box) { PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }
+void PressCancel(HWND box) { PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }
 
 std::vector<std::wstring> ComboItems(HWND combo) {
     std::vector<std::wstring> items;
@@ -129,6 +130,42 @@ std::wstring ListViewText(HANDLE process, HWND listView, int item, int subItem) 
     ReadProcessMemory(process, remoteText, text, sizeof text, nullptr);
     VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     return std::wstring(text, static_cast<size_t>(std::clamp<LRESULT>(length, 0, kChars - 1)));
+}
+
+void PressSpaceOnListViewItem(HANDLE process, HWND listView, int item) {
+    void* remote = VirtualAllocEx(process, nullptr, sizeof(LVITEMW), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!remote) return;
+    LVITEMW focus{};
+    focus.stateMask = LVIS_FOCUSED;
+    focus.state = LVIS_FOCUSED;
+    WriteProcessMemory(process, remote, &focus, sizeof focus, nullptr);
+    SendMessageW(listView, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(remote));
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    SendMessageW(listView, WM_KEYDOWN, VK_SPACE, 0);
+    SendMessageW(listView, WM_KEYUP, VK_SPACE, 0);
+}
+
+namespace {
+
+struct ClassSearch {
+    const wchar_t* cls;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindowOfClass(HWND hwnd, LPARAM lp) {
+    auto* s = reinterpret_cast<ClassSearch*>(lp);
+    wchar_t cls[64] = {};
+    GetClassNameW(hwnd, cls, 64);
+    if (IsWindowVisible(hwnd) && lstrcmpiW(cls, s->cls) == 0) s->found.push_back(hwnd);
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> TopLevelWindows(const wchar_t* className) {
+    ClassSearch s{className, {}};
+    EnumWindows(&CollectWindowOfClass, reinterpret_cast<LPARAM>(&s));
+    return s.found;
 }
 
 }  // namespace fw::testing

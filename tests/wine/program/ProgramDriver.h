@@ -35,6 +35,7 @@ private:
 std::wstring WindowText(HWND hwnd);
 std::wstring MessageBoxText(HWND box);  // its static text, id 65535
 void PressOk(HWND box);
+void PressCancel(HWND box);
 std::vector<std::wstring> ComboItems(HWND combo);
 
 // Polls until the condition holds; false after the timeout.
@@ -43,5 +44,11 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds);
 // One cell of another process's ListView: the item structure and its text
 // buffer are placed in that process, as LVM_GETITEMTEXT needs.
 std::wstring ListViewText(HANDLE process, HWND listView, int item, int subItem);
+// Focuses one row of another process's ListView and presses Space on it, as
+// a person toggles a row's check box from the keyboard.
+void PressSpaceOnListViewItem(HANDLE process, HWND listView, int item);
+
+// Visible top-level windows of this class, in any process.
+std::vector<HWND> TopLevelWindows(const wchar_t* className);
 
 }  // namespace fw::testing
