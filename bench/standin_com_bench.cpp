@@ -96,6 +96,26 @@ void Measure(const std::wstring& fixture, const std::wstring& journal, long call
         for (long i = 0; i < calls; ++i) fw::Invoke(jsmith, u"Get", {int32_t{0x3A000008}});
         std::printf("DispatchObject Subscriber.Get     %8.2f us/call  (%ld calls)\n",
                     MicrosPerCall(t, calls), calls);
+
+        const fw::Variant jsmithId = fw::Invoke(jsmith, u"Get", {int32_t{0x0FFF2011}});
+        t = Clock::now();
+        for (long i = 0; i < calls; ++i) fw::Invoke(root, u"ObjectById", {jsmithId});
+        std::printf("DispatchObject ObjectById         %8.2f us/call  (%ld calls)\n",
+                    MicrosPerCall(t, calls), calls);
+
+        // A restricted walk as the add command makes it: Items, Restrict,
+        // then the objects through _NewEnum; per object walked.
+        const fw::ObjectRef subscribers = Obj(root, u"Subscribers");
+        long walked = 0;
+        t = Clock::now();
+        for (long i = 0; i < calls / 10; ++i) {
+            const fw::ObjectRef items = Obj(subscribers, u"Items");
+            fw::Invoke(items, u"Restrict", {int32_t{0x616B000B}, int16_t{1}, true});
+            const std::unique_ptr<fw::LateEnum> walk = items->NewEnum();
+            for (fw::Variant item; walk && walk->Next(item);) ++walked;
+        }
+        std::printf("restricted walk, per object       %8.2f us/object (%ld objects)\n",
+                    MicrosPerCall(t, walked), walked);
     }
 
     const auto t = Clock::now();
