@@ -9,6 +9,7 @@
 #include "core/PropertyTags.h"
 #include "localize/FerrowindResCONST.h"
 #include "selection/CsvAliasFile.h"
+#include "selection/OrDefault.h"
 
 namespace fw {
 namespace {
@@ -17,17 +18,6 @@ constexpr int16_t kKindSubscriber = 1;
 constexpr int16_t kKindSubscriberToo = 3;
 constexpr int16_t kRestrictEqual = 1;
 constexpr double kUnreadableExtension = -1;
-
-// A failing directory call never stops the command: the value it should have
-// produced keeps its reset value (none, empty, a stated default).
-template <class T, class F>
-T OrDefault(F f, T fallback) {
-    try {
-        return f();
-    } catch (const std::exception&) {
-        return fallback;
-    }
-}
 
 // The range bounds: an optional sign, digits with at most one decimal
 // point, an optional exponent, blanks around. The value is the one the text

@@ -2,6 +2,7 @@
 
 #include "core/PropertyTags.h"
 #include "selection/ObjectIdText.h"
+#include "selection/OrDefault.h"
 
 namespace fw {
 namespace {
@@ -13,11 +14,7 @@ constexpr int kFirstTextCol = 2;  // columns 0 (row number) and 1 (check box) ar
 // cell stays empty and the row is still added.
 template <class Read>
 Text TextOrEmpty(Read read) {
-    try {
-        return read().AsText();
-    } catch (const std::exception&) {
-        return {};
-    }
+    return OrDefault([&] { return read().AsText(); }, Text());
 }
 
 }  // namespace
@@ -119,6 +116,10 @@ void SubscriberGrid::OnClick() {
     const int col = grid_.CurrentCol();
     const int row = grid_.CurrentRow();
     if (col < kFirstTextCol || row == 0) return;
+    InvertTick(row);
+}
+
+void SubscriberGrid::InvertTick(int row) {
     const int selected = grid_.ColIndex(u"Selected");
     grid_.SetCheckState(row, selected, grid_.CheckState(row, selected) == kTicked ? kUnticked : kTicked);
     view_.RepaintRow(row);
@@ -129,8 +130,7 @@ bool SubscriberGrid::OnBeforeEdit(int, int col) { return col != grid_.ColIndex(u
 void SubscriberGrid::ToggleByCheckBox(int row) {
     const int selected = grid_.ColIndex(u"Selected");
     if (row < 1 || row >= grid_.Rows() || OnBeforeEdit(row, selected)) return;
-    grid_.SetCheckState(row, selected, grid_.CheckState(row, selected) == kTicked ? kUnticked : kTicked);
-    view_.RepaintRow(row);
+    InvertTick(row);
 }
 
 void SubscriberGrid::OnTwoArgumentNotification() { grid_.SetCurrent(0, 0); }

@@ -58,6 +58,7 @@ public:
 
 private:
     void SetAllTicks(int state);
+    void InvertTick(int row);  // state 1 becomes 0, any other 1
     void WriteCell(int row, TextView key, Text text);
 
     GridModel& grid_;

@@ -46,11 +46,7 @@ struct RecordingView : IGridView, ISelectionView {
     }
 };
 
-inline Text English(int32_t id) {
-    for (const auto& e : EnglishStrings())
-        if (static_cast<int32_t>(e.id) == id) return Text(e.text);
-    return Text();
-}
+inline Text English(int32_t id) { return Text(FindEnglishString(static_cast<uint32_t>(id)).value_or(TextView())); }
 
 class SelectionTest : public ::testing::Test {
 protected:
