@@ -1,56 +1,161 @@
 #!/usr/bin/env bash
 # The main job: Ferrowind.exe (x86_64 build) under Wine against the stand-in
-# server's generated demo directory. With $DISPLAY set the window opens there
-# and the script waits until it is closed; without one the program runs on a
-# private Xvfb display for a few seconds and a screenshot is saved.
+# server with a generated demo directory.
+#   With $DISPLAY set, the window opens there and the script waits until it
+#   is closed.
+#   Without one, the program runs on a private Xvfb display picked free, and
+#   a short tour is driven through its windows by the UI driver; screenshots
+#   of each step, the driver's answers, the run log and the stand-in's
+#   journal are left in build/demo/.
+# Environment: FERROWIND_DEMO_SUBSCRIBERS (default 3000).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 "$root/scripts/install-deps.sh"
-# xdotool opens a drop-down list for the headless screenshot.
-command -v xdotool >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xdotool >/dev/null
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY
 
-subscribers=${FERROWIND_DEMO_SUBSCRIBERS:-2000}
+subscribers=${FERROWIND_DEMO_SUBSCRIBERS:-3000}
 demo=$root/build/demo
 mkdir -p "$demo"
+rm -f "$demo"/*.png "$demo"/*.bmp "$demo/tour.jsonl" "$demo/Ferrowind.log"
 
-echo "==== building (native tools, win64 program and stand-in)"
+echo "==== building (native fixture generator; win64 program, stand-in and UI driver)"
 for preset in native win64; do
   cmake --preset "$preset" >"$demo/$preset-configure.log" 2>&1 || { cat "$demo/$preset-configure.log"; exit 1; }
 done
 cmake --build build/native --target standin-generate -j2 >"$demo/native-build.log" 2>&1 ||
   { tail -30 "$demo/native-build.log"; exit 1; }
-cmake --build --preset win64 >"$demo/win64-build.log" 2>&1 || { grep -E 'error' "$demo/win64-build.log" | head -30; exit 1; }
+cmake --build --preset win64 --target demo_programs >"$demo/win64-build.log" 2>&1 ||
+  { grep -E 'error' "$demo/win64-build.log" | head -30; exit 1; }
+bin=$root/build/win64/bin
 
-echo "==== generating a demo directory of $subscribers subscribers"
+echo "==== generating a demo directory: $subscribers subscribers, 12 classes of service, 20 lists"
 fixture=$demo/directory.json
 journal=$demo/journal.jsonl
-build/native/standin/tools/standin-generate --subscribers "$subscribers" --seed 7 --out "$fixture"
+build/native/standin/tools/standin-generate --subscribers "$subscribers" --seed 7 --classes 12 --lists 20 \
+  --out "$fixture"
+# Injected faults, so the log shows what errors look like, and next states
+# to switch to while the program runs.
+sed -i '$ d' "$fixture"
+cat >>"$fixture" <<'JSON'
+,
+"faults": [
+  {"name": "busy", "on": "NotifierService.Logout", "nth": 5, "description": "Notifier busy"},
+  {"name": "lamp", "on": "MessageWaitingDevice.Commit", "nth": 2, "description": "Switch link down"},
+  {"name": "resync", "on": "NotifierService.Resync", "nth": 3, "description": "Notifier busy"}
+],
+"states": {
+  "notifier-down": {"faults": [{"name": "down", "on": "NotifierService.*", "error": "0x800706BA",
+                                "description": "The RPC server is unavailable."}]},
+  "calm": {"clearFaults": true}
+}
+}
+JSON
+# A CSV file of a few aliases that name one subscriber each.
+csv=$demo/some-subscribers.csv
+{
+  echo "Name,Alias"
+  sed -n '/^"subscribers": \[/,$p' "$fixture" | grep -o '"alias":"[^"]*"' | cut -d'"' -f4 |
+    sort -f | uniq -iu | head -8 | sed 's/.*/Demo,&/'
+} >"$csv"
 
 echo "==== preparing the Wine prefix (stand-in registered, server registry values written)"
 export WINEPREFIX=$demo/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" WINEARCH=win64
 "$root/scripts/standin-prefix.sh" "$WINEPREFIX" "$fixture" "$journal" "$root/build/win64"
+rm -f "$WINEPREFIX/drive_c/Ferrowind.log"
+for f in "$bin"/Ferrowind_*.dll "$bin"/Ferrowind.htm; do
+  [ -e "$f" ] && echo "beside the program: $(basename "$f")"
+done
 
-exe=$root/build/win64/bin/Ferrowind.exe
+exe=$bin/Ferrowind.exe
+state_help="Switch the stand-in's state while the program runs with
+  WINEPREFIX=$WINEPREFIX wine 'C:\\standin\\standin-setup.exe' --state notifier-down   (every notifier call fails)
+  WINEPREFIX=$WINEPREFIX wine 'C:\\standin\\standin-setup.exe' --state calm            (no more faults)"
+
 if [ -n "${DISPLAY:-}" ]; then
+  wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
   echo "==== starting Ferrowind on $DISPLAY (close its window to end)"
+  echo "$state_help"
+  echo "Run log: $WINEPREFIX/drive_c/Ferrowind.log; what the server received: $journal"
   wine "$exe"
   wineserver -w
-else
-  display=:95
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'wineserver -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true' EXIT
-  sleep 1
-  echo "==== starting Ferrowind on a private display ($display), no \$DISPLAY was set"
-  DISPLAY=$display wine explorer /desktop=ferrowind,1100x800 "$exe" &
-  sleep "${FERROWIND_DEMO_SECONDS:-12}"
-  # Drop the class-of-service list down, as a person checking the lists would.
-  DISPLAY=$display xdotool mousemove 508 132 click 1 >/dev/null 2>&1 || true
-  sleep 1
-  DISPLAY=$display import -window root "$demo/screenshot.png"
-  echo "screenshot: $demo/screenshot.png"
+  exit 0
 fi
-echo "==== what the server received (journal: $journal)"
-cat "$journal" 2>/dev/null || echo "(no journal lines)"
+
+# No display: a private Xvfb on a display number it picks free itself
+# (-displayfd), so no other server's display or lock is touched.
+xvfb=
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+trap 'echo "interrupted"; exit 130' INT TERM
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$demo/.display" >/dev/null 2>&1 &
+xvfb=$!
+until [ -s "$demo/.display" ]; do
+  kill -0 "$xvfb" 2>/dev/null || { echo "demo.sh: Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+export DISPLAY=:$(tr -dc 0-9 <"$demo/.display")
+echo "==== no \$DISPLAY: running on a private Xvfb display ($DISPLAY) and driving a short tour"
+# One virtual desktop with window frames for every program of the prefix,
+# so the screenshots show what a user would see.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1100x800 /f >/dev/null
+
+w() { winepath -w "$1"; }
+shot() { echo "shot \"$(w "$demo/$1.bmp")\""; }
+tour=$demo/tour.txt
+cat >"$tour" <<TOUR
+start "$(w "$exe")"
+attach
+$(shot 01-started)
+press "All Subscribers"
+press "Add Subscribers To Grid"
+field "Users in Grid"
+$(shot 02-all-subscribers-added)
+untick row 2
+untick row 3
+untick row 5
+grid 6
+$(shot 03-three-unticked)
+press "Log Out Subscribers"
+$(shot 04-logout-summary)
+answer OK
+answer Cancel
+press "Clear Grid"
+press "All Subscribers with Aliases in this CSV File:"
+type "All Subscribers with Aliases in this CSV File:" "$(w "$csv")"
+press "Add Subscribers To Grid"
+press "Force MWI off when logging subscribers out."
+state "Force MWI off when logging subscribers out."
+$(shot 05-csv-rows-lamps-forced-off)
+press "Log Out Subscribers"
+$(shot 06-lamp-logout-summary)
+answer OK
+answer Cancel
+press "Clear Grid"
+press "All Subscribers in this Class of Service:"
+choose "All Subscribers in this Class of Service:" Sales
+press "Add Subscribers To Grid"
+field "Users in Grid"
+$(shot 07-class-of-service-sales)
+press "Resynch Subscribers"
+$(shot 08-resync-summary)
+answer OK
+answer Cancel
+press Exit
+wait-exit
+TOUR
+status=0
+wine "$bin/uidriver.exe" --timeout 600000 "$(w "$tour")" >"$demo/tour.jsonl" || status=$?
+tr -d '\r' <"$demo/tour.jsonl" | sed 's/"rows":.*/"rows":[...]}/' | cut -c1-200
+for f in "$demo"/*.bmp; do
+  [ -e "$f" ] && convert "$f" "${f%.bmp}.png" && rm -f "$f"
+done
+cp "$WINEPREFIX/drive_c/Ferrowind.log" "$demo/Ferrowind.log" 2>/dev/null || true
+echo "==== the tour's screenshots, the driver's answers (tour.jsonl), the run log (Ferrowind.log)"
+echo "     and what the server received (journal.jsonl) are in $demo"
+ls "$demo"/*.png 2>/dev/null | sed 's/^/  /'
+[ "$status" -eq 0 ] || { echo "demo.sh: the tour stopped at a failed step (see $demo/tour.jsonl)" >&2; exit 1; }

@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on Debian 12 (as root), skipping
-# what is already there. Never installs wine32: 32-bit code cannot run on
-# these hosts, and wine32 would break wine for 64-bit programs.
+# Installs what building, testing and the demo need on Debian 12, skipping
+# what is already there; the package lists are refreshed before installing.
+# Installing needs root: without it the script names what is missing and
+# stops. Never installs wine32: 32-bit code cannot run on these hosts, and
+# wine32 would break wine for 64-bit programs.
 set -euo pipefail
 packages=(
   cmake make g++ googletest libgtest-dev libgmock-dev nlohmann-json3-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine wine64 xvfb xauth imagemagick file
+  wine wine64 xvfb xauth imagemagick file util-linux
 )
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+[ ${#missing[@]} -eq 0 ] && exit 0
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install-deps.sh: these packages are missing and installing them needs root:" >&2
+  echo "  ${missing[*]}" >&2
+  echo "Run this script again as root (or: sudo $0)." >&2
+  exit 1
 fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -73,8 +73,8 @@ public:
 
     std::string Build() {
         const uint32_t n = o_.subscribers;
-        const uint32_t classes = std::min<uint32_t>(40, 3 + n / 2000);
-        const uint32_t lists = std::min<uint32_t>(40, 3 + n / 2500);
+        const uint32_t classes = o_.classes ? o_.classes : std::min<uint32_t>(40, 3 + n / 2000);
+        const uint32_t lists = o_.lists ? o_.lists : std::min<uint32_t>(40, 3 + n / 2500);
         const uint32_t handlers = std::max<uint32_t>(5, n / 100);
 
         std::vector<std::string> subRefs;

@@ -13,6 +13,9 @@ namespace standin {
 struct GeneratorOptions {
     uint32_t subscribers = 100;
     uint64_t seed = 1;
+    // 0: as many as suit the subscriber count.
+    uint32_t classes = 0;
+    uint32_t lists = 0;
 };
 
 std::string GenerateFixture(const GeneratorOptions& options);

@@ -1,4 +1,4 @@
-// standin-generate --subscribers N [--seed S] [--out FILE]
+// standin-generate --subscribers N [--seed S] [--classes N] [--lists N] [--out FILE]
 // Writes a fixture for the stand-in server; the same options give the same
 // file. Without --out the fixture goes to standard output.
 #include <cstdio>
@@ -14,7 +14,7 @@ namespace {
 
 int Usage(const char* why) {
     std::cerr << "standin-generate: " << why << "\n"
-              << "usage: standin-generate --subscribers N [--seed S] [--out FILE]\n";
+              << "usage: standin-generate --subscribers N [--seed S] [--classes N] [--lists N] [--out FILE]\n";
     return 2;
 }
 
@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--seed") {
             if (!ParseCount(value, UINT64_MAX, &n)) return Usage("--seed takes an unsigned number");
             options.seed = n;
+        } else if (arg == "--classes" || arg == "--lists") {
+            if (!ParseCount(value, 1000, &n) || n == 0) return Usage("--classes and --lists take a count from 1 to 1000");
+            (arg == "--classes" ? options.classes : options.lists) = static_cast<uint32_t>(n);
         } else if (arg == "--out") {
             out = value;
         } else {

@@ -2,6 +2,9 @@
 // holds the cases it promises.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "StandInTestSupport.h"
@@ -19,6 +22,28 @@ TEST(Generator, SameSeedSameFixture) {
     EXPECT_NE(a, GenerateFixture({.subscribers = 300, .seed = 2}));
     EXPECT_EQ(GenerateFixture({.subscribers = 0, .seed = 1}),
               GenerateFixture({.subscribers = 0, .seed = 1}));
+}
+
+TEST(Generator, ClassAndListCountsCanBeChosen) {
+    struct Case {
+        GeneratorOptions options;
+        size_t classes, lists;
+    };
+    for (const Case& c : {Case{{.subscribers = 2000, .seed = 7}, 4, 3},
+                          Case{{.subscribers = 2000, .seed = 7, .classes = 12, .lists = 20}, 12, 20},
+                          Case{{.subscribers = 0, .seed = 7, .classes = 1, .lists = 1}, 1, 1}}) {
+        const auto j = nlohmann::json::parse(GenerateFixture(c.options));
+        EXPECT_EQ(j["classesOfService"].size(), c.classes);
+        EXPECT_EQ(j["distributionLists"].size(), c.lists);
+        std::set<std::string> used;
+        for (const auto& s : j["subscribers"])
+            if (s.contains("cos") && !s["cos"].is_null()) used.insert(s["cos"].get<std::string>());
+        for (const auto& cos : used)
+            EXPECT_TRUE(std::any_of(j["classesOfService"].begin(), j["classesOfService"].end(),
+                                    [&](const auto& k) { return k["alias"] == cos; }))
+                << cos << " is no class of the fixture";
+    }
+    Load(GenerateFixture({.subscribers = 500, .seed = 3, .classes = 12, .lists = 20}));  // loads
 }
 
 TEST(Generator, FixtureLoadsWithTheCasesItPromises) {

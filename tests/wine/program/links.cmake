@@ -6,3 +6,4 @@ if(TARGET MervaneStandIn)
     STANDIN_DLL="$<TARGET_FILE:MervaneStandIn>"
     FERROWIND_EXE="$<TARGET_FILE:Ferrowind>")
 endif()
+target_link_libraries(wine_program_tests PRIVATE ferrowind_uidriver)

@@ -1,0 +1,113 @@
+#pragma once
+// Drives another program's windows from outside, as a person would: windows
+// found by process, title and class; controls found by their captions and by
+// their places beside a caption, never by the program's control ids. Shared
+// by uidriver.exe and the Wine tests of the shipped program. Messages that
+// carry pointers are given memory inside the target process, so the driver
+// must have the target's bitness.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fw::drive {
+
+class ProgramProcess {
+public:
+    explicit ProgramProcess(const std::wstring& exe);
+    ~ProgramProcess();  // kills the program if it still runs
+    ProgramProcess(const ProgramProcess&) = delete;
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+    DWORD Id() const { return info_.dwProcessId; }
+    HANDLE Handle() const { return info_.hProcess; }
+    bool Started() const { return info_.hProcess != nullptr; }
+    // Waits for the process to end; false on timeout.
+    bool WaitForExit(DWORD milliseconds, DWORD* exitCode = nullptr) const;
+    bool Running() const;
+    // Leaves the program running when this object goes.
+    void Release();
+
+    // A visible message box (#32770) of the program, or null after the timeout.
+    HWND WaitForMessageBox(DWORD milliseconds) const;
+    // A visible top-level window of the program with this class.
+    HWND WaitForWindow(const wchar_t* className, DWORD milliseconds) const;
+
+private:
+    PROCESS_INFORMATION info_{};
+};
+
+std::wstring WindowText(HWND hwnd);
+std::wstring ClassOf(HWND hwnd);
+std::wstring MessageBoxText(HWND box);  // its static text, id 65535
+void PressOk(HWND box);
+void PressCancel(HWND box);
+std::vector<std::wstring> ComboItems(HWND combo);
+
+// Polls until the condition holds; false after the timeout.
+bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds);
+
+// One cell of another process's ListView: the item structure and its text
+// buffer are placed in that process, as LVM_GETITEMTEXT needs.
+std::wstring ListViewText(HANDLE process, HWND listView, int item, int subItem);
+// The header texts of another process's ListView, in column order.
+std::vector<std::wstring> ListViewColumns(HANDLE process, HWND listView);
+// Whether a row's check box is ticked (state image 2).
+bool ListViewTicked(HWND listView, int item);
+// Focuses one row of another process's ListView and presses Space on it, as
+// a person toggles a row's check box from the keyboard.
+void PressSpaceOnListViewItem(HANDLE process, HWND listView, int item);
+
+// Visible top-level windows of this class, in any process.
+std::vector<HWND> TopLevelWindows(const wchar_t* className);
+// Visible top-level windows of one process (0: any), optionally only those
+// with this exact title.
+std::vector<HWND> WindowsOfProcess(DWORD process, const std::wstring* title = nullptr);
+// The process's open message box, or null.
+HWND MessageBoxOf(DWORD process);
+
+// A caption as shown: without the '&' that marks an access key.
+std::wstring ShownCaption(const std::wstring& text);
+
+// What a person sees of a control.
+enum class ControlKind { Button, Option, CheckBox, Frame, Label, TextBox, List, Grid, Progress, Other };
+const char* KindName(ControlKind kind);
+ControlKind KindOf(HWND control);
+
+// The first visible control inside `top` whose shown caption is `caption`
+// (any kind that shows a caption), or null.
+HWND ControlByCaption(HWND top, const std::wstring& caption);
+// The nearest visible control of this kind to the right of the control
+// captioned `caption`, on the same line: the text box after "To:", the list
+// after an option button.
+HWND ControlBeside(HWND top, const std::wstring& caption, const std::vector<ControlKind>& kinds);
+// The visible controls of this kind inside `top`, in creation order.
+std::vector<HWND> ControlsOfKind(HWND top, ControlKind kind);
+// Every visible control inside `top`, in creation order.
+std::vector<HWND> Controls(HWND top);
+
+// Sends a message to another process's window and returns once the program
+// has handled it (true), or when one of its message boxes or windows opened
+// meanwhile, or after the timeout (false, `blocked` says why).
+bool Send(DWORD process, HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD milliseconds,
+          std::wstring* blocked);
+// Clicks a button, option or check box, as Send.
+bool Click(DWORD process, HWND control, DWORD milliseconds, std::wstring* blocked);
+
+// A menu item of another process's window: its command id, found by the
+// path of captions ("Help", "About"). The menus are read inside that process
+// by the reader library beside the driver (menus cannot be read across
+// processes under Wine). 0 when not found; `error` says why.
+struct MenuItem {
+    std::wstring path;  // captions joined by " > "
+    UINT id;
+    bool enabled;
+    bool checked;
+};
+std::vector<MenuItem> ReadMenus(HANDLE process, HWND window, std::wstring* error);
+
+// The screen as a 24-bit BMP file.
+bool SaveScreen(const std::wstring& path);
+
+}  // namespace fw::drive

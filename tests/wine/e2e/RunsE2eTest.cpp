@@ -1,0 +1,138 @@
+// The runs as a user starts them from their buttons: what the summary says,
+// what the server received (the stand-in's journal) and what the log on disk
+// holds, for a logout without and with the lamps forced off, a resync of one
+// class of service, a run with nothing ticked and a run whose log cannot be
+// opened.
+#include "DriverSession.h"
+
+namespace fw::testing {
+namespace {
+
+// jsmith's lamp string "x" stands for his extension, adoe's lamp has its
+// own, bking has a device without lamp string (his lamp is skipped with one
+// counted error); carol is unticked for the logouts.
+constexpr char kDirectory[] = R"({
+  "registry": {"version": "0x00040000", "connector": "QlZellExchange.QlZellExchange.1",
+               "integration1": "PBX Integration", "integration2": "SIP Integration"},
+  "server": {"state": 32, "homeServerId": 1001},
+  "classesOfService": [{"alias": "cos-staff", "displayName": "Staff"},
+                       {"alias": "cos-exec", "displayName": "Executives"}],
+  "subscribers": [
+    {"alias": "jsmith", "cos": "cos-staff", "switch": 0, "extension": "4101", "mwi": "x"},
+    {"alias": "adoe", "cos": "cos-exec", "switch": 1, "extension": "4102", "mwi": {"lamp": "4200"}},
+    {"alias": "bking", "cos": "cos-staff", "switch": 0, "extension": "4103"},
+    {"alias": "carol", "cos": "cos-exec", "switch": 1, "extension": "4104"}
+  ]
+})";
+
+constexpr char kLampBox[] = "Force MWI off when logging subscribers out.";
+
+class RunsE2e : public DriverSession {
+protected:
+    void StartWithAllSubscribers() {
+        ASSERT_NO_FATAL_FAILURE(StartAndAttach(kDirectory));
+        Steps({"press \"All Subscribers\"", "press \"Add Subscribers To Grid\""});
+        ASSERT_EQ(GridAliases(), (std::vector<std::string>{"adoe", "bking", "carol", "jsmith"}));
+    }
+    // The journal's calls after the first `skip`.
+    std::vector<Call> CallsSince(size_t skip) const {
+        std::vector<Call> calls = Calls(Journal());
+        calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(std::min(skip, calls.size())));
+        return calls;
+    }
+};
+
+TEST_F(RunsE2e, LogoutWithoutThenWithLampsOffThenAClassOfServiceResynced) {
+    ASSERT_NO_FATAL_FAILURE(StartWithAllSubscribers());
+    Step("untick carol");
+    EXPECT_FALSE(Checked(kLampBox));
+
+    EXPECT_EQ(Run("Log Out Subscribers"), "Selected users logged out. 0 error(s) encountered in logout process.");
+    const std::vector<Call> plain = CallsSince(0);
+    for (const char* alias : {"jsmith", "adoe", "bking"})
+        EXPECT_EQ(CallsFor(plain, alias), std::vector<std::string>{"NotifierService.Logout"}) << alias;
+    EXPECT_TRUE(CallsFor(plain, "carol").empty());
+
+    Step(std::string("press \"") + kLampBox + "\"");
+    EXPECT_TRUE(Checked(kLampBox));
+    EXPECT_EQ(Run("Log Out Subscribers"), "Selected users logged out. 1 error(s) encountered in logout process.");
+    const std::vector<Call> forced = CallsSince(plain.size());
+    for (const char* alias : {"jsmith", "adoe"}) {
+        SCOPED_TRACE(alias);
+        EXPECT_EQ(Count(forced, "MessageWaitingDevice.Commit", alias), 2);
+        EXPECT_EQ(Count(forced, "NotifierService.Logout", alias), 2);  // the lamp request's and the run's
+        EXPECT_EQ(Count(forced, "NotifierService.Resync", alias), 1);
+    }
+    EXPECT_EQ(CallsFor(forced, "bking"), std::vector<std::string>{"NotifierService.Logout"});
+    EXPECT_TRUE(CallsFor(forced, "carol").empty());
+
+    // Resync the holders of one class of service, chosen by its name.
+    Steps({"press \"Clear Grid\"", "press \"All Subscribers in this Class of Service:\"",
+           "choose \"All Subscribers in this Class of Service:\" Executives", "press \"Add Subscribers To Grid\""});
+    EXPECT_EQ(GridAliases(), (std::vector<std::string>{"adoe", "carol"}));
+    EXPECT_EQ(Field("Users in Grid"), "2");
+    EXPECT_EQ(Run("Resynch Subscribers"), "Selected users logged back in. 0 error(s) encountered in resync process.");
+    const std::vector<Call> resync = CallsSince(plain.size() + forced.size());
+    for (const char* alias : {"adoe", "carol"})
+        EXPECT_EQ(CallsFor(resync, alias), (std::vector<std::string>{"NotifierService.Resync", "NotifierService.Resync"}))
+            << alias;
+    EXPECT_EQ(resync.size(), 4u);
+
+    const auto sections = LogSections(RunLog());
+    ASSERT_EQ(sections.size(), 3u) << RunLog();
+    ExpectSection(sections[0], {"Starting log out process at:<when>",
+                                "     Attempting to log out user with alias=jsmith and ObjectID=<id>",
+                                "          Logged user out of the notifier table.",
+                                "     Attempting to log out user with alias=adoe and ObjectID=<id>",
+                                "          Logged user out of the notifier table.",
+                                "     Attempting to log out user with alias=bking and ObjectID=<id>",
+                                "          Logged user out of the notifier table.", "",
+                                "User logout process complete at:<when>", ""});
+    const auto& lamps = sections[1];
+    EXPECT_EQ(std::count_if(lamps.begin(), lamps.end(), [](const std::string& l) { return l.starts_with("(error)"); }),
+              1);
+    EXPECT_NE(std::find(lamps.begin(), lamps.end(), "(error) Skipping MWI off command.  MWI string="), lamps.end());
+    EXPECT_NE(std::find(lamps.begin(), lamps.end(),
+                        "          attempting to queue MWI off request for this user using MWI string=4200"),
+              lamps.end());
+    ExpectSection(sections[2], {"Starting resync process at:<when>",
+                                "     Attempting to resync user with alias=adoe and ObjectID=<id>",
+                                "         Resynced user OK.",
+                                "     Attempting to resync user with alias=carol and ObjectID=<id>",
+                                "         Resynced user OK.", "User resync process complete at:<when>", ""});
+}
+
+TEST_F(RunsE2e, NothingTickedRunsOverNoSubscriber) {
+    ASSERT_NO_FATAL_FAILURE(StartWithAllSubscribers());
+    Step("press \"deSelect All\"");
+    for (const auto& row : Step("grid")["rows"]) EXPECT_FALSE(row.value("ticked", true)) << row.dump();
+    EXPECT_EQ(Field("Users in Grid"), "4");
+    EXPECT_EQ(Run("Log Out Subscribers"), "Selected users logged out. 0 error(s) encountered in logout process.");
+    EXPECT_EQ(Run("Resynch Subscribers"), "Selected users logged back in. 0 error(s) encountered in resync process.");
+    EXPECT_TRUE(Calls(Journal()).size() <= 2u) << Journal();  // the session and the notifier only
+    EXPECT_EQ(Journal().find("NotifierService."), std::string::npos);
+    const auto sections = LogSections(RunLog());
+    ASSERT_EQ(sections.size(), 2u) << RunLog();
+    ExpectSection(sections[0], {"Starting log out process at:<when>", "", "User logout process complete at:<when>", ""});
+    ExpectSection(sections[1], {"Starting resync process at:<when>", "User resync process complete at:<when>", ""});
+}
+
+TEST_F(RunsE2e, ARunWhoseLogCannotBeOpenedTouchesNoSubscriber) {
+    ASSERT_NO_FATAL_FAILURE(StartWithAllSubscribers());
+    // A folder where the log should be: the file cannot be opened for appending.
+    ASSERT_TRUE(CreateDirectoryW(kRunLogPath, nullptr));
+    for (const char* button : {"Log Out Subscribers", "Resynch Subscribers"}) {
+        SCOPED_TRACE(button);
+        EXPECT_EQ(Step(std::string("press \"") + button + "\"").value("finished", true), false);
+        const json box = Step("answer OK");
+        EXPECT_EQ(box.value("caption", ""), "Ferrowind");
+        EXPECT_TRUE(box.value("text", "").starts_with(EnglishText(IDS_LOG_NOT_OPENED) + "\r\n\r\nc:\\Ferrowind.log\r\n"))
+            << box.dump();
+    }
+    EXPECT_EQ(Journal().find("NotifierService."), std::string::npos) << Journal();
+    EXPECT_NE(GetFileAttributesW(kRunLogPath) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_TRUE(program_->Running());
+}
+
+}  // namespace
+}  // namespace fw::testing

@@ -1,0 +1,116 @@
+// Each selection source, chosen by its option's caption, adds its rows, sets
+// the count box and enables the runs; a bad CSV file gives its message and
+// puts the option and the path back.
+#include "DriverSession.h"
+
+namespace fw::testing {
+namespace {
+
+// all (listed, on this server): jsmith adoe bking carol; range 4100-4149:
+// jsmith adoe hidden; "Sales Team": jsmith adoe; class "Executives": adoe
+// carol; switch 1: adoe carol hidden; the CSV file: jsmith bking.
+constexpr char kDirectory[] = R"({
+  "registry": {"version": "0x00040000", "connector": "QlZellExchange.QlZellExchange.1",
+               "integration1": "PBX Integration", "integration2": "SIP Integration"},
+  "server": {"state": 32, "homeServerId": 1001},
+  "classesOfService": [{"alias": "cos-staff", "displayName": "Staff"},
+                       {"alias": "cos-exec", "displayName": "Executives"}],
+  "distributionLists": [{"alias": "sales", "displayName": "Sales Team", "members": ["jsmith", "adoe"]}],
+  "subscribers": [
+    {"alias": "jsmith", "displayName": "Smith, John", "cos": "cos-staff", "switch": 0, "extension": "4101"},
+    {"alias": "adoe", "displayName": "Doe, Ann", "cos": "cos-exec", "switch": 1, "extension": "4102"},
+    {"alias": "bking", "cos": "cos-staff", "switch": 0, "extension": "4150"},
+    {"alias": "hidden", "listed": false, "cos": "cos-exec", "switch": 1, "extension": "4104"},
+    {"alias": "carol", "cos": "cos-exec", "switch": 1, "extension": "5000"}
+  ]
+})";
+
+class SelectionE2e : public DriverSession {
+protected:
+    std::string WriteFile(const char* name, const std::string& bytes) const {
+        const std::wstring path = dir_ + L"\\" + drive::Wide(name);
+        std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;
+        return drive::Utf8(path);
+    }
+};
+
+TEST_F(SelectionE2e, EachSourceAddsItsRowsAndEnablesTheRuns) {
+    ASSERT_NO_FATAL_FAILURE(StartAndAttach(kDirectory));
+    const std::string csv = WriteFile("subs.csv", "Name,Alias\r\nJohn,jsmith\r\nNobody,nobody\r\nBo,bking\r\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> script;
+        std::vector<std::string> aliases;
+    };
+    const Case cases[] = {
+        {"all subscribers", {"press \"All Subscribers\""}, {"adoe", "bking", "carol", "jsmith"}},
+        {"extension range",
+         {"press \"Subscribers with Extension Numbers From:\"",
+          "type \"Subscribers with Extension Numbers From:\" 4100", "type To: 4149"},
+         {"adoe", "hidden", "jsmith"}},
+        {"distribution list",
+         {"press \"All Subscribers in this Public Distribution List:\"",
+          "choose \"All Subscribers in this Public Distribution List:\" \"Sales Team\""},
+         {"adoe", "jsmith"}},
+        {"class of service",
+         {"press \"All Subscribers in this Class of Service:\"",
+          "choose \"All Subscribers in this Class of Service:\" Executives"},
+         {"adoe", "carol"}},
+        {"switch",
+         {"press \"All Subscribers Associated with this Switch:\"",
+          "choose \"All Subscribers Associated with this Switch:\" \"SIP Integration\""},
+         {"adoe", "carol", "hidden"}},
+        {"CSV file",
+         {"press \"All Subscribers with Aliases in this CSV File:\"",
+          "type \"All Subscribers with Aliases in this CSV File:\" \"" + csv + "\""},
+         {"bking", "jsmith"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Step("press \"Clear Grid\"");
+        EXPECT_FALSE(Enabled("Log Out Subscribers"));
+        Steps(c.script);
+        EXPECT_EQ(Step("press \"Add Subscribers To Grid\"").value("finished", false), true) << "a message box?";
+        EXPECT_EQ(GridAliases(), c.aliases);
+        EXPECT_EQ(Field("Users in Grid"), std::to_string(c.aliases.size()));
+        EXPECT_TRUE(Enabled("Log Out Subscribers"));
+        EXPECT_TRUE(Enabled("Resynch Subscribers"));
+    }
+    // Every added row is ticked, and rows accumulate without repeats.
+    Step("press \"All Subscribers\"");
+    Step("press \"Add Subscribers To Grid\"");
+    const json grid = Step("grid");
+    EXPECT_EQ(Column(grid, "Alias"), (std::vector<std::string>{"adoe", "bking", "carol", "jsmith"}));
+    for (const auto& row : grid["rows"]) EXPECT_TRUE(row.value("ticked", false)) << row.dump();
+    EXPECT_EQ(Journal().find("NotifierService"), std::string::npos);
+}
+
+TEST_F(SelectionE2e, ABadCsvFileShowsItsMessageAndResetsTheOptionAndPath) {
+    ASSERT_NO_FATAL_FAILURE(StartAndAttach(kDirectory));
+    struct Case {
+        const char* name;
+        std::string path;
+        int32_t message;
+    };
+    const Case cases[] = {
+        {"missing file", drive::Utf8(dir_) + "\\no-such.csv", IDS_CSV_OPEN_FAILED},
+        {"no alias column", WriteFile("bad.csv", "Name,Extension\r\nJohn,4101\r\n"), IDS_CSV_INVALID},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Steps({"press \"All Subscribers with Aliases in this CSV File:\"",
+               "type \"All Subscribers with Aliases in this CSV File:\" \"" + c.path + "\""});
+        EXPECT_EQ(Step("press \"Add Subscribers To Grid\"").value("finished", true), false);
+        const json box = Step("answer OK");
+        EXPECT_EQ(box.value("caption", ""), "Ferrowind");
+        EXPECT_EQ(box.value("text", ""), EnglishText(c.message));
+        EXPECT_TRUE(WaitUntil([&] { return Checked("All Subscribers"); }, 10000));
+        EXPECT_FALSE(Checked("All Subscribers with Aliases in this CSV File:"));
+        EXPECT_EQ(Field("All Subscribers with Aliases in this CSV File:"), "");
+        EXPECT_EQ(Field("Users in Grid"), "0");
+        EXPECT_EQ(Step("grid")["count"], 0);
+    }
+}
+
+}  // namespace
+}  // namespace fw::testing
