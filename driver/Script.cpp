@@ -337,7 +337,7 @@ json Driver::Do(const Action& action) {
         HWND top = Current();
         if (!top) return fail("no window (attach first)");
         std::wstring why;
-        const auto items = ReadMenus(handle_, top, &why);
+        const auto items = ReadMenus(handle_, top, menuReader_, &why);
         if (!why.empty()) return fail(Utf8(why));
         if (v == "menus") {
             json list = json::array();

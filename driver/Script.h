@@ -37,6 +37,8 @@ public:
     // Drives this process (its main window is found by the first action
     // that needs it, or by "attach").
     void Attach(DWORD process);
+    // Where uidriver-menus.dll lies, when not beside this program.
+    void SetMenuReader(const std::wstring& path) { menuReader_ = path; }
 
     nlohmann::ordered_json Do(const Action& action);
     // Parses and carries out one line; a bad line gives ok false.
@@ -56,6 +58,7 @@ private:
     HANDLE handle_ = nullptr;
     HWND main_ = nullptr;
     HWND current_ = nullptr;
+    std::wstring menuReader_;
 };
 
 }  // namespace fw::drive

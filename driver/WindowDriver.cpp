@@ -405,13 +405,15 @@ bool Send(DWORD process, HWND window, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
-std::vector<MenuItem> ReadMenus(HANDLE process, HWND window, std::wstring* error) {
+std::vector<MenuItem> ReadMenus(HANDLE process, HWND window, const std::wstring& readerDll, std::wstring* error) {
     std::vector<MenuItem> items;
-    // The reader library lies beside the driver.
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring dll = self;
-    dll = dll.substr(0, dll.find_last_of(L"\\/") + 1) + L"uidriver-menus.dll";
+    std::wstring dll = readerDll;
+    if (dll.empty()) {
+        wchar_t self[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        dll = self;
+        dll = dll.substr(0, dll.find_last_of(L"\\/") + 1) + L"uidriver-menus.dll";
+    }
     HMODULE local = LoadLibraryW(dll.c_str());
     if (!local) {
         *error = L"no " + dll;

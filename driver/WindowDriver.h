@@ -98,14 +98,15 @@ bool Click(DWORD process, HWND control, DWORD milliseconds, std::wstring* blocke
 // A menu item of another process's window: its command id, found by the
 // path of captions ("Help", "About"). The menus are read inside that process
 // by the reader library beside the driver (menus cannot be read across
-// processes under Wine). 0 when not found; `error` says why.
+// processes under Wine). `readerDll` is that library's path; empty: beside
+// this program. Nothing when not found; `error` says why.
 struct MenuItem {
     std::wstring path;  // captions joined by " > "
     UINT id;
     bool enabled;
     bool checked;
 };
-std::vector<MenuItem> ReadMenus(HANDLE process, HWND window, std::wstring* error);
+std::vector<MenuItem> ReadMenus(HANDLE process, HWND window, const std::wstring& readerDll, std::wstring* error);
 
 // The screen as a 24-bit BMP file.
 bool SaveScreen(const std::wstring& path);

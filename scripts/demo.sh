@@ -108,6 +108,7 @@ w() { winepath -w "$1"; }
 shot() { echo "shot \"$(w "$demo/$1.bmp")\""; }
 tour=$demo/tour.txt
 cat >"$tour" <<TOUR
+# The runs get a long timeout: they wait for the summary box.
 start "$(w "$exe")"
 attach
 $(shot 01-started)
@@ -120,7 +121,9 @@ untick row 3
 untick row 5
 grid 6
 $(shot 03-three-unticked)
+timeout 1800000
 press "Log Out Subscribers"
+timeout 30000
 $(shot 04-logout-summary)
 answer OK
 answer Cancel
@@ -131,7 +134,9 @@ press "Add Subscribers To Grid"
 press "Force MWI off when logging subscribers out."
 state "Force MWI off when logging subscribers out."
 $(shot 05-csv-rows-lamps-forced-off)
+timeout 1800000
 press "Log Out Subscribers"
+timeout 30000
 $(shot 06-lamp-logout-summary)
 answer OK
 answer Cancel
@@ -141,7 +146,9 @@ choose "All Subscribers in this Class of Service:" Sales
 press "Add Subscribers To Grid"
 field "Users in Grid"
 $(shot 07-class-of-service-sales)
+timeout 1800000
 press "Resynch Subscribers"
+timeout 30000
 $(shot 08-resync-summary)
 answer OK
 answer Cancel
@@ -149,7 +156,7 @@ press Exit
 wait-exit
 TOUR
 status=0
-wine "$bin/uidriver.exe" --timeout 600000 "$(w "$tour")" >"$demo/tour.jsonl" || status=$?
+wine "$bin/uidriver.exe" --timeout 30000 "$(w "$tour")" >"$demo/tour.jsonl" || status=$?
 tr -d '\r' <"$demo/tour.jsonl" | sed 's/"rows":.*/"rows":[...]}/' | cut -c1-200
 for f in "$demo"/*.bmp; do
   [ -e "$f" ] && convert "$f" "${f%.bmp}.png" && rm -f "$f"

@@ -16,11 +16,13 @@
 #include "Script.h"
 #include "WindowDriver.h"
 #include "common/RunRecords.h"
+#include "localize/FerrowindResCONST.h"
 #include "wine/program/ProgramFixture.h"
 
 namespace fw::testing {
 
 using json = nlohmann::ordered_json;
+using drive::WaitUntil;
 
 inline constexpr wchar_t kRunLogPath[] = L"c:\\Ferrowind.log";
 
@@ -32,6 +34,8 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         RemoveRunLog();
+        const std::wstring driver = test_support::WinePath(UIDRIVER_EXE);
+        driver_.SetMenuReader(driver.substr(0, driver.find_last_of(L'\\') + 1) + L"uidriver-menus.dll");
     }
     void TearDown() override {
         if (program_ && program_->Running()) {

@@ -84,8 +84,10 @@ TEST_F(StartupE2e, AHealthyServerOpensTheWindowWithItsListsAndNothingToRun) {
 
     // The Help menu's items, read from inside the program.
     std::vector<std::string> paths;
-    for (const auto& item : Step("menus")["items"]) paths.push_back(item.value("path", ""));
-    EXPECT_EQ(paths, (std::vector<std::string>{"Help", "Help > Help", "Help > About", "Help > Check for updated version"}));
+    const json menus = Step("menus");
+    for (const auto& item : menus["items"]) paths.push_back(item.value("path", ""));
+    EXPECT_EQ(paths, (std::vector<std::string>{"Help", "Help > Help", "Help > About", "Help > Check for updated version"}))
+        << menus.dump();
     EXPECT_EQ(Journal().find("NotifierService"), std::string::npos);
 }
 
