@@ -121,6 +121,12 @@ HWND Driver::Current() {
 
 HWND Driver::WaitForControl(const std::wstring& caption, const std::vector<ControlKind>& beside, bool mustBeEnabled,
                             std::string* error) {
+    // A person cannot reach the window behind an open message box: say so
+    // at once rather than wait for a control that stays out of reach.
+    if (HWND box = process_ ? MessageBoxOf(process_) : nullptr) {
+        *error = "a message box is open: \"" + Utf8(MessageBoxText(box)) + "\"";
+        return nullptr;
+    }
     HWND found = nullptr;
     const bool ok = WaitUntil(
         [&] {

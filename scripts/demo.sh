@@ -57,7 +57,7 @@ csv=$demo/some-subscribers.csv
   echo "Name,Alias"
   sed -n '/^"subscribers": \[/,$p' "$fixture" | grep -o '"alias":"[^"]*"' | cut -d'"' -f4 |
     sort -f | uniq -iu | head -8 | sed 's/.*/Demo,&/'
-} >"$csv"
+} | sed 's/$/\r/' >"$csv"
 
 echo "==== preparing the Wine prefix (stand-in registered, server registry values written)"
 export WINEPREFIX=$demo/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" WINEARCH=win64
@@ -82,22 +82,29 @@ if [ -n "${DISPLAY:-}" ]; then
   exit 0
 fi
 
-# No display: a private Xvfb on a display number it picks free itself
-# (-displayfd), so no other server's display or lock is touched.
+# No display: a private Xvfb on the first display number that nobody holds
+# (no lock file, no socket). Xvfb makes its lock atomically and refuses a
+# taken number, so a race only moves on to the next one; no other server's
+# lock is ever touched.
 xvfb=
+driver=
 cleanup() {
+  [ -n "$driver" ] && kill "$driver" 2>/dev/null || true
   wineserver -k >/dev/null 2>&1 || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
 trap 'echo "interrupted"; exit 130' INT TERM
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$demo/.display" >/dev/null 2>&1 &
-xvfb=$!
-until [ -s "$demo/.display" ]; do
-  kill -0 "$xvfb" 2>/dev/null || { echo "demo.sh: Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
+for n in $(seq 90 199); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  # Ours once its socket is there and it still runs.
+  until [ -e "/tmp/.X11-unix/X$n" ] || ! kill -0 "$xvfb" 2>/dev/null; do sleep 0.1; done
+  if kill -0 "$xvfb" 2>/dev/null; then export DISPLAY=:$n; break; fi
+  xvfb=
 done
-export DISPLAY=:$(tr -dc 0-9 <"$demo/.display")
+[ -n "$xvfb" ] || { echo "demo.sh: no free X display between :90 and :199" >&2; exit 1; }
 echo "==== no \$DISPLAY: running on a private Xvfb display ($DISPLAY) and driving a short tour"
 # One virtual desktop with window frames for every program of the prefix,
 # so the screenshots show what a user would see.
@@ -131,6 +138,7 @@ press "Clear Grid"
 press "All Subscribers with Aliases in this CSV File:"
 type "All Subscribers with Aliases in this CSV File:" "$(w "$csv")"
 press "Add Subscribers To Grid"
+field "Users in Grid"
 press "Force MWI off when logging subscribers out."
 state "Force MWI off when logging subscribers out."
 $(shot 05-csv-rows-lamps-forced-off)
@@ -156,7 +164,11 @@ press Exit
 wait-exit
 TOUR
 status=0
-wine "$bin/uidriver.exe" --timeout 30000 "$(w "$tour")" >"$demo/tour.jsonl" || status=$?
+# In the background, so that an interrupt reaches the trap at once.
+wine "$bin/uidriver.exe" --timeout 30000 "$(w "$tour")" >"$demo/tour.jsonl" &
+driver=$!
+wait "$driver" || status=$?
+driver=
 tr -d '\r' <"$demo/tour.jsonl" | sed 's/"rows":.*/"rows":[...]}/' | cut -c1-200
 for f in "$demo"/*.bmp; do
   [ -e "$f" ] && convert "$f" "${f%.bmp}.png" && rm -f "$f"

@@ -101,6 +101,9 @@ TEST_F(SelectionE2e, ABadCsvFileShowsItsMessageAndResetsTheOptionAndPath) {
         Steps({"press \"All Subscribers with Aliases in this CSV File:\"",
                "type \"All Subscribers with Aliases in this CSV File:\" \"" + c.path + "\""});
         EXPECT_EQ(Step("press \"Add Subscribers To Grid\"").value("finished", true), false);
+        // The window behind the box is out of reach, and the driver says why.
+        EXPECT_EQ(driver_.Do(std::string("press \"Clear Grid\"")).value("error", ""),
+                  "a message box is open: \"" + EnglishText(c.message) + "\"");
         const json box = Step("answer OK");
         EXPECT_EQ(box.value("caption", ""), "Ferrowind");
         EXPECT_EQ(box.value("text", ""), EnglishText(c.message));
