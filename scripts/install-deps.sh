@@ -10,6 +10,7 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine wine64 xvfb xauth imagemagick file util-linux
+  clang libclang-rt-14-dev  # libFuzzer and the sanitizers' runtimes for the fuzz targets
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -28,6 +28,15 @@ file build/win32/bin/Ferrowind.exe
 step "native tests (ASan + UBSan)"
 ctest --preset native --output-on-failure -j2 || status=1
 
+step "fuzz targets (libFuzzer, ASan + UBSan), ${FERROWIND_FUZZ_SECONDS:-30} s each"
+if cmake --preset fuzz >build/fuzz-build.log 2>&1 && cmake --build --preset fuzz >>build/fuzz-build.log 2>&1; then
+  ctest --preset fuzz || status=1
+else
+  grep -E 'error|Error' build/fuzz-build.log | head -40
+  echo "build of the fuzz targets failed (full log: build/fuzz-build.log)"
+  status=1
+fi
+
 step "Windows tests under Wine (x86_64)"
 # The wine_env test fixture starts Xvfb and the persistent wineserver too;
 # starting them first also makes ctest's test discovery under Wine fast.

@@ -1,0 +1,293 @@
+#pragma once
+// One function per reader of outside input. libFuzzer's targets call them,
+// and the native regression test replays the seed corpus and every input
+// that once broke a property through the same functions. Each checks what
+// its reader promises, not only that it survives: a property that breaks
+// aborts through FUZZ_CHECK.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fakes/FakeCodePage.h"
+#include "fakes/FakeMessageBoxes.h"
+#include "fuzz/harness/FuzzInput.h"
+#include "localize/StringTable.h"
+#include "model/StandIn.h"
+#include "platform/AppError.h"
+#include "platform/LateObject.h"
+#include "selection/CsvAliasFile.h"
+#include "selection/ObjectIdText.h"
+
+namespace fw::fuzz {
+
+// The whole input is the file's bytes.
+inline void CsvAliasFile(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string_view> lines = SplitCsvLines(bytes);
+    // The lines are the file cut at its endings: each ends at a CR (with an
+    // optional LF after it) or at the end, and none holds a CR.
+    size_t at = 0;
+    for (const std::string_view line : lines) {
+        FUZZ_CHECK(line.data() == bytes.data() + at);
+        FUZZ_CHECK(line.find('\r') == std::string_view::npos);
+        at += line.size();
+        if (at < size) {
+            FUZZ_CHECK(bytes[at] == '\r');
+            ++at;
+            if (at < size && bytes[at] == '\n') ++at;
+        }
+    }
+    FUZZ_CHECK(at == size);
+    if (lines.empty()) return;
+
+    FakeCodePage codePage;
+    const Text header = codePage.FromAnsi(lines[0]);
+    const std::optional<int> column = FindAliasColumn(header);
+    const std::vector<TextView> headerFields = SplitCsvFields(header);
+    auto trimmed = [](TextView t) {
+        const size_t first = t.find_first_not_of(u' ');
+        return first == TextView::npos ? TextView() : t.substr(first, t.find_last_not_of(u' ') - first + 1);
+    };
+    if (column) {
+        FUZZ_CHECK(*column >= 0 && static_cast<size_t>(*column) < headerFields.size());
+        FUZZ_CHECK(EqualsNoCase(trimmed(headerFields[*column]), u"alias"));
+        for (int i = 0; i < *column; ++i) FUZZ_CHECK(!EqualsNoCase(trimmed(headerFields[i]), u"alias"));
+    }
+    // The alias of a line agrees with its fields; an absent column reads as
+    // "no alias", whatever the column number.
+    const int col = column.value_or(static_cast<int>(size % 7));
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const Text line = codePage.FromAnsi(lines[i]);
+        const std::vector<TextView> fields = SplitCsvFields(line);
+        const std::optional<Text> alias = AliasOfLine(line, col);
+        FUZZ_CHECK(alias.has_value() == (static_cast<size_t>(col) < fields.size()));
+        if (alias) FUZZ_CHECK(*alias == trimmed(fields[col]));
+    }
+}
+
+// Counts the problem lines a conversion reports; raises when asked to, as a
+// log that cannot be written does.
+struct CountingSink : ILogSink {
+    int lines = 0;
+    bool failWrites = false;
+    void WriteLogLine(TextView line) override {
+        FUZZ_CHECK(line == kObjectIdErrorLine);
+        ++lines;
+        if (failWrites) throw AppError(kErrBadFileNameOrNumber);
+    }
+};
+
+// First byte: the kind of value; the rest: its contents.
+inline void ObjectIdToText(const uint8_t* data, size_t size) {
+    FuzzInput in(data, size);
+    const uint8_t kind = in.Byte();
+    if (kind % 8 != 0) {
+        // Anything but a byte array is empty text (empty) or a type mismatch.
+        Variant v;
+        switch (kind % 8) {
+            case 1: v = Variant(in.Units(64)); break;
+            case 2: v = Variant(static_cast<int16_t>(in.Unit())); break;
+            case 3: v = Variant(in.I32()); break;
+            case 4: v = Variant(static_cast<bool>(in.Byte() & 1)); break;
+            case 5: v = Variant(NullValue{}); break;
+            case 6: v = Variant(ObjectRef()); break;
+            default: break;  // empty
+        }
+        try {
+            const Text t = varConvertObjectIDToString(v);
+            FUZZ_CHECK(v.IsEmpty() && t.empty());
+        } catch (const AppError& e) {
+            FUZZ_CHECK(!v.IsEmpty() && e.Number() == kErrTypeMismatch);
+        }
+        return;
+    }
+    const Bytes b(data + (size > 0 ? 1 : 0), data + size);
+    Text text;
+    try {
+        text = varConvertObjectIDToString(Variant(b));
+    } catch (const AppError& e) {
+        FUZZ_CHECK(e.Number() == kErrOverflow && b.size() >= 20 && (b[0] > 210 || b[2] > 210));
+        return;
+    }
+    if (b.size() < 20) {
+        FUZZ_CHECK(text.empty());
+        return;
+    }
+    FUZZ_CHECK(b[0] <= 210 && b[2] <= 210);
+    FUZZ_CHECK(text.size() == b.size() / 2);
+    for (size_t k = 0; k < text.size(); ++k) {
+        const unsigned low = b[2 * k] + (k < 2 ? kObjectIdShift : 0);
+        FUZZ_CHECK(text[k] == static_cast<char16_t>(low | (b[2 * k + 1] << 8)));
+    }
+    // The identifiers the directory makes (odd length, every odd byte and the
+    // last 0, 7-bit characters) come back unchanged, with no problem line.
+    bool madeShape = b.size() % 2 == 1 && b.back() == 0 && b[0] + kObjectIdShift < 0x80 &&
+                     b[2] + kObjectIdShift < 0x80;
+    for (size_t i = 0; i < b.size() && madeShape; ++i) madeShape = i % 2 == 1 ? b[i] == 0 : b[i] < 0x80;
+    if (madeShape) {
+        FakeCodePage codePage;
+        CountingSink sink;
+        const Variant back = varConvertStringToObjectID(text, codePage, sink);
+        FUZZ_CHECK(sink.lines == 0 && back.AsBytes() == b);
+    }
+}
+
+// A code page whose codes come from the input: any number, out of range too.
+struct OddCodePage : ICodePage {
+    int32_t codes[16] = {};
+    std::string ToAnsi(TextView) override { return {}; }
+    Text FromAnsi(std::string_view) override { return {}; }
+    int AnsiCode(char16_t c) override { return codes[c % 16]; }
+};
+
+// First byte: code page and sink; then, for the odd code page, 16 codes;
+// then the text's units.
+inline void TextToObjectId(const uint8_t* data, size_t size) {
+    FuzzInput in(data, size);
+    const uint8_t mode = in.Byte();
+    FakeCodePage plain;
+    OddCodePage odd;
+    const bool useOdd = mode & 1;
+    if (useOdd)
+        for (int32_t& c : odd.codes) c = (in.Byte() & 1) ? in.I32() : in.Byte();
+    ICodePage& codePage = useOdd ? static_cast<ICodePage&>(odd) : plain;
+    CountingSink sink;
+    sink.failWrites = mode & 2;
+    Text text;
+    while (!in.Empty()) text.push_back(static_cast<char16_t>(in.Unit()));
+
+    const Variant v = varConvertStringToObjectID(text, codePage, sink);  // never raises
+    const size_t n = text.size();
+    if (n < kMinObjectIdChars) {
+        FUZZ_CHECK(v.AsText().empty() && sink.lines == 0);
+        return;
+    }
+    const Bytes& b = v.AsBytes();
+    FUZZ_CHECK(b.size() == 2 * n + 1);
+    int expectedLines = 0;
+    for (size_t k = 0; k < n; ++k) {
+        FUZZ_CHECK(b[2 * k + 1] == 0);
+        const int code = codePage.AnsiCode(text[k]);
+        int expected = code < 0 || code > 255 ? 0 : code;
+        if (code < 0 || code > 255) ++expectedLines;
+        if (k < 2) {
+            if (expected < kObjectIdShift)
+                ++expectedLines;  // the byte keeps its value
+            else
+                expected -= kObjectIdShift;
+        }
+        FUZZ_CHECK(b[2 * k] == expected);
+    }
+    FUZZ_CHECK(b.back() == 0 && sink.lines == expectedLines);
+}
+
+// A language library as odd as the input makes it: any count back, text of
+// any length, units of any value, failures, and a built-in table with gaps.
+struct OddResourceStrings : IResourceStrings {
+    explicit OddResourceStrings(FuzzInput& in) : in_(in) {}
+    int lastCount = 0;
+    bool loadThrew = false, builtInThrew = false;
+    Text lastBuffer, builtIn;
+
+    int LoadText(LibraryHandle, uint32_t, char16_t* buffer, int capacity) override {
+        const uint8_t how = in_.Byte();
+        if (how % 11 == 0) {
+            loadThrew = true;
+            throw AppError(in_.I32(), in_.Units(40));
+        }
+        const Text units = in_.Units(how % 3 == 0 ? 4000 : 80);
+        const size_t n = std::min(units.size(), static_cast<size_t>(capacity));
+        std::copy_n(units.data(), n, buffer);
+        lastBuffer.assign(buffer, static_cast<size_t>(capacity));
+        switch (how % 5) {
+            case 0: lastCount = static_cast<int>(units.size()); break;  // may exceed what fits
+            case 1: lastCount = in_.I32(); break;                        // anything at all
+            case 2: lastCount = 0; break;
+            default: lastCount = static_cast<int>(std::min(units.size(), static_cast<size_t>(capacity - 1))); break;
+        }
+        return lastCount;
+    }
+    Text BuiltInString(uint32_t) override {
+        if (in_.Byte() % 4 == 0) {
+            builtInThrew = true;
+            throw AppError(kErrResourceNotFound, u"Resource not found");
+        }
+        builtIn = in_.Units(200);
+        return builtIn;
+    }
+
+  private:
+    FuzzInput& in_;
+};
+
+inline void StringLookup(const uint8_t* data, size_t size) {
+    FuzzInput in(data, size);
+    FakeMessageBoxes boxes;
+    LibraryHandle library = in.U32();
+    for (int call = 0; call < 8 && !in.Empty(); ++call) {
+        OddResourceStrings resources(in);
+        StringTable strings(resources, boxes, library);
+        const int32_t id = (in.Byte() & 1) ? in.I32() : static_cast<int32_t>(in.Unit());
+        const size_t boxesBefore = boxes.shown.size();
+        const Text result = strings.myLoadResString(id);  // never raises
+        const bool validId = id >= 0 && id <= 0xFFFF;
+        const int count = resources.loadThrew ? 0 : resources.lastCount;
+        if (validId && count > 0) {
+            // The library's text, cut to the buffer less its terminator.
+            FUZZ_CHECK(result.size() == static_cast<size_t>(std::min(count, 1199)));
+            FUZZ_CHECK(result == TextView(resources.lastBuffer).substr(0, result.size()));
+            FUZZ_CHECK(boxes.shown.size() == boxesBefore);
+        } else {
+            const bool fallbackFailed = !validId || resources.builtInThrew;
+            FUZZ_CHECK(result == (fallbackFailed ? Text() : resources.builtIn));
+            const size_t failures = (resources.loadThrew ? 1 : 0) + (fallbackFailed ? 1 : 0);
+            FUZZ_CHECK(boxes.shown.size() == boxesBefore + failures);
+        }
+        FUZZ_CHECK(result.size() <= 1199 || (!(validId && count > 0)));
+    }
+}
+
+// The whole input is the fixture text. A fixture that loads is then walked a
+// little, the way the program walks it, so odd contents that pass the reader
+// meet the objects too. Only AppError may come out.
+inline void FixtureReader(const uint8_t* data, size_t size) {
+    std::shared_ptr<standin::Server> server;
+    try {
+        server = standin::Server::FromJson(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const AppError& e) {
+        FUZZ_CHECK(e.Number() == standin::kErrBadFixture);
+        return;
+    }
+    auto tolerant = [](auto&& call) {
+        try {
+            call();
+        } catch (const AppError&) {
+        }
+    };
+    (void)server->Registry();
+    tolerant([&] {
+        const ObjectRef manager = server->NewDirectoryManager();
+        Invoke(manager, u"Initialize", {Variant(ObjectRef())});
+        const ObjectRef session = Invoke(manager, u"CreatePelmSession").AsObject();
+        const ObjectRef root = Invoke(session, u"Root").AsObject();
+        const ObjectRef notifier =
+            Invoke(server->NewServerControl(), u"GetComponent", {Variant(u"Notifier")}).AsObject();
+        const ObjectRef items = Invoke(Invoke(root, u"Subscribers").AsObject(), u"Items").AsObject();
+        int seen = 0;
+        for (ObjectRef s; seen < 20 && (s = Invoke(items, u"Next").AsObject()); ++seen) {
+            tolerant([&] { Invoke(root, u"ObjectById", {Invoke(s, u"Get", {Variant(int32_t{0x0FFF2011})})}); });
+            tolerant([&] { Invoke(Invoke(s, u"CallHandler").AsObject(), u"Get", {Variant(int32_t{0x70030008})}); });
+            tolerant([&] {
+                const ObjectRef devices = Invoke(Invoke(s, u"MessageWaiting").AsObject(), u"Devices").AsObject();
+                Invoke(Invoke(devices, u"Item").AsObject(), u"Get", {Variant(int32_t{0x62530008})});
+            });
+            tolerant([&] { Invoke(notifier, u"Logout", {Variant(s)}); });
+        }
+    });
+    for (const std::string& state : server->StateNames()) tolerant([&] { server->SwitchState(state); });
+    (void)server->JournalLines();
+}
+
+}  // namespace fw::fuzz
