@@ -38,7 +38,9 @@ Dim ready: ready = Timer
 
 ' The walk: listed subscribers of kind 1 or 3 with a call handler, with what
 ' an administrator would look at before logging them out.
-Dim items, s, kind, handler, cos, n, subs(), aliases(), details
+' (Arrays are declared plain and sized by ReDim: Wine's VBScript engine faults
+' on a ReDim of an array declared with empty brackets.)
+Dim items, s, kind, handler, cos, n, subs, aliases, details
 Set items = root.Subscribers.Items
 items.Restrict ListingRestriction, 1, True
 n = 0

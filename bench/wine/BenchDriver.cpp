@@ -14,6 +14,7 @@
 #include <psapi.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -112,7 +113,7 @@ void AnswerBoxes(const PROCESS_INFORMATION& pi, HWND summary) {
 }
 
 int CountLines(const wchar_t* path, const char* containing) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
     int n = 0;
     for (std::string line; std::getline(in, line);)
         if (line.find(containing) != std::string::npos) ++n;
@@ -196,7 +197,7 @@ int SelfTimed(const std::wstring& cmd, const std::wstring& log, const std::wstri
     DWORD code = 0;
     GetExitCodeProcess(pi.hProcess, &code);
     if (code != 0) Fail("the contender failed");
-    std::ifstream in(marksPath);
+    std::ifstream in{std::filesystem::path(marksPath)};
     double startup, add, logout;
     long long rows = 0;
     if (seconds) {

@@ -6,6 +6,7 @@
 
 #include "selection/BrowseForCsv.h"
 #include "ui/MainWindowRes.h"
+#include "ui/layout/ProgressFill.h"
 #if __has_include("FerrowindRes.h")
 #include "FerrowindRes.h"
 #endif
@@ -301,14 +302,32 @@ bool MainWindow::ForceLampOffTicked() { return Button(ControlAt(chkForceLampOff)
 // The bar's range is set one end at a time, as the run does it.
 void MainWindow::SetProgressMin(int value) {
     progress_.min = value;
-    Bar().SetRange(progress_.min, progress_.max);
+    SetProgressRange();
 }
 void MainWindow::SetProgressMax(int value) {
     progress_.max = value;
-    Bar().SetRange(progress_.min, progress_.max);
+    SetProgressRange();
 }
-void MainWindow::SetProgressValue(int value) { Bar().SetPos(value); }
-int MainWindow::ProgressValue() { return Bar().Pos(); }
+void MainWindow::SetProgressRange() {
+    const ui::ProgressBar bar = Bar();
+    if (progress_.shown != progress_.value) bar.SetPos(progress_.value);
+    bar.SetRange(progress_.min, progress_.max);
+    progress_.value = progress_.shown = bar.Pos();  // as the control keeps it within the range
+}
+// A run steps the bar once per row, far more often than its fill moves on a
+// long run; each value the control is told repaints the whole bar. So it is
+// told only the values it would draw differently, and always the range's ends.
+void MainWindow::SetProgressValue(int value) {
+    const int next = progress_.min <= progress_.max ? std::clamp(value, progress_.min, progress_.max) : value;
+    progress_.value = next;
+    const ui::ProgressBar bar = Bar();
+    RECT client{};
+    GetClientRect(bar.Hwnd(), &client);
+    if (!ProgressFillMoves(progress_.shown, next, progress_.min, progress_.max, client.right - client.left)) return;
+    bar.SetPos(next);
+    progress_.value = progress_.shown = bar.Pos();
+}
+int MainWindow::ProgressValue() { return progress_.value; }
 void MainWindow::RepaintProgress() { UpdateWindow(Bar().Hwnd()); }
 void MainWindow::ShowHelp() {
     if (services_.showHelp) services_.showHelp();

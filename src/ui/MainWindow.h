@@ -126,10 +126,15 @@ private:
     BusyState busy_;
     mainwin::Placement places_ = mainwin::DesignPlacement();
     bool inResize_ = false;
+    // The bar's range and value as the runs set them; `shown` is the value
+    // the control itself holds, told only when its fill would move.
     struct {
         int min = 0;
         int max = 100;
+        int value = 0;
+        int shown = 0;
     } progress_;
+    void SetProgressRange();
 };
 
 }  // namespace fw::ui
