@@ -33,6 +33,10 @@ fi
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64 DISPLAY=$display
 "$root/scripts/wine-env.sh" start "$prefix" "$display"
 trap '"$root/scripts/wine-env.sh" stop "$prefix" "$display"' EXIT
+# A contender that crashes ends at once instead of waiting in the debugger.
+aedebug='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
+wine reg add "$aedebug" /v Auto /t REG_SZ /d 0 /f >/dev/null 2>&1
+wine reg add "$aedebug" /v Debugger /t REG_SZ /d "" /f >/dev/null 2>&1
 
 out=$root/bench/results/$(date -u +%Y%m%d-%H%M%S)
 mkdir -p "$out" "$win/bench-fixtures"
@@ -67,7 +71,7 @@ for size in $sizes; do
         floor) args=(floor "$(w "$win/bin/bench_floor.exe")" 'C:\bench\floor.log') ;;
         peer) args=(peer 'C:\bench\logout-all.vbs' 'C:\bench\peer.log') ;;
       esac
-      line=$(wine "$driver" "${args[@]}" </dev/null 2>"$out/stderr.txt" | tr -d '\r') ||
+      line=$(timeout 1800 wine "$driver" "${args[@]}" </dev/null 2>"$out/stderr.txt" | tr -d '\r') ||
         { log "$who at $size failed: $(cat "$out/stderr.txt")"; exit 1; }
       echo "size=$size rep=$rep who=$who $line" | tee -a "$out/raw.txt" >&2
     done

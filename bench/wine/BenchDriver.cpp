@@ -59,13 +59,14 @@ PROCESS_INFORMATION Start(std::wstring cmd) {
     return pi;
 }
 
-// Polls a condition every millisecond; false after the timeout.
+// Polls a condition every 10 ms: each poll asks the Wine server, which the
+// program under test shares, so polling faster would slow the program down.
 template <class Condition>
 bool Until(Condition condition, DWORD ms = kTimeoutMs) {
     const ULONGLONG end = GetTickCount64() + ms;
     while (!condition()) {
         if (GetTickCount64() >= end) return false;
-        Sleep(1);
+        Sleep(10);
     }
     return true;
 }
