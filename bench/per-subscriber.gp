@@ -8,6 +8,7 @@ set xlabel "subscribers in the directory"
 set ylabel "µs per row"
 set key outside right
 set grid
+set xrange [700:140000]
 set xtics ("1,000" 1000, "10,000" 10000, "100,000" 100000)
 plot datafile using 1:2 with linespoints lw 2 pt 7 title "add: program", \
      '' using 1:3 with linespoints lw 2 pt 5 title "add: floor", \

@@ -79,7 +79,8 @@ def tables(out, runs):
         base = values(runs, size, "program", "base_private")
         grown = [a - b for a, b in zip(values(runs, size, "program", "add_private"), base)]
         peak = values(runs, size, "program", "peak_private")
-        floor_peak = values(runs, size, "floor", "peak_private")
+        # Wine often reads no counters of a process that has ended: those reads are left out.
+        floor_peak = [x for x in values(runs, size, "floor", "peak_private") if x > 0]
         mb = lambda xs: f"{statistics.median(xs) / 2**20:,.1f} MB" if xs else "–"
         lines.append(f"| {int(size):,} | {mb(base)} | {statistics.median(grown) / rows:,.0f} bytes | {mb(peak)} "
                      f"| {mb(floor_peak)} |")
