@@ -121,6 +121,8 @@ int CountLines(const wchar_t* path, const char* containing) {
     return n;
 }
 
+unsigned long long Bytes(SIZE_T n) { return n; }
+
 std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
 int Program(const std::wstring& exe) {
@@ -171,11 +173,11 @@ int Program(const std::wstring& exe) {
     if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 99);
 
     std::printf(
-        "startup_ms=%.1f add_ms=%.1f logout_ms=%.1f rows=%lld logged_out=%d base_private=%zu "
-        "add_private=%zu peak_private=%zu base_ws=%zu peak_ws=%zu summary=\"%s\"\n",
+        "startup_ms=%.1f add_ms=%.1f logout_ms=%.1f rows=%lld logged_out=%d base_private=%llu "
+        "add_private=%llu peak_private=%llu base_ws=%llu peak_ws=%llu summary=\"%s\"\n",
         Ms(shown - launched), Ms(added - addStart), Ms(ranOut - runStart), static_cast<long long>(rows),
-        CountLines(kProgramLog, "Logged user out"), base.PagefileUsage, afterAdd.PagefileUsage,
-        end.PeakPagefileUsage, base.WorkingSetSize, end.PeakWorkingSetSize, Narrow(text).c_str());
+        CountLines(kProgramLog, "Logged user out"), Bytes(base.PagefileUsage), Bytes(afterAdd.PagefileUsage),
+        Bytes(end.PeakPagefileUsage), Bytes(base.WorkingSetSize), Bytes(end.PeakWorkingSetSize), Narrow(text).c_str());
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return 0;
@@ -215,9 +217,9 @@ int SelfTimed(const std::wstring& cmd, const std::wstring& log, const std::wstri
         add = Ms(added - ready);
         logout = Ms(loggedOut - added);
     }
-    std::printf("startup_ms=%.1f add_ms=%.1f logout_ms=%.1f rows=%lld logged_out=%d peak_private=%zu peak_ws=%zu\n",
-                startup, add, logout, rows, CountLines(log.c_str(), "Logged user out"), mem.PeakPagefileUsage,
-                mem.PeakWorkingSetSize);
+    std::printf("startup_ms=%.1f add_ms=%.1f logout_ms=%.1f rows=%lld logged_out=%d peak_private=%llu peak_ws=%llu\n",
+                startup, add, logout, rows, CountLines(log.c_str(), "Logged user out"), Bytes(mem.PeakPagefileUsage),
+                Bytes(mem.PeakWorkingSetSize));
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return 0;
