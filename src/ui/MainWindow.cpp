@@ -6,6 +6,7 @@
 
 #include "selection/BrowseForCsv.h"
 #include "ui/MainWindowRes.h"
+#include "ui/layout/ProgressFill.h"
 #if __has_include("FerrowindRes.h")
 #include "FerrowindRes.h"
 #endif
@@ -19,6 +20,11 @@ namespace {
 using namespace fw::mainwin;
 
 constexpr wchar_t kClassName[] = L"FerrowindMain";
+
+// One frame of a 60 Hz display: the progress bar is told a new value at most
+// this often during a run.
+constexpr UINT kProgressFrameMs = 16;
+constexpr UINT_PTR kProgressTimerId = 1;
 
 constexpr int Idc(Id id) { return IDC_MAIN_FIRST + static_cast<int>(id); }
 
@@ -301,15 +307,57 @@ bool MainWindow::ForceLampOffTicked() { return Button(ControlAt(chkForceLampOff)
 // The bar's range is set one end at a time, as the run does it.
 void MainWindow::SetProgressMin(int value) {
     progress_.min = value;
-    Bar().SetRange(progress_.min, progress_.max);
+    SetProgressRange();
 }
 void MainWindow::SetProgressMax(int value) {
     progress_.max = value;
-    Bar().SetRange(progress_.min, progress_.max);
+    SetProgressRange();
 }
-void MainWindow::SetProgressValue(int value) { Bar().SetPos(value); }
-int MainWindow::ProgressValue() { return Bar().Pos(); }
-void MainWindow::RepaintProgress() { UpdateWindow(Bar().Hwnd()); }
+void MainWindow::SetProgressRange() {
+    const ui::ProgressBar bar = Bar();
+    if (progress_.shown != progress_.value) bar.SetPos(progress_.value);
+    bar.SetRange(progress_.min, progress_.max);
+    progress_.value = progress_.shown = bar.Pos();  // as the control keeps it within the range
+}
+// A run steps the bar once per row, and every value the control is told
+// repaints the whole bar, a dear paint under Wine. So the control is told
+// only values it would draw differently, and not more often than a display
+// shows frames; the range's ends at once, a value held back by a timer.
+void MainWindow::SetProgressValue(int value) {
+    const int next = progress_.min <= progress_.max ? std::clamp(value, progress_.min, progress_.max) : value;
+    progress_.value = next;
+    RECT client{};
+    GetClientRect(Bar().Hwnd(), &client);
+    if (!ProgressFillMoves(progress_.shown, next, progress_.min, progress_.max, client.right - client.left)) return;
+    const bool end = next == progress_.min || next == progress_.max;
+    if (!end && GetTickCount64() - progress_.toldAt < kProgressFrameMs) {
+        if (!progress_.timerSet)
+            progress_.timerSet = SetTimer(Hwnd(), kProgressTimerId, kProgressFrameMs, nullptr) != 0;
+        if (progress_.timerSet) return;
+    }
+    TellProgressBar();
+}
+void MainWindow::TellProgressBar() {
+    const ui::ProgressBar bar = Bar();
+    bar.SetPos(progress_.value);
+    progress_.value = progress_.shown = bar.Pos();
+    progress_.toldAt = GetTickCount64();
+    progress_.toldSinceRepaint = true;
+}
+void MainWindow::OnProgressTimer() {
+    KillTimer(Hwnd(), kProgressTimerId);
+    progress_.timerSet = false;
+    if (progress_.shown != progress_.value) TellProgressBar();
+}
+int MainWindow::ProgressValue() { return progress_.value; }
+// Only a bar told a new value has something new to paint; anything else
+// that needs painting is painted at the next pass of the message pump, which
+// the run's next log line makes.
+void MainWindow::RepaintProgress() {
+    if (!progress_.toldSinceRepaint) return;
+    progress_.toldSinceRepaint = false;
+    UpdateWindow(Bar().Hwnd());
+}
 void MainWindow::ShowHelp() {
     if (services_.showHelp) services_.showHelp();
 }
@@ -383,6 +431,12 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         if (HIWORD(wp) == 0 && OnCommand(LOWORD(wp))) return 0;
         break;
     case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lp));
+    case WM_TIMER:
+        if (wp == kProgressTimerId) {
+            OnProgressTimer();
+            return 0;
+        }
+        break;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefaultHandling(msg, wp, lp);

@@ -126,10 +126,21 @@ private:
     BusyState busy_;
     mainwin::Placement places_ = mainwin::DesignPlacement();
     bool inResize_ = false;
+    // The bar's range and value as the runs set them; `shown` is the value
+    // the control itself holds, told only when its fill would move, at most
+    // once a display frame (a timer tells it a value held back).
     struct {
         int min = 0;
         int max = 100;
+        int value = 0;
+        int shown = 0;
+        ULONGLONG toldAt = 0;
+        bool timerSet = false;
+        bool toldSinceRepaint = false;
     } progress_;
+    void SetProgressRange();
+    void TellProgressBar();
+    void OnProgressTimer();
 };
 
 }  // namespace fw::ui
