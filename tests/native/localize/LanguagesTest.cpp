@@ -44,7 +44,7 @@ TEST(LanguageCodeTableTest, IdentifiersAtTheEdges) {
         {1028, u"ERROR"},   // Chinese (Taiwan): a font row, but no code
         {2052, u"ERROR"},
         {3076, u"ERROR"},   // Chinese (Hong Kong)
-        {1031 + 1024 * 5, u"DEC"},
+        {5127, u"DEC"},     // German (Liechtenstein): sublanguage 5
         {-1, u"ERROR"},
         {32767, u"ERROR"},
     };
