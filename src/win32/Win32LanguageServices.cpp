@@ -22,7 +22,9 @@ void Win32LanguageServices::FreeLibrary(LibraryHandle library) {
 Text Win32LanguageServices::LanguageName(int32_t languageId) {
     wchar_t buffer[256] = {};
     const DWORD length = VerLanguageNameW(static_cast<DWORD>(languageId), buffer, 256);
-    return length > 0 && length < 256 ? FromWide(buffer, length) : Text();
+    if (length == 0 || length >= 256) return Text();
+    // Some versions count the terminating NUL in the length.
+    return FromWide(buffer, wcsnlen(buffer, length));
 }
 
 }  // namespace fw

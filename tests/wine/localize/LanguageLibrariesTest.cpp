@@ -85,8 +85,22 @@ TEST_P(LanguageLibrariesTest, MappedAsDataWithNoCodeToRun) {
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image.data());
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image.data() + dos->e_lfanew);
     EXPECT_EQ(nt->OptionalHeader.AddressOfEntryPoint, 0u);
-    EXPECT_EQ(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].Size, 0u);
     EXPECT_NE(nt->FileHeader.Characteristics & IMAGE_FILE_DLL, 0);
+    // The linker may leave an import table holding only its terminator.
+    const IMAGE_DATA_DIRECTORY imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (imports.Size != 0) {
+        const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+        const IMAGE_SECTION_HEADER* holder = nullptr;
+        for (int i = 0; i < nt->FileHeader.NumberOfSections; ++i)
+            if (imports.VirtualAddress >= section[i].VirtualAddress &&
+                imports.VirtualAddress < section[i].VirtualAddress + section[i].Misc.VirtualSize)
+                holder = &section[i];
+        ASSERT_NE(holder, nullptr);
+        const size_t offset = imports.VirtualAddress - holder->VirtualAddress + holder->PointerToRawData;
+        ASSERT_LE(offset + sizeof(IMAGE_IMPORT_DESCRIPTOR), image.size());
+        const auto* first = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(image.data() + offset);
+        EXPECT_EQ(first->Name, 0u) << "imports a library";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LanguageLibrariesTest, ::testing::Values("DEU", "FRA", "ESN", "JPN"));

@@ -111,6 +111,13 @@ protected:
     }
     static Text FromWide(const std::wstring& w) { return Text(w.begin(), w.end()); }
 
+    // Releases the loaded library so that its file can go, then removes
+    // every file of the folder.
+    void EmptyFolder() {
+        if (state_.gLanguageLibrary) platform_.FreeLibrary(state_.gLanguageLibrary);
+        state_.gLanguageLibrary = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) std::filesystem::remove(entry.path());
+    }
     // Copies bin/Ferrowind_<code>.dll of the build beside the "program".
     void Ship(const std::vector<std::wstring>& codes) {
         for (const auto& code : codes)
@@ -254,6 +261,7 @@ TEST_F(AboutWindowTest, LanguageMenuWithNoneOneAndTwoLibraries) {
         }
         about_.reset();
         EXPECT_FALSE(windows_.IsOpen(u"frmAbout"));  // unloaded with the window
+        EmptyFolder();
     }
     EXPECT_TRUE(boxes_.shown.empty());
 }
@@ -301,9 +309,13 @@ TEST_F(AboutWindowTest, JapaneseGivesItsFaceAndCharacterSetAndBackAgain) {
     const LOGFONTW english = FontOf(main_->ControlHwnd(mainwin::cmdExit));
     const std::wstring japaneseFace(reinterpret_cast<const wchar_t*>(FontForLanguage(1041).face.data()),
                                     FontForLanguage(1041).face.size());
+    // Every control that shows text; pictures and the progress bar keep no font.
+    auto showsText = [](layout::Kind kind) { return kind != layout::Kind::Picture && kind != layout::Kind::Progress; };
     std::vector<HWND> controls;
-    for (int i = 0; i < mainwin::kControlCount; ++i) controls.push_back(main_->ControlHwnd(static_cast<mainwin::Id>(i)));
-    for (int i = 0; i < aboutwin::kControlCount; ++i) controls.push_back(about_->ControlHwnd(static_cast<aboutwin::Id>(i)));
+    for (const auto& c : mainwin::kControls)
+        if (showsText(c.kind)) controls.push_back(main_->ControlHwnd(c.id));
+    for (const auto& c : aboutwin::kControls)
+        if (showsText(c.kind)) controls.push_back(about_->ControlHwnd(c.id));
 
     Choose(1041);
     EXPECT_EQ(TextOf(main_->ControlHwnd(mainwin::cmdExit)), L"終了");
