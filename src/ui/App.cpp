@@ -8,6 +8,9 @@
 #include "core/ShutDown.h"
 #include "core/Startup.h"
 #include "localize/LanguageState.h"
+#include "localize/Languages.h"
+#include "localize/OpenWindows.h"
+#include "ui/AboutWindow.h"
 #include "ui/MainWindow.h"
 #include "win32/ComApartment.h"
 #include "win32/Win32Clock.h"
@@ -16,6 +19,7 @@
 #include "win32/Win32ComFactory.h"
 #include "win32/Win32FileOpenDialog.h"
 #include "win32/Win32Files.h"
+#include "win32/Win32LanguageServices.h"
 #include "win32/Win32MessageBoxes.h"
 #include "win32/Win32MessagePump.h"
 #include "win32/Win32ProcessControl.h"
@@ -40,13 +44,26 @@ int Run(HINSTANCE instance, Win32MessageBoxes& boxes, Win32ProcessControl& proce
     Win32ResourceStrings resources;
     Win32ComFactory com;
     Win32FileOpenDialog fileDialog;
+    Win32LanguageServices languageServices;
 
     LanguageState language;
+    // The open windows and the windows' initialisers by name, which the
+    // language switch calls as <window>_Auto_Init.
+    OpenWindows windows;
+    Languages languages(language, languageServices, files, boxes, [&] { windows.SetFormFontsOfAll(); });
     RegistryAPI registryApi(registry, codePage);
     StringTable strings(resources, boxes, language.gLanguageLibrary);
     RunLog runLog(files, pump, clock, codePage);
     SelectionLists lists;
     GridModel grid;
+
+    AboutWindow about(instance, AboutWindow::Services{
+                                    .strings = strings,
+                                    .boxes = boxes,
+                                    .language = language,
+                                    .languages = languages,
+                                    .windows = windows,
+                                });
 
     std::optional<Startup> startup;
     MainWindow window(instance, MainWindow::Services{
@@ -61,12 +78,20 @@ int Run(HINSTANCE instance, Win32MessageBoxes& boxes, Win32ProcessControl& proce
                                     .clock = clock,
                                     .process = process,
                                     .startupValues = [&]() -> const StartupValues& { return startup->Values(); },
-                                    .initializeLanguages = {},
+                                    .initializeLanguages = [&] { languages.InitalizeLanguages(); },
                                     .launchUpdateScript = {},
                                     .exit = [&] { ShutDown(runLog, process); },
+                                    .showAbout = [&] { about.ShowFromCommand(gMainHwnd); },
+                                    .languageId = [&] { return language.gLanguageID; },
                                 });
     if (!window.Create()) RaiseLastError();
     gMainHwnd = window.Hwnd();
+    windows.Open({.name = u"frmMain",
+                  .setFormFonts = [&] { window.SetFormFonts(language.gLanguageID); },
+                  .refresh = [&] { window.RefreshControls(); }});
+    windows.AddInitialiser(u"frmMain_Auto_Init", [&] { window.frmMain_Auto_Init(); });
+    windows.AddInitialiser(u"frmAbout_Auto_Init", [&] { about.frmAbout_Auto_Init(); });
+    // frmHelp_Auto_Init: the help window's, registered with that window.
 
     startup.emplace(com, registryApi, codePage, strings, boxes, window, lists, grid);
     switch (startup->Run()) {

@@ -151,6 +151,7 @@ void MainWindow::InitalizeLanguages() {
 }
 
 void MainWindow::frmMain_Auto_Init() {
+    SetFormFonts(services_.languageId ? services_.languageId() : 0);
     const auto text = [this](int id) { return S(id); };
     Control(Hwnd()).SetText(S(IDS_PROGRAM_TITLE));
     SetCaptions(kControls, text);

@@ -49,6 +49,8 @@ public:
         std::function<void()> showHelp = {};
         std::function<void()> showAbout = {};
         std::function<void()> checkForUpdatedVersion = {};
+        // gLanguageID, for the fonts; empty: the default character set and UI face.
+        std::function<int32_t()> languageId = {};
     };
 
     MainWindow(HINSTANCE instance, Services services);

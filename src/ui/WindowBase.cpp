@@ -27,7 +27,9 @@ WindowClassInfo ClassFor(const ControlDef& c) {
     const DWORD tab = WS_TABSTOP;
     switch (c.kind) {
     case Kind::Frame: return {L"BUTTON", BS_GROUPBOX, 0};
-    case Kind::Button: return {L"BUTTON", BS_PUSHBUTTON | tab, 0};
+    case Kind::Button:
+        return {L"BUTTON", static_cast<DWORD>(((c.flags & layout::kDefaultButton) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | tab),
+                0};
     case Kind::Option: return {L"BUTTON", BS_AUTORADIOBUTTON | tab, 0};
     case Kind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX | tab, 0};
     case Kind::TextBox:
@@ -35,7 +37,11 @@ WindowClassInfo ClassFor(const ControlDef& c) {
                 WS_EX_CLIENTEDGE};
     case Kind::DropDown: return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | tab, 0};
     case Kind::Label:
-        return {L"STATIC", static_cast<DWORD>((c.flags & layout::kRightAlign) ? SS_RIGHT : SS_LEFT), 0};
+        return {L"STATIC",
+                static_cast<DWORD>(((c.flags & layout::kRightAlign) ? SS_RIGHT : SS_LEFT) |
+                                   ((c.flags & layout::kClickable) ? SS_NOTIFY : 0)),
+                0};
+    case Kind::Picture: return {L"STATIC", SS_BITMAP, 0};
     case Kind::Grid:
         return {WC_LISTVIEWW, LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_SINGLESEL | tab,
                 WS_EX_CLIENTEDGE};
@@ -102,7 +108,7 @@ bool WindowBase::CreateBaseWindow(const WindowArgs& args) {
                                                        GetSystemMetrics(SM_CYSMICON), 0));
         }
         wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(args.background + 1));
         wc.lpszClassName = args.className;
         if (!RegisterClassExW(&wc)) return false;
     }
@@ -213,6 +219,24 @@ void WindowBase::SizeClientTo(int widthTwips, int heightTwips) const {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+HFONT WindowBase::Fonts::For(uint32_t flags) const {
+    if ((flags & layout::kBold) && bold) return bold.get();
+    if ((flags & layout::kUnderline) && underline) return underline.get();
+    return regular.get();
+}
+
+void WindowBase::SetFormFonts(int32_t languageId) {
+    const LanguageFont choice = FontForLanguage(languageId);
+    if (fonts_.regular && choice == language_ && fontDpi_ == dpi_) return;
+    language_ = choice;
+    ApplyFonts();
+}
+
+void WindowBase::RefreshControls() const {
+    for (HWND c : controls_)
+        if (c) RedrawWindow(c, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 void WindowBase::ApplyFonts() {
     NONCLIENTMETRICSW ncm{};
     ncm.cbSize = sizeof ncm;
@@ -220,10 +244,31 @@ void WindowBase::ApplyFonts() {
     LOGFONTW lf = ncm.lfMessageFont;
     // The metrics are those of the screen's DPI; the window may be on another.
     lf.lfHeight = MulDiv(lf.lfHeight, dpi_, ScreenDpi());
-    HFONT font = CreateFontIndirectW(&lf);
-    if (!font) return;
-    for (HWND c : controls_) Control(c).SetFont(font);
-    font_.reset(font);  // only now: the controls no longer use the old one
+    lf.lfCharSet = language_.charset;
+    if (!language_.face.empty()) {
+        const size_t n = std::min(language_.face.size(), static_cast<size_t>(LF_FACESIZE - 1));
+        std::copy_n(reinterpret_cast<const wchar_t*>(language_.face.data()), n, lf.lfFaceName);
+        lf.lfFaceName[n] = L'\0';
+    }
+    bool wantBold = false, wantUnderline = false;
+    for (const auto& d : defs_) {
+        wantBold = wantBold || (d.flags & layout::kBold);
+        wantUnderline = wantUnderline || (d.flags & layout::kUnderline);
+    }
+    auto make = [&](bool bold, bool underline) {
+        LOGFONTW v = lf;
+        if (bold) v.lfWeight = FW_BOLD;
+        v.lfUnderline = underline ? TRUE : FALSE;
+        return UniqueFont(CreateFontIndirectW(&v));
+    };
+    Fonts fresh;
+    fresh.regular = make(false, false);
+    if (!fresh.regular) return;
+    if (wantBold) fresh.bold = make(true, false);
+    if (wantUnderline) fresh.underline = make(false, true);
+    for (const auto& d : defs_) Control(ControlAt(d.index)).SetFont(fresh.For(d.flags));
+    fonts_ = std::move(fresh);  // only now: the controls no longer use the old ones
+    fontDpi_ = dpi_;
 }
 
 void WindowBase::SetHourglass(bool on) {

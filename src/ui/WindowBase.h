@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "localize/LanguageFonts.h"
 #include "platform/MessageBoxes.h"
 #include "ui/layout/ControlTable.h"
 #include "ui/layout/Twips.h"
@@ -42,6 +43,14 @@ public:
     HWND ControlAt(int index) const;
     int ControlIdOf(int index) const { return firstControlId_ + index; }
 
+    // SetFormFonts: the language's character set and face on every control
+    // (the UI face kept when the language names none). Fonts are made again
+    // only when the language's choice or the DPI changed, and the old ones
+    // released once no control uses them.
+    void SetFormFonts(int32_t languageId);
+    // Asks every control to repaint.
+    void RefreshControls() const;
+
 protected:
     struct WindowArgs {
         const wchar_t* className;
@@ -50,6 +59,7 @@ protected:
         DWORD exStyle = WS_EX_CONTROLPARENT;
         HWND owner = nullptr;
         const wchar_t* caption = L"";
+        int background = COLOR_BTNFACE;  // system colour index of the class's background
     };
     // Registers the class on first use and creates the window hidden, at
     // the system's default position.
@@ -84,7 +94,9 @@ protected:
     int Px(int twips) const { return TwipsToPixels(twips, dpi_); }
     int ToTwips(int pixels) const { return PixelsToTwips(pixels, dpi_); }
 
-    // The system's message font at the window's DPI, on every control.
+    // The system's message font at the window's DPI, in the language's
+    // character set and face, on every control (bold or underlined where its
+    // row asks).
     void ApplyFonts();
     void SetHourglass(bool on);
     // The hourglass for as long as it lives, taken back on any way out.
@@ -121,6 +133,11 @@ private:
     struct FontDeleter {
         void operator()(HFONT f) const { DeleteObject(f); }
     };
+    using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+    struct Fonts {
+        UniqueFont regular, bold, underline;
+        HFONT For(uint32_t flags) const;
+    };
     struct MenuEntry {
         layout::MenuSpec spec;
         HMENU menu;  // the menu that holds the entry
@@ -133,7 +150,9 @@ private:
     std::vector<ControlDef> defs_;
     std::vector<HWND> controls_;
     std::vector<MenuEntry> menu_;
-    std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
+    Fonts fonts_;
+    LanguageFont language_;
+    int fontDpi_ = 0;
     bool hourglass_ = false;
 };
 

@@ -6,7 +6,7 @@
 
 namespace fw::layout {
 
-enum class Kind { Frame, Button, Option, CheckBox, TextBox, DropDown, Label, Grid, Progress };
+enum class Kind { Frame, Button, Option, CheckBox, TextBox, DropDown, Label, Grid, Progress, Picture };
 
 enum Flags : uint32_t {
     kNone = 0,
@@ -18,6 +18,10 @@ enum Flags : uint32_t {
     kGroupStart = 1u << 5,  // starts a keyboard group (and ends the one before)
     kSelected = 1u << 6,    // option button on at start
     kMaxLen15 = 1u << 7,
+    kBold = 1u << 8,           // the window's font, bold
+    kUnderline = 1u << 9,      // the window's font, underlined
+    kClickable = 1u << 10,     // a label that reports clicks
+    kDefaultButton = 1u << 11, // the button Enter presses
 };
 
 inline constexpr int kNoParent = -1;

@@ -1,0 +1,111 @@
+#include "localize/Languages.h"
+
+#include <limits>
+
+#include "localize/LanguageCodes.h"
+#include "platform/AppError.h"
+
+namespace fw {
+namespace {
+
+constexpr size_t kCodeLength = 3;
+constexpr size_t kExtensionLength = 4;  // ".dll"
+
+bool StartsWithNoCase(TextView text, TextView prefix) {
+    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool EndsWithNoCase(TextView text, TextView suffix) {
+    return text.size() >= suffix.size() && EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+}  // namespace
+
+Text LanguageLibraryPath(TextView folder, TextView programName, TextView code) {
+    return Text(folder) + u"\\" + Text(programName) + u"_" + Text(code) + u".dll";
+}
+
+std::optional<Text> LanguageCodeOfFile(TextView fileName, TextView programName) {
+    if (!StartsWithNoCase(fileName, Text(programName) + u"_") || !EndsWithNoCase(fileName, u"DLL"))
+        return std::nullopt;
+    // Only a very short program name lets a name pass both tests without
+    // seven characters ("A_dll"); such a name has no code to give.
+    if (fileName.size() < kCodeLength + kExtensionLength) return std::nullopt;
+    return Text(fileName.substr(fileName.size() - kExtensionLength - kCodeLength, kCodeLength));
+}
+
+std::vector<Text> DiscoverLanguageCodes(const std::vector<Text>& fileNames, TextView programName) {
+    std::vector<Text> codes;
+    for (const Text& name : fileNames)
+        if (auto code = LanguageCodeOfFile(name, programName)) codes.push_back(std::move(*code));
+    if (codes.empty()) codes.emplace_back();
+    return codes;
+}
+
+void Languages::Report(const std::exception& failure) {
+    try {
+        boxes_.Show(u"Error in InitalizeLanguages: " + AsAppError(failure).Description(), kProgramTitle,
+                    MsgButtons::Ok);
+    } catch (...) {
+        // Nothing further to tell the user with; the next step still runs.
+    }
+}
+
+void Languages::InitalizeLanguages() {
+    try {
+        if (state_.gLanguageID == 0) state_.gLanguageID = platform_.UserDefaultLanguageId();
+    } catch (const std::exception& e) {
+        Report(e);
+    }
+    try {
+        if (state_.gLanguageLibrary != 0) platform_.FreeLibrary(state_.gLanguageLibrary);
+    } catch (const std::exception& e) {
+        Report(e);
+    }
+    Text code;
+    try {
+        // The code table takes a 16-bit identifier; a wider one is an overflow.
+        if (state_.gLanguageID < std::numeric_limits<int16_t>::min() ||
+            state_.gLanguageID > std::numeric_limits<int16_t>::max())
+            throw AppError(6, u"Overflow");
+        code = LanguageCodeFromID(static_cast<int16_t>(state_.gLanguageID));
+    } catch (const std::exception& e) {
+        Report(e);
+    }
+    try {
+        // A missing or unloadable library is no failure: 0, and English applies.
+        state_.gLanguageLibrary = 0;
+        state_.gLanguageLibrary =
+            platform_.LoadLibraryAsData(LanguageLibraryPath(files_.ProgramFolder(), files_.ProgramFileName(), code));
+    } catch (const std::exception& e) {
+        Report(e);
+    }
+    std::vector<Text> names;
+    Text programName;
+    try {
+        programName = files_.ProgramFileName();
+        names = files_.ListFolder(files_.ProgramFolder());
+    } catch (const std::exception& e) {
+        Report(e);
+    }
+    state_.gLanguageCodes = DiscoverLanguageCodes(names, programName);
+    try {
+        if (setFormFonts_) setFormFonts_();
+    } catch (const std::exception& e) {
+        Report(e);
+    }
+}
+
+Text Languages::GetLanguageName(int32_t languageId) {
+    try {
+        Text name = platform_.LanguageName(languageId);
+        if (!name.empty()) return name;
+    } catch (...) {
+        // The platform cannot name it: the same as an empty name.
+    }
+    return u"(error)";
+}
+
+Text Languages::GetLanguageNameFromCode(TextView code) { return GetLanguageName(LanguageIDFromCode(code)); }
+
+}  // namespace fw

@@ -1,0 +1,206 @@
+#include "ui/AboutWindow.h"
+
+#include <utility>
+
+#include "platform/AppError.h"
+#include "ui/Controls.h"
+#if __has_include("FerrowindRes.h")
+#include "FerrowindRes.h"
+#endif
+#ifndef IDB_MERVANE_LOGO
+#define IDB_MERVANE_LOGO 101
+#define IDB_HALVARD_LOGO 102
+#endif
+
+namespace fw::ui {
+namespace {
+
+using namespace fw::aboutwin;
+
+struct Logo {
+    Id control;
+    int resourceId;
+};
+constexpr Logo kLogos[] = {{picMervaneLogo, IDB_MERVANE_LOGO}, {picHalvardLogo, IDB_HALVARD_LOGO}};
+
+}  // namespace
+
+AboutWindow::AboutWindow(HINSTANCE instance, Services services)
+    : WindowBase(instance, services.boxes), services_(services) {}
+
+AboutWindow::~AboutWindow() {
+    // Destroyed here, while the window's own handlers still exist.
+    if (Hwnd()) DestroyWindow(Hwnd());
+    DestroyMenus();
+}
+
+void AboutWindow::ShowFromCommand(HWND owner) {
+    if (!IsLoaded() && !Load(owner)) return;
+    owner_ = owner;
+    if (owner_) EnableWindow(owner_, FALSE);
+    ShowWindow(Hwnd(), SW_SHOW);
+    SetForegroundWindow(Hwnd());
+    SetFocus(ControlAt(cmdOK));
+    // The modal display: until OK hides the window or the title bar's close
+    // unloads it. A quit request is passed on to the main loop.
+    MSG msg;
+    while (Hwnd() && IsWindowVisible(Hwnd())) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            PostQuitMessage(got == 0 ? static_cast<int>(msg.wParam) : 1);
+            break;
+        }
+        if (Hwnd() && IsDialogMessageW(Hwnd(), &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    if (owner_) {
+        EnableWindow(owner_, TRUE);
+        SetActiveWindow(owner_);
+    }
+}
+
+bool AboutWindow::Load(HWND owner) {
+    owner_ = owner;
+    if (!CreateBaseWindow({.className = kClassName,
+                           .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                           .exStyle = WS_EX_CONTROLPARENT,
+                           .owner = owner,
+                           .caption = L"Ferrowind",
+                           .background = COLOR_WINDOW}))
+        return false;
+    CreateControls(kControls, kFirstControlId);
+    SizeClientTo(kClientWidth, kClientHeight);
+    PlaceAndPicture();
+    selectLanguage_ = CreateMenu();
+    languageList_ = CreatePopupMenu();
+    AppendMenuW(selectLanguage_, MF_POPUP, reinterpret_cast<UINT_PTR>(languageList_), L"");
+    AppendMenuW(languageList_, MF_STRING, kFirstLanguageCommand, L"");  // element 0, as designed
+    tags_.assign(1, Text());
+    services_.windows.Open({.name = u"frmAbout",
+                            .setFormFonts = [this] { SetFormFonts(services_.language.gLanguageID); },
+                            .refresh = [this] { RefreshControls(); }});
+
+    frmAbout_Auto_Init();
+    LoadStep([&] {
+        SetControlText(lblVersion, VersionText(FERROWIND_VERSION_MAJOR, FERROWIND_VERSION_MINOR,
+                                               FERROWIND_VERSION_REVISION));
+    });
+    LoadStep([&] { services_.languages.InitalizeLanguages(); });
+    LoadStep([&] { BuildLanguageMenu(); });
+    return true;
+}
+
+void AboutWindow::LoadStep(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& failure) {
+        services_.boxes.Show(services_.strings.myLoadResString(IDS_ERROR_IN_FORMLOAD) +
+                                 AsAppError(failure).Description(),
+                             kProgramTitle, MsgButtons::Ok);
+    }
+}
+
+void AboutWindow::frmAbout_Auto_Init() {
+    SetFormFonts(services_.language.gLanguageID);
+    const auto text = [this](int id) { return services_.strings.myLoadResString(id); };
+    Control(Hwnd()).SetText(text(IDS_PROGRAM_TITLE));
+    SetCaptions(kControls, text);
+    selectLanguageCaption_ = text(IDS_SELECT_LANGUAGE);
+    if (selectLanguage_)
+        ModifyMenuW(selectLanguage_, 0, MF_BYPOSITION | MF_POPUP | MF_STRING,
+                    reinterpret_cast<UINT_PTR>(languageList_), W(selectLanguageCaption_));
+}
+
+void AboutWindow::BuildLanguageMenu() {
+    const std::vector<LanguageMenuItem> items = LanguageMenuItems(services_.languages, services_.strings);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const UINT command = kFirstLanguageCommand + static_cast<UINT>(i);
+        if (i > 0) AppendMenuW(languageList_, MF_STRING, command, L"");  // placed below the one before
+        ModifyMenuW(languageList_, command, MF_BYCOMMAND | MF_STRING, command, W(items[i].caption));
+        if (i >= tags_.size()) tags_.resize(i + 1);
+        tags_[i] = items[i].tag;
+    }
+}
+
+void AboutWindow::ShowLanguageMenu() {
+    POINT at{};
+    GetCursorPos(&at);
+    SetForegroundWindow(Hwnd());
+    TrackPopupMenu(languageList_, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, Hwnd(), nullptr);
+}
+
+void AboutWindow::OnLanguageItem(int index) {
+    const HourglassScope hourglass(*this);
+    SwitchLanguage(tags_[static_cast<size_t>(index)], services_.language, services_.languages,
+                   services_.windows);
+}
+
+void AboutWindow::PlaceAndPicture() {
+    PlaceControls([](int index) { return kControls[static_cast<size_t>(index)].rect; });
+    // The pictures are drawn for the window's DPI; a missing one stays blank.
+    for (size_t i = 0; i < std::size(kLogos); ++i) {
+        const TwipsRect r = kControls[static_cast<size_t>(kLogos[i].control)].rect;
+        auto fresh = static_cast<HBITMAP>(LoadImageW(instance_, MAKEINTRESOURCEW(kLogos[i].resourceId),
+                                                     IMAGE_BITMAP, Px(r.width), Px(r.height), LR_DEFAULTCOLOR));
+        SendMessageW(ControlAt(kLogos[i].control), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(fresh));
+        if (logos_[i]) DeleteObject(logos_[i]);
+        logos_[i] = fresh;
+    }
+}
+
+void AboutWindow::OnDpiChanged() { PlaceAndPicture(); }
+
+void AboutWindow::DestroyMenus() {
+    if (selectLanguage_) DestroyMenu(selectLanguage_);  // and its popup
+    selectLanguage_ = nullptr;
+    languageList_ = nullptr;
+    tags_.clear();
+    for (HBITMAP& logo : logos_) {
+        if (logo) DeleteObject(logo);
+        logo = nullptr;
+    }
+}
+
+LRESULT AboutWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_COMMAND: {
+        const int id = LOWORD(wp);
+        if ((id == ControlIdOf(cmdOK) && HIWORD(wp) == BN_CLICKED) || id == IDOK) {
+            // Hidden, not unloaded: the next About command shows it as it is.
+            if (owner_) EnableWindow(owner_, TRUE);
+            ShowWindow(Hwnd(), SW_HIDE);
+            return 0;
+        }
+        if (id == ControlIdOf(lblChangeLanguage) && HIWORD(wp) == STN_CLICKED) {
+            ShowLanguageMenu();
+            return 0;
+        }
+        if (lp == 0 && id >= kFirstLanguageCommand && id < kFirstLanguageCommand + static_cast<int>(tags_.size())) {
+            OnLanguageItem(id - kFirstLanguageCommand);
+            return 0;
+        }
+        break;
+    }
+    case DM_GETDEFID: return MAKELRESULT(ControlIdOf(cmdOK), DC_HASDEFID);
+    case WM_CTLCOLORSTATIC: {
+        const HDC dc = reinterpret_cast<HDC>(wp);
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        if (reinterpret_cast<HWND>(lp) == ControlAt(lblChangeLanguage))
+            SetTextColor(dc, RGB(kLinkRed, kLinkGreen, kLinkBlue));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    }
+    case WM_CLOSE:
+        // The owner first, or the system activates some other program's window.
+        if (owner_) EnableWindow(owner_, TRUE);
+        DestroyWindow(Hwnd());
+        return 0;
+    case WM_DESTROY:
+        services_.windows.Close(u"frmAbout");
+        DestroyMenus();
+        return 0;
+    }
+    return DefaultHandling(msg, wp, lp);
+}
+
+}  // namespace fw::ui

@@ -1,0 +1,240 @@
+// Language discovery: the code table both ways, the library file names, the
+// folder listing rules, and InitalizeLanguages over in-memory files and
+// language services.
+#include "localize/Languages.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "fakes/FakeFiles.h"
+#include "fakes/FakeLanguageServices.h"
+#include "fakes/FakeMessageBoxes.h"
+#include "localize/LanguageCodes.h"
+
+namespace fw {
+namespace {
+
+TEST(LanguageCodeTableTest, EveryRowMapsBothWaysAndNoCodeOrIdRepeats) {
+    std::set<Text> codes;
+    std::set<int32_t> ids;
+    for (const LanguageCode& row : LanguageCodeTable()) {
+        SCOPED_TRACE(ToUtf8(row.code));
+        EXPECT_EQ(LanguageCodeFromID(static_cast<int16_t>(row.id)), row.code);
+        EXPECT_EQ(LanguageIDFromCode(row.code), row.id);
+        EXPECT_TRUE(codes.insert(Text(row.code)).second);
+        EXPECT_TRUE(ids.insert(row.id).second);
+    }
+    EXPECT_EQ(LanguageCodeTable().size(), 39u);
+    // The rows the shipped libraries and the tests rely on.
+    EXPECT_EQ(LanguageIDFromCode(u"DEU"), 1031);
+    EXPECT_EQ(LanguageIDFromCode(u"FRA"), 1036);
+    EXPECT_EQ(LanguageIDFromCode(u"ESN"), 3082);
+    EXPECT_EQ(LanguageIDFromCode(u"JPN"), 1041);
+    EXPECT_EQ(LanguageIDFromCode(u"NOR"), 1044);
+}
+
+TEST(LanguageCodeTableTest, IdentifiersAtTheEdges) {
+    const struct {
+        int16_t id;
+        const char16_t* code;
+    } cases[] = {
+        {0, u"ENU"},        // neutral: one way only
+        {1033, u"ENU"},
+        {1028, u"ERROR"},   // Chinese (Taiwan): a font row, but no code
+        {2052, u"ERROR"},
+        {3076, u"ERROR"},   // Chinese (Hong Kong)
+        {5127, u"DEC"},     // German (Liechtenstein): sublanguage 5
+        {-1, u"ERROR"},
+        {32767, u"ERROR"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LanguageCodeFromID(c.id), c.code) << c.id;
+}
+
+TEST(LanguageCodeTableTest, CodesOutsideTheTableGiveUsEnglish) {
+    // Case-sensitive: only the upper-case codes are in the table.
+    for (const char16_t* code : {u"deu", u"Deu", u"tup", u"", u"DEUX", u" DEU", u"ERROR", u"ENU"})
+        EXPECT_EQ(LanguageIDFromCode(code), 1033) << ToUtf8(code);
+}
+
+TEST(LanguageLibraryNameTest, PathFromFolderProgramAndCode) {
+    EXPECT_EQ(LanguageLibraryPath(u"C:\\Tools", u"Ferrowind", u"DEU"), u"C:\\Tools\\Ferrowind_DEU.dll");
+    EXPECT_EQ(LanguageLibraryPath(u"C:\\Tools", u"Renamed", u"ERROR"), u"C:\\Tools\\Renamed_ERROR.dll");
+}
+
+TEST(LanguageLibraryNameTest, WhichFilesAreLanguageLibraries) {
+    const struct {
+        const char16_t* file;
+        const char16_t* program;
+        const char16_t* code;  // nullptr: not a language library
+    } cases[] = {
+        {u"Ferrowind_DEU.dll", u"Ferrowind", u"DEU"},
+        {u"Ferrowind_ENU.dll", u"Ferrowind", u"ENU"},
+        {u"FERROWIND_deu.DLL", u"Ferrowind", u"deu"},   // case ignored, the code kept as it is
+        {u"ferrowind_JPN.Dll", u"Ferrowind", u"JPN"},
+        {u"Ferrowind_Setup.dll", u"Ferrowind", u"tup"}, // three characters before the dot
+        {u"Ferrowind_DEU.txt", u"Ferrowind", nullptr},
+        {u"OtherTool_DEU.dll", u"Ferrowind", nullptr},
+        {u"FerrowindDEU.dll", u"Ferrowind", nullptr},   // no underscore
+        {u"Ferrowind.exe", u"Ferrowind", nullptr},
+        {u"Ferrowind_DEU.dll", u"Renamed", nullptr},    // the prefix follows the program's name
+        {u"Renamed_FRA.dll", u"Renamed", u"FRA"},
+        {u"Ferrowind_x.dll", u"Ferrowind", u"d_x"},     // positions, not meaning
+        {u"A_dll", u"A", nullptr},                      // passes both tests, too short for a code
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.file) + " beside " + ToUtf8(c.program));
+        const std::optional<Text> code = LanguageCodeOfFile(c.file, c.program);
+        if (c.code) {
+            ASSERT_TRUE(code.has_value());
+            EXPECT_EQ(*code, c.code);
+        } else {
+            EXPECT_FALSE(code.has_value());
+        }
+    }
+}
+
+TEST(LanguageLibraryNameTest, DiscoveryKeepsTheListingOrderAndNeverGivesAnEmptyList) {
+    EXPECT_EQ(DiscoverLanguageCodes({}, u"Ferrowind"), std::vector<Text>{Text()});
+    EXPECT_EQ(DiscoverLanguageCodes({u"Ferrowind.exe", u"readme.txt"}, u"Ferrowind"), std::vector<Text>{Text()});
+    EXPECT_EQ(DiscoverLanguageCodes({u"Ferrowind_JPN.dll"}, u"Ferrowind"), std::vector<Text>{u"JPN"});
+    EXPECT_EQ(DiscoverLanguageCodes({u"Ferrowind_JPN.dll", u"Ferrowind.exe", u"Ferrowind_DEU.dll",
+                                     u"OtherTool_FRA.dll", u"FERROWIND_deu.DLL"},
+                                    u"Ferrowind"),
+              (std::vector<Text>{u"JPN", u"DEU", u"deu"}));
+}
+
+// ---- InitalizeLanguages ----
+
+constexpr char16_t kFolder[] = u"C:\\Program Files\\Ferrowind";
+
+class InitalizeLanguagesTest : public ::testing::Test {
+protected:
+    void AddFile(const Text& name, LibraryHandle handle = 0) {
+        files.files[Text(kFolder) + u"\\" + name] = "MZ";
+        if (handle) platform.AddLibrary(Text(kFolder) + u"\\" + name, handle);
+    }
+
+    LanguageState state;
+    FakeFiles files;
+    FakeLanguageServices platform;
+    FakeMessageBoxes boxes;
+    int fontCalls = 0;
+    Languages languages{state, platform, files, boxes, [this] { ++fontCalls; }};
+};
+
+TEST_F(InitalizeLanguagesTest, FirstRunTakesTheUsersLanguageAndLoadsItsLibrary) {
+    platform.userDefault = 1031;
+    AddFile(u"Ferrowind.exe");
+    AddFile(u"Ferrowind_DEU.dll", 0x5000);
+    AddFile(u"Ferrowind_FRA.dll", 0x6000);
+
+    languages.InitalizeLanguages();
+
+    EXPECT_EQ(state.gLanguageID, 1031);
+    EXPECT_EQ(state.gLanguageLibrary, 0x5000u);
+    EXPECT_EQ(platform.loads, std::vector<Text>{Text(kFolder) + u"\\Ferrowind_DEU.dll"});
+    EXPECT_TRUE(platform.frees.empty());
+    EXPECT_EQ(state.gLanguageCodes, (std::vector<Text>{u"DEU", u"FRA"}));
+    EXPECT_EQ(fontCalls, 1);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(InitalizeLanguagesTest, RunningTwiceReleasesAndReloadsTheSameLibrary) {
+    platform.userDefault = 1036;
+    AddFile(u"Ferrowind_FRA.dll", 0x6000);
+    languages.InitalizeLanguages();
+    languages.InitalizeLanguages();
+    EXPECT_EQ(platform.frees, std::vector<LibraryHandle>{0x6000});
+    EXPECT_EQ(platform.loads.size(), 2u);
+    EXPECT_EQ(state.gLanguageLibrary, 0x6000u);
+    EXPECT_EQ(state.gLanguageCodes, std::vector<Text>{u"FRA"});
+    EXPECT_EQ(fontCalls, 2);
+}
+
+TEST_F(InitalizeLanguagesTest, AChosenLanguageIsKeptAndAnOldListIsCutOff) {
+    AddFile(u"Ferrowind_DEU.dll", 0x5000);
+    AddFile(u"Ferrowind_ESN.dll", 0x7000);
+    languages.InitalizeLanguages();
+    ASSERT_EQ(state.gLanguageCodes.size(), 2u);
+
+    files.files.erase(Text(kFolder) + u"\\Ferrowind_DEU.dll");
+    state.gLanguageID = 3082;  // picked from the menu
+    languages.InitalizeLanguages();
+    EXPECT_EQ(state.gLanguageID, 3082);
+    EXPECT_EQ(state.gLanguageLibrary, 0x7000u);
+    EXPECT_EQ(state.gLanguageCodes, std::vector<Text>{u"ESN"});
+}
+
+TEST_F(InitalizeLanguagesTest, MissingOrUnknownLanguagesRunInEnglishWithoutAMessage) {
+    const struct {
+        int32_t id;
+        const char16_t* library;
+    } cases[] = {
+        {1033, u"Ferrowind_ENU.dll"},    // no English library beside the program
+        {1041, u"Ferrowind_JPN.dll"},
+        {1028, u"Ferrowind_ERROR.dll"},  // outside the code table
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        state = LanguageState{};
+        platform.loads.clear();
+        platform.userDefault = c.id;
+        languages.InitalizeLanguages();
+        EXPECT_EQ(state.gLanguageID, c.id);
+        EXPECT_EQ(state.gLanguageLibrary, 0u);
+        EXPECT_EQ(platform.loads, std::vector<Text>{Text(kFolder) + u"\\" + c.library});
+        EXPECT_EQ(state.gLanguageCodes, std::vector<Text>{Text()});
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(InitalizeLanguagesTest, TheProgramsOwnNameIsThePrefix) {
+    files.programFileName = u"Renamed";
+    AddFile(u"Ferrowind_DEU.dll", 0x5000);
+    AddFile(u"Renamed_DEU.dll", 0x5100);
+    platform.userDefault = 1031;
+    languages.InitalizeLanguages();
+    EXPECT_EQ(state.gLanguageLibrary, 0x5100u);
+    EXPECT_EQ(state.gLanguageCodes, std::vector<Text>{u"DEU"});
+}
+
+TEST_F(InitalizeLanguagesTest, AFailingStepIsShownAndTheNextStepsStillRun) {
+    AddFile(u"Ferrowind_DEU.dll", 0x5000);
+    state.gLanguageID = 1031;
+    state.gLanguageLibrary = 0x4000;
+    platform.freeError = AppError(-2147024890, u"The handle is invalid.");
+    files.listError = AppError(76, u"Path not found");
+
+    languages.InitalizeLanguages();
+
+    EXPECT_EQ(boxes.Texts(), (std::vector<Text>{u"Error in InitalizeLanguages: The handle is invalid.",
+                                                u"Error in InitalizeLanguages: Path not found"}));
+    for (const auto& box : boxes.shown) {
+        EXPECT_EQ(box.caption, u"Ferrowind");
+        EXPECT_EQ(box.buttons, MsgButtons::Ok);
+    }
+    EXPECT_EQ(state.gLanguageLibrary, 0x5000u);  // loaded after the failed release
+    EXPECT_EQ(state.gLanguageCodes, std::vector<Text>{Text()});
+    EXPECT_EQ(fontCalls, 1);  // the fonts follow even a failed discovery
+}
+
+TEST_F(InitalizeLanguagesTest, AnIdentifierWiderThanSixteenBitsIsAnOverflow) {
+    state.gLanguageID = 70000;
+    languages.InitalizeLanguages();
+    EXPECT_EQ(boxes.Texts(), std::vector<Text>{u"Error in InitalizeLanguages: Overflow"});
+    EXPECT_EQ(state.gLanguageLibrary, 0u);
+    EXPECT_EQ(fontCalls, 1);
+}
+
+TEST_F(InitalizeLanguagesTest, LanguageNamesFromThePlatform) {
+    EXPECT_EQ(languages.GetLanguageName(1031), u"German (Germany)");
+    EXPECT_EQ(languages.GetLanguageName(4242), u"(error)");
+    EXPECT_EQ(languages.GetLanguageNameFromCode(u"FRA"), u"French (France)");
+    // Codes outside the table are named as US English.
+    EXPECT_EQ(languages.GetLanguageNameFromCode(u"deu"), u"English (United States)");
+    EXPECT_EQ(languages.GetLanguageNameFromCode(u"tup"), u"English (United States)");
+}
+
+}  // namespace
+}  // namespace fw

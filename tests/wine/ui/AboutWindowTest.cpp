@@ -1,0 +1,374 @@
+// The About window and the language switch in the test process, over the
+// shipped language libraries copied into a scratch folder that stands for
+// the program's: the language menu as discovery finds the libraries, the
+// switch re-captioning the main window (grid headers included) and the
+// About window at once, and the Japanese face and character set.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "fakes/FakeClock.h"
+#include "fakes/FakeFiles.h"
+#include "fakes/FakeMessageBoxes.h"
+#include "fakes/FakeMessagePump.h"
+#include "fakes/FakeProcessControl.h"
+#include "localize/EnglishStrings.h"
+#include "localize/FerrowindResCONST.h"
+#include "localize/LanguageFonts.h"
+#include "ui/AboutWindow.h"
+#include "ui/MainWindow.h"
+#include "win32/Win32CodePage.h"
+#include "win32/Win32Files.h"
+#include "win32/Win32LanguageServices.h"
+#include "win32/Win32ResourceStrings.h"
+
+namespace fw::ui {
+namespace {
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// The real folder listing, with the scratch folder as the program's.
+class ScratchProgramFiles : public Win32Files {
+public:
+    explicit ScratchProgramFiles(Text folder) : folder_(std::move(folder)) {}
+    Text ProgramFolder() override { return folder_; }
+    Text ProgramFileName() override { return u"Ferrowind"; }
+
+private:
+    Text folder_;
+};
+
+// Language libraries read with LoadStringW; the English table from data,
+// since this test program carries no string table of its own.
+class LibraryOrEnglish : public IResourceStrings {
+public:
+    int LoadText(LibraryHandle library, uint32_t id, char16_t* buffer, int capacity) override {
+        if (library != 0) return real_.LoadText(library, id, buffer, capacity);
+        const auto english = FindEnglishString(id);
+        if (!english || capacity <= 0) return 0;
+        const int n = std::min(static_cast<int>(english->size()), capacity - 1);
+        std::copy_n(english->data(), n, buffer);
+        buffer[n] = u'\0';
+        return n;
+    }
+    Text BuiltInString(uint32_t id) override {
+        if (const auto english = FindEnglishString(id)) return Text(*english);
+        throw AppError(kErrResourceNotFound, u"Resource with identifier '" + ToDecimal(id) + u"' not found");
+    }
+
+private:
+    Win32ResourceStrings real_;
+};
+
+Text English(int32_t id) { return Text(*FindEnglishString(static_cast<uint32_t>(id))); }
+
+std::wstring TextOf(HWND h) {
+    wchar_t buffer[512] = {};
+    GetWindowTextW(h, buffer, 512);
+    return buffer;
+}
+std::wstring W(const Text& t) { return std::wstring(t.begin(), t.end()); }
+
+LOGFONTW FontOf(HWND h) {
+    LOGFONTW lf{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+    return lf;
+}
+
+class AboutWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        folder_ = std::filesystem::path(temp) / L"ferrowind-about-test";
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        files_ = std::make_unique<ScratchProgramFiles>(FromWide(folder_.wstring()));
+        languages_ = std::make_unique<Languages>(state_, platform_, *files_, boxes_,
+                                                 [this] { windows_.SetFormFontsOfAll(); });
+    }
+    void TearDown() override {
+        about_.reset();
+        main_.reset();
+        Pump();
+        for (LibraryHandle h : {state_.gLanguageLibrary})
+            if (h) platform_.FreeLibrary(h);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    static Text FromWide(const std::wstring& w) { return Text(w.begin(), w.end()); }
+
+    // Releases the loaded library so that its file can go, then removes
+    // every file of the folder.
+    void EmptyFolder() {
+        if (state_.gLanguageLibrary) platform_.FreeLibrary(state_.gLanguageLibrary);
+        state_.gLanguageLibrary = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) std::filesystem::remove(entry.path());
+    }
+    // Copies bin/Ferrowind_<code>.dll of the build beside the "program".
+    void Ship(const std::vector<std::wstring>& codes) {
+        for (const auto& code : codes)
+            std::filesystem::copy_file(L"bin\\Ferrowind_" + code + L".dll",
+                                       folder_ / (L"Ferrowind_" + code + L".dll"),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+
+    void MakeMain() {
+        main_ = std::make_unique<MainWindow>(GetModuleHandleW(nullptr), MainWindow::Services{
+            .strings = strings_,
+            .boxes = boxes_,
+            .files = *files_,
+            .codePage = codePage_,
+            .fileDialog = dialog_,
+            .lists = lists_,
+            .grid = model_,
+            .runLog = runLog_,
+            .clock = clock_,
+            .process = process_,
+            .startupValues = []() -> const StartupValues& { throw std::runtime_error("no session here"); },
+            .initializeLanguages = [this] { languages_->InitalizeLanguages(); },
+            .launchUpdateScript = {},
+            .exit = {},
+            .languageId = [this] { return state_.gLanguageID; },
+        });
+        ASSERT_TRUE(main_->Create());
+        windows_.Open({.name = u"frmMain",
+                       .setFormFonts = [this] { main_->SetFormFonts(state_.gLanguageID); },
+                       .refresh = [this] { main_->RefreshControls(); }});
+        windows_.AddInitialiser(u"frmMain_Auto_Init", [this] { main_->frmMain_Auto_Init(); });
+        main_->InitalizeLanguages();
+        main_->frmMain_Auto_Init();
+    }
+    void LoadAbout() {
+        about_ = std::make_unique<AboutWindow>(GetModuleHandleW(nullptr), AboutWindow::Services{
+            .strings = strings_,
+            .boxes = boxes_,
+            .language = state_,
+            .languages = *languages_,
+            .windows = windows_,
+        });
+        windows_.AddInitialiser(u"frmAbout_Auto_Init", [this] { about_->frmAbout_Auto_Init(); });
+        ASSERT_TRUE(about_->Load(main_ ? main_->Hwnd() : nullptr));
+    }
+
+    struct Item {
+        std::wstring caption;
+        Text tag;
+    };
+    std::vector<Item> MenuItems() const {
+        std::vector<Item> items;
+        HMENU menu = about_->LanguageMenu();
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            wchar_t buffer[256] = {};
+            GetMenuStringW(menu, static_cast<UINT>(i), buffer, 256, MF_BYPOSITION);
+            EXPECT_EQ(GetMenuItemID(menu, i), static_cast<UINT>(AboutWindow::kFirstLanguageCommand + i));
+            items.push_back({buffer, about_->LanguageTags().at(static_cast<size_t>(i))});
+        }
+        return items;
+    }
+    // Clicks the language menu's item whose tag names this language.
+    void Choose(int32_t languageId) {
+        const auto& tags = about_->LanguageTags();
+        for (size_t i = 0; i < tags.size(); ++i)
+            if (LanguageIdFromTag(tags[i]) == languageId) {
+                SendMessageW(about_->Hwnd(), WM_COMMAND, AboutWindow::kFirstLanguageCommand + static_cast<int>(i), 0);
+                return;
+            }
+        ADD_FAILURE() << "no menu item for " << languageId;
+    }
+    std::wstring GridHeader(int column) const {
+        wchar_t buffer[128] = {};
+        LVCOLUMNW col{};
+        col.mask = LVCF_TEXT;
+        col.pszText = buffer;
+        col.cchTextMax = 128;
+        ListView_GetColumn(main_->ControlHwnd(mainwin::myGrid), column, &col);
+        return buffer;
+    }
+    std::wstring MainMenuText(int position) const {
+        wchar_t buffer[128] = {};
+        GetMenuStringW(GetMenu(main_->Hwnd()), static_cast<UINT>(position), buffer, 128, MF_BYPOSITION);
+        return buffer;
+    }
+
+    struct NoDialog : IFileOpenDialog {
+        std::optional<Text> ShowOpen(const FileOpenRequest&) override { return std::nullopt; }
+    } dialog_;
+    std::filesystem::path folder_;
+    LanguageState state_;
+    Win32LanguageServices platform_;
+    FakeMessageBoxes boxes_;
+    LibraryOrEnglish resources_;
+    StringTable strings_{resources_, boxes_, state_.gLanguageLibrary};
+    std::unique_ptr<ScratchProgramFiles> files_;
+    OpenWindows windows_;
+    std::unique_ptr<Languages> languages_;
+    Win32CodePage codePage_;
+    SelectionLists lists_;
+    GridModel model_;
+    FakeFiles logFiles_;
+    FakeMessagePump logPump_;
+    FakeClock clock_;
+    RunLog runLog_{logFiles_, logPump_, clock_, codePage_};
+    FakeProcessControl process_;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<AboutWindow> about_;
+};
+
+TEST_F(AboutWindowTest, LanguageMenuWithNoneOneAndTwoLibraries) {
+    const struct {
+        std::vector<std::wstring> shipped;
+        std::set<int32_t> listed;  // empty: the single "no languages loaded" item
+    } cases[] = {
+        {{}, {}},
+        {{L"JPN"}, {}},
+        {{L"DEU", L"FRA"}, {1031, 1036}},
+        {{L"DEU", L"FRA", L"ESN", L"JPN"}, {1031, 1036, 3082, 1041}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shipped.size());
+        Ship(c.shipped);
+        LoadAbout();
+        const std::vector<Item> items = MenuItems();
+        if (c.listed.empty()) {
+            ASSERT_EQ(items.size(), 1u);
+            EXPECT_EQ(items[0].caption, W(English(IDS_NO_LANGUAGES)));
+            EXPECT_EQ(items[0].tag, u"1033");
+        } else {
+            std::set<int32_t> listed;
+            for (const Item& item : items) {
+                const int32_t id = LanguageIdFromTag(item.tag);
+                listed.insert(id);
+                EXPECT_EQ(item.tag, u" " + ToDecimal(id));
+                EXPECT_EQ(item.caption, W(platform_.LanguageName(id)));  // the platform's own name
+                EXPECT_FALSE(item.caption.empty());
+            }
+            EXPECT_EQ(listed, c.listed);
+            EXPECT_EQ(items.size(), c.listed.size());
+        }
+        about_.reset();
+        EXPECT_FALSE(windows_.IsOpen(u"frmAbout"));  // unloaded with the window
+        EmptyFolder();
+    }
+    EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(AboutWindowTest, SwitchToGermanRecaptionsEveryOpenWindowAtOnce) {
+    Ship({L"DEU", L"FRA", L"JPN"});
+    MakeMain();
+    LoadAbout();
+    ASSERT_EQ(TextOf(main_->ControlHwnd(mainwin::cmdExit)), L"Exit");
+    EXPECT_EQ(TextOf(about_->ControlHwnd(aboutwin::lblVersion)), L" 3.0 Build 19");
+
+    Choose(1031);
+
+    EXPECT_EQ(state_.gLanguageID, 1031);
+    const struct {
+        HWND control;
+        const wchar_t* german;
+    } texts[] = {
+        {main_->ControlHwnd(mainwin::cmdExit), L"Beenden"},
+        {main_->ControlHwnd(mainwin::frameSelectSubscribers), L"Teilnehmer auswählen"},
+        {main_->ControlHwnd(mainwin::cmdView), L"Teilnehmer zur Tabelle hinzufügen"},
+        {main_->ControlHwnd(mainwin::lblTotalGridRows), L"Benutzer in Tabelle"},
+        {about_->ControlHwnd(aboutwin::lblChangeLanguage), L"Sprache wechseln"},
+        {about_->ControlHwnd(aboutwin::lblHalvardAddress3), L"Vereinigte Staaten von Amerika"},
+        {about_->ControlHwnd(aboutwin::lblVersion), L" 3.0 Build 19"},  // not touched
+    };
+    for (const auto& t : texts) EXPECT_EQ(TextOf(t.control), t.german);
+    EXPECT_EQ(MainMenuText(0), L"Hilfe");
+    EXPECT_EQ(about_->SelectLanguageCaption(), u"Sprache auswählen");
+    // The grid's headers, read back from the ListView itself.
+    std::set<std::wstring> headers;
+    for (int i = 0; i < 8; ++i) headers.insert(GridHeader(i));
+    for (const wchar_t* h : {L"Anzeigename", L"Vorname", L"Nachname", L"Durchwahl"}) EXPECT_TRUE(headers.count(h)) << h;
+
+    Choose(1036);
+    EXPECT_EQ(TextOf(main_->ControlHwnd(mainwin::cmdExit)), L"Quitter");
+    EXPECT_EQ(TextOf(about_->ControlHwnd(aboutwin::lblChangeLanguage)), L"Changer de langue");
+    EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(AboutWindowTest, JapaneseGivesItsFaceAndCharacterSetAndBackAgain) {
+    Ship({L"DEU", L"JPN"});
+    MakeMain();
+    LoadAbout();
+    const LOGFONTW english = FontOf(main_->ControlHwnd(mainwin::cmdExit));
+    const std::wstring japaneseFace(reinterpret_cast<const wchar_t*>(FontForLanguage(1041).face.data()),
+                                    FontForLanguage(1041).face.size());
+    // Every control that shows text; pictures and the progress bar keep no font.
+    auto showsText = [](layout::Kind kind) { return kind != layout::Kind::Picture && kind != layout::Kind::Progress; };
+    std::vector<HWND> controls;
+    for (const auto& c : mainwin::kControls)
+        if (showsText(c.kind)) controls.push_back(main_->ControlHwnd(c.id));
+    for (const auto& c : aboutwin::kControls)
+        if (showsText(c.kind)) controls.push_back(about_->ControlHwnd(c.id));
+
+    Choose(1041);
+    EXPECT_EQ(TextOf(main_->ControlHwnd(mainwin::cmdExit)), L"終了");
+    for (HWND c : controls) {
+        const LOGFONTW lf = FontOf(c);
+        EXPECT_EQ(lf.lfCharSet, 128);
+        EXPECT_EQ(std::wstring(lf.lfFaceName), japaneseFace);
+        EXPECT_EQ(lf.lfHeight, english.lfHeight);
+    }
+    // The About window's styled labels keep their style in the new face.
+    EXPECT_EQ(FontOf(about_->ControlHwnd(aboutwin::lblVersionTitle)).lfWeight, FW_BOLD);
+    EXPECT_TRUE(FontOf(about_->ControlHwnd(aboutwin::lblChangeLanguage)).lfUnderline);
+
+    Choose(1031);
+    for (HWND c : controls) {
+        const LOGFONTW lf = FontOf(c);
+        EXPECT_EQ(lf.lfCharSet, 1);
+        EXPECT_EQ(std::wstring(lf.lfFaceName), std::wstring(english.lfFaceName));  // the UI face again
+    }
+    // A second application of the same language makes no new fonts.
+    const HFONT before = reinterpret_cast<HFONT>(SendMessageW(main_->ControlHwnd(mainwin::cmdExit), WM_GETFONT, 0, 0));
+    main_->frmMain_Auto_Init();
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(main_->ControlHwnd(mainwin::cmdExit), WM_GETFONT, 0, 0)), before);
+}
+
+TEST_F(AboutWindowTest, OkHidesAndKeepsTheMenuTheTitleBarCloseUnloads) {
+    Ship({L"DEU", L"FRA"});
+    MakeMain();
+    // Pressed as soon as the modal display runs: the window is hidden, kept,
+    // and the main window usable again.
+    LoadAbout();
+    PostMessageW(about_->Hwnd(), WM_COMMAND, MAKEWPARAM(AboutWindow::kFirstControlId + aboutwin::cmdOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(about_->ControlHwnd(aboutwin::cmdOK)));
+    about_->ShowFromCommand(main_->Hwnd());
+    EXPECT_TRUE(about_->IsLoaded());
+    EXPECT_FALSE(IsWindowVisible(about_->Hwnd()));
+    EXPECT_TRUE(IsWindowEnabled(main_->Hwnd()));
+    EXPECT_EQ(MenuItems().size(), 2u);
+
+    // A library added meanwhile is not listed until the window is loaded again.
+    Ship({L"ESN"});
+    PostMessageW(about_->Hwnd(), WM_COMMAND, IDOK, 0);  // Enter
+    about_->ShowFromCommand(main_->Hwnd());
+    EXPECT_EQ(MenuItems().size(), 2u);
+
+    SendMessageW(about_->Hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(about_->IsLoaded());
+    EXPECT_FALSE(windows_.IsOpen(u"frmAbout"));
+    EXPECT_TRUE(IsWindowEnabled(main_->Hwnd()));
+    ASSERT_TRUE(about_->Load(main_->Hwnd()));
+    EXPECT_EQ(MenuItems().size(), 3u);
+    EXPECT_TRUE(windows_.IsOpen(u"frmAbout"));
+}
+
+}  // namespace
+}  // namespace fw::ui
