@@ -8,6 +8,9 @@
 #include "core/ShutDown.h"
 #include "core/Startup.h"
 #include "localize/LanguageState.h"
+#include "support/UpdateCheck.h"
+#include "support/UpdateSite.h"
+#include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "win32/ComApartment.h"
 #include "win32/Win32Clock.h"
@@ -16,6 +19,7 @@
 #include "win32/Win32ComFactory.h"
 #include "win32/Win32FileOpenDialog.h"
 #include "win32/Win32Files.h"
+#include "win32/Win32Internet.h"
 #include "win32/Win32MessageBoxes.h"
 #include "win32/Win32MessagePump.h"
 #include "win32/Win32ProcessControl.h"
@@ -40,6 +44,7 @@ int Run(HINSTANCE instance, Win32MessageBoxes& boxes, Win32ProcessControl& proce
     Win32ResourceStrings resources;
     Win32ComFactory com;
     Win32FileOpenDialog fileDialog;
+    Win32Internet internet;
 
     LanguageState language;
     RegistryAPI registryApi(registry, codePage);
@@ -62,11 +67,33 @@ int Run(HINSTANCE instance, Win32MessageBoxes& boxes, Win32ProcessControl& proce
                                     .process = process,
                                     .startupValues = [&]() -> const StartupValues& { return startup->Values(); },
                                     .initializeLanguages = {},
-                                    .launchUpdateScript = {},
+                                    .launchUpdateScript =
+                                        [&] {
+                                            LaunchUpdateScript(files, process, ProgramVersion(),
+                                                               kToolsWebSiteHost);
+                                        },
                                     .exit = [&] { ShutDown(runLog, process); },
+                                    .showHelp =
+                                        [&] {
+                                            HelpWindow help(instance, {.strings = strings,
+                                                                       .boxes = boxes,
+                                                                       .files = files,
+                                                                       .process = process});
+                                            help.ShowModal(gMainHwnd);
+                                        },
+                                    .checkForUpdatedVersion =
+                                        [&] {
+                                            CheckForUpdatedVersion({.internet = internet,
+                                                                    .codePage = codePage,
+                                                                    .boxes = boxes,
+                                                                    .process = process,
+                                                                    .files = files,
+                                                                    .host = kToolsWebSiteHost});
+                                        },
                                 });
     if (!window.Create()) RaiseLastError();
     gMainHwnd = window.Hwnd();
+    process.SetOwnerWindow(gMainHwnd);
 
     startup.emplace(com, registryApi, codePage, strings, boxes, window, lists, grid);
     switch (startup->Run()) {
