@@ -1,14 +1,19 @@
 #include "ui/BrowserHost.h"
 
-#include <mshtml.h>
-
 namespace fw::ui {
+namespace {
+
+// The HTML document class of the system's HTML engine (mshtml), spelt out:
+// the import libraries do not carry it.
+constexpr CLSID kClsidHtmlDocument = {0x25336920, 0x03F9, 0x11CF, {0x8F, 0xD0, 0x00, 0xAA, 0x00, 0x68, 0x6F, 0x13}};
+
+}  // namespace
 
 BrowserHost::~BrowserHost() { Destroy(); }
 
 bool BrowserHost::HtmlEngineAvailable() {
     IClassFactory* factory = nullptr;
-    if (FAILED(CoGetClassObject(CLSID_HTMLDocument, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+    if (FAILED(CoGetClassObject(kClsidHtmlDocument, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
                                 reinterpret_cast<void**>(&factory))))
         return false;
     factory->Release();

@@ -95,9 +95,11 @@ TEST_F(HelpWindowTest, HostsTheBrowserAndSendsItToTheHelpFileInTheProgramsFolder
     GetWindowRect(embedding, &r);
     MapWindowPoints(nullptr, w->Hwnd(), reinterpret_cast<POINT*>(&r), 2);
     const int dpi = w->Dpi();
-    EXPECT_EQ(r.left, TwipsToPixels(w->BrowserPlace().left, dpi));
-    EXPECT_EQ(r.right - r.left, TwipsToPixels(w->BrowserPlace().width, dpi));
-    EXPECT_EQ(r.bottom - r.top, TwipsToPixels(w->BrowserPlace().height, dpi));
+    const TwipsRect b = w->BrowserPlace();
+    EXPECT_EQ(r.left, TwipsToPixels(b.left, dpi));
+    EXPECT_EQ(r.top, TwipsToPixels(b.top, dpi));
+    EXPECT_EQ(r.right, TwipsToPixels(b.left + b.width, dpi));
+    EXPECT_EQ(r.bottom, TwipsToPixels(b.top + b.height, dpi));
     EXPECT_FALSE(IsWindowVisible(w->ControlAt(cmdOpenInBrowser)));
     EXPECT_EQ(fw::testing::FindOwnDialog(), nullptr) << "no prompt of any kind";
 }

@@ -151,7 +151,7 @@ TEST_F(UpdateCheckMenuTest, ReportsEachOutcomeOfTheLocalServersPage) {
         }
         const std::wstring host(host_.begin(), host_.end());
         std::wstring expected = c.text;
-        expected.replace(expected.find(L"{host}"), 6, host);
+        if (const size_t at = expected.find(L"{host}"); at != std::wstring::npos) expected.replace(at, 6, host);
 
         const Answered seen = Check(c.button);
         EXPECT_EQ(seen.caption, c.caption);
