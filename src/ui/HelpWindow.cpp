@@ -5,6 +5,12 @@
 #include "localize/FerrowindResCONST.h"
 #include "support/HelpPage.h"
 #include "ui/Controls.h"
+#if __has_include("FerrowindRes.h")
+#include "FerrowindRes.h"
+#endif
+#ifndef IDI_FERROWIND
+#define IDI_FERROWIND 1
+#endif
 
 namespace fw::ui {
 namespace {
@@ -31,7 +37,8 @@ RECT HelpWindow::PixelRect(TwipsRect r) const {
 
 bool HelpWindow::Create(HWND owner) {
     owner_ = owner;
-    if (!CreateBaseWindow({.className = kClassName, .owner = owner, .caption = L"Ferrowind"})) return false;
+    if (!CreateBaseWindow({.className = kClassName, .iconId = IDI_FERROWIND, .owner = owner, .caption = L"Ferrowind"}))
+        return false;
     CreateControls(kFallbackControls, kFirstControlId);
     SetControlText(lblNoViewer, kNoViewerText);
     SetControlText(cmdOpenInBrowser, kOpenInBrowserCaption);
@@ -67,7 +74,9 @@ void HelpWindow::ShowModal(HWND owner) {
             break;
         }
         if (got < 0) break;
-        if (IsDialogMessageW(Hwnd(), &msg)) continue;
+        // The keyboard moves between the fallback's controls; the browser
+        // takes its keys itself.
+        if (!HasBrowser() && IsDialogMessageW(Hwnd(), &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
