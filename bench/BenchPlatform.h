@@ -54,6 +54,8 @@ struct Quiet : fw::IMessageBoxes, fw::IResourceStrings, fw::IMessagePump, fw::IC
     int AnsiCode(char16_t c) override { return c; }
     void EndProgram() override {}
     void OpenInNotepad(const fw::Text&) override {}
+    void StartScriptMinimized(const fw::Text&, const fw::Text&) override {}
+    bool OpenWebAddress(const fw::Text&, const fw::Text&) override { return false; }
 };
 
 struct NoFiles : fw::IFiles {

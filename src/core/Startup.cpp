@@ -36,14 +36,24 @@ StartupOutcome Startup::Run() {
                 e.Description());
         return StartupOutcome::EndNow;
     }
+    StartupOutcome outcome;
     try {
-        return OpenSession();
+        outcome = OpenSession();
     } catch (const std::exception& failure) {
         const AppError e = AsAppError(failure);
         Message(strings_.myLoadResString(IDS_CANNOT_LOG_ON));
         Message(strings_.myLoadResString(IDS_ERROR_EQUALS) + e.Description());
         return StartupOutcome::EndNow;
     }
+    // The script hook is silent: none of its failures may reach the error
+    // path above or end the program.
+    if (outcome == StartupOutcome::Started) {
+        try {
+            host_.LaunchUpdateScript();
+        } catch (...) {
+        }
+    }
+    return outcome;
 }
 
 bool Startup::CheckServer() {
@@ -96,7 +106,6 @@ StartupOutcome Startup::OpenSession() {
     grid_.SetCols(kGridColumnCount);
 
     host_.ShowMainWindow();
-    host_.LaunchUpdateScript();
     return StartupOutcome::Started;
 }
 

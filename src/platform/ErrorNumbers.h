@@ -5,6 +5,7 @@
 
 namespace fw {
 
+inline constexpr int32_t kErrInvalidProcedureCall = 5;
 inline constexpr int32_t kErrOverflow = 6;
 inline constexpr int32_t kErrOutOfMemory = 7;
 inline constexpr int32_t kErrSubscriptOutOfRange = 9;
@@ -33,6 +34,7 @@ struct ErrorText {
 };
 
 inline constexpr ErrorText kErrorTexts[] = {
+    {kErrInvalidProcedureCall, u"Invalid procedure call or argument"},
     {kErrOverflow, u"Overflow"},
     {kErrOutOfMemory, u"Out of memory"},
     {kErrSubscriptOutOfRange, u"Subscript out of range"},

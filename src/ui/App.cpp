@@ -10,7 +10,10 @@
 #include "localize/LanguageState.h"
 #include "localize/Languages.h"
 #include "localize/OpenWindows.h"
+#include "support/UpdateCheck.h"
+#include "support/UpdateSite.h"
 #include "ui/AboutWindow.h"
+#include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "win32/ComApartment.h"
 #include "win32/Win32Clock.h"
@@ -19,6 +22,7 @@
 #include "win32/Win32ComFactory.h"
 #include "win32/Win32FileOpenDialog.h"
 #include "win32/Win32Files.h"
+#include "win32/Win32Internet.h"
 #include "win32/Win32LanguageServices.h"
 #include "win32/Win32MessageBoxes.h"
 #include "win32/Win32MessagePump.h"
@@ -44,12 +48,14 @@ int Run(HINSTANCE instance, Win32MessageBoxes& boxes, Win32ProcessControl& proce
     Win32ResourceStrings resources;
     Win32ComFactory com;
     Win32FileOpenDialog fileDialog;
+    Win32Internet internet;
     Win32LanguageServices languageServices;
 
     LanguageState language;
     // The open windows and the windows' initialisers by name, which the
     // language switch calls as <window>_Auto_Init.
     OpenWindows windows;
+    HelpWindow* openHelp = nullptr;  // the help window while it is shown
     Languages languages(language, languageServices, files, boxes, [&] { windows.SetFormFontsOfAll(); });
     RegistryAPI registryApi(registry, codePage);
     StringTable strings(resources, boxes, language.gLanguageLibrary);
@@ -79,19 +85,55 @@ int Run(HINSTANCE instance, Win32MessageBoxes& boxes, Win32ProcessControl& proce
                                     .process = process,
                                     .startupValues = [&]() -> const StartupValues& { return startup->Values(); },
                                     .initializeLanguages = [&] { languages.InitalizeLanguages(); },
-                                    .launchUpdateScript = {},
+                                    .launchUpdateScript =
+                                        [&] {
+                                            LaunchUpdateScript(files, process, ProgramVersion(),
+                                                               kToolsWebSiteHost);
+                                        },
                                     .exit = [&] { ShutDown(runLog, process); },
+                                    .showHelp =
+                                        [&] {
+                                            HelpWindow help(instance, {.strings = strings,
+                                                                       .boxes = boxes,
+                                                                       .files = files,
+                                                                       .process = process,
+                                                                       .languageId = [&] {
+                                                                           return language.gLanguageID;
+                                                                       }});
+                                            // Open while shown, so a language switch reaches it.
+                                            openHelp = &help;
+                                            windows.Open({.name = u"frmHelp",
+                                                          .setFormFonts = [&] {
+                                                              help.SetFormFonts(language.gLanguageID);
+                                                          },
+                                                          .refresh = [&] { help.RefreshControls(); }});
+                                            help.ShowModal(gMainHwnd);
+                                            windows.Close(u"frmHelp");
+                                            openHelp = nullptr;
+                                        },
                                     .showAbout = [&] { about.ShowFromCommand(gMainHwnd); },
+                                    .checkForUpdatedVersion =
+                                        [&] {
+                                            CheckForUpdatedVersion({.internet = internet,
+                                                                    .codePage = codePage,
+                                                                    .boxes = boxes,
+                                                                    .process = process,
+                                                                    .files = files,
+                                                                    .host = kToolsWebSiteHost});
+                                        },
                                     .languageId = [&] { return language.gLanguageID; },
                                 });
     if (!window.Create()) RaiseLastError();
     gMainHwnd = window.Hwnd();
+    process.SetOwnerWindow(gMainHwnd);
     windows.Open({.name = u"frmMain",
                   .setFormFonts = [&] { window.SetFormFonts(language.gLanguageID); },
                   .refresh = [&] { window.RefreshControls(); }});
     windows.AddInitialiser(u"frmMain_Auto_Init", [&] { window.frmMain_Auto_Init(); });
     windows.AddInitialiser(u"frmAbout_Auto_Init", [&] { about.frmAbout_Auto_Init(); });
-    // frmHelp_Auto_Init: the help window's, registered with that window.
+    windows.AddInitialiser(u"frmHelp_Auto_Init", [&] {
+        if (openHelp) openHelp->frmHelp_Auto_Init();
+    });
 
     startup.emplace(com, registryApi, codePage, strings, boxes, window, lists, grid);
     switch (startup->Run()) {

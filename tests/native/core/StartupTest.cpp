@@ -31,13 +31,17 @@ Text English(int32_t id) {
 struct RecordingHost : IStartupHost {
     std::vector<std::string> calls;
     std::function<void()> onShow;
+    std::function<void()> onLaunch;
     void InitalizeLanguages() override { calls.push_back("InitalizeLanguages"); }
     void frmMain_Auto_Init() override { calls.push_back("frmMain_Auto_Init"); }
     void ShowMainWindow() override {
         calls.push_back("ShowMainWindow");
         if (onShow) onShow();
     }
-    void LaunchUpdateScript() override { calls.push_back("LaunchUpdateScript"); }
+    void LaunchUpdateScript() override {
+        calls.push_back("LaunchUpdateScript");
+        if (onLaunch) onLaunch();
+    }
 };
 
 // A healthy version-4 directory; tests change what they are about.
@@ -280,6 +284,14 @@ TEST_F(StartupTest, WindowFailureAfterItIsShownStillTakesTheErrorPath) {
     host.onShow = [] { throw AppError(7, u"Out of memory"); };
     EXPECT_EQ(Run(), StartupOutcome::EndNow);
     EXPECT_EQ(boxes.Texts(), (std::vector<Text>{English(IDS_CANNOT_LOG_ON), u"Error=Out of memory"}));
+}
+
+TEST_F(StartupTest, ScriptHookFailureIsSilentAndTheProgramGoesOn) {
+    Load(HealthyFixture());
+    host.onLaunch = [] { throw AppError(53, u"File not found"); };
+    EXPECT_EQ(Run(), StartupOutcome::Started);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(values.gNotifier);
 }
 
 TEST_F(StartupTest, ServerOlderThanVersion3IsRefusedOnceTheSessionIsOpen) {

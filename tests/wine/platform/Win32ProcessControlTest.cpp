@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include "fakes/FakeFiles.h"
+#include "support/UpdateCheck.h"
 
 namespace fw {
 namespace {
@@ -71,6 +77,96 @@ TEST(Win32ProcessControl, OpensTheSystemsNotepadMaximizedWithoutWaiting) {
         CloseHandle(p);
     }
     DeleteFileW(file.c_str());
+}
+
+// The start-up hook against real scripts: a folder whose name has blanks and
+// an ampersand, and a planted test.bat in the current folder that must never
+// run in its place.
+class UpdateScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        base_ = std::filesystem::path(temp) / L"ferrowind script test";
+        std::filesystem::remove_all(base_);
+        program_ = base_ / L"Program Files & Tools" / L"Ferrowind";
+        elsewhere_ = base_ / L"current";
+        std::filesystem::create_directories(program_);
+        std::filesystem::create_directories(elsewhere_);
+        wchar_t cwd[MAX_PATH];
+        GetCurrentDirectoryW(MAX_PATH, cwd);
+        oldCwd_ = cwd;
+        // A script of the same name where the search path would find it.
+        WriteScript(elsewhere_ / L"test.bat", elsewhere_ / L"planted ran.txt");
+        SetCurrentDirectoryW(elsewhere_.c_str());
+    }
+    void TearDown() override {
+        SetCurrentDirectoryW(oldCwd_.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(base_, ignored);
+    }
+
+    // A script that writes its arguments, each in brackets, to `output`.
+    static void WriteScript(const std::filesystem::path& script, const std::filesystem::path& output) {
+        std::ofstream(script, std::ios::binary) << "@echo off\r\necho [%0] [%1] [%2] [%3]> \"" << output.string()
+                                                 << "\"\r\n";
+    }
+    static std::string WaitForFile(const std::filesystem::path& file, int tries) {
+        for (int i = 0; i < tries; ++i) {
+            if (std::filesystem::exists(file)) {
+                Sleep(200);  // let the script finish writing
+                std::ifstream in(file, std::ios::binary);
+                std::ostringstream s;
+                s << in.rdbuf();
+                return s.str();
+            }
+            Sleep(100);
+        }
+        return {};
+    }
+    FakeFiles Files() const {
+        FakeFiles files;
+        files.programFolder = Text(reinterpret_cast<const char16_t*>(program_.wstring().c_str()));
+        return files;
+    }
+
+    std::filesystem::path base_, program_, elsewhere_;
+    std::wstring oldCwd_;
+    Win32ProcessControl process_;
+};
+
+TEST_F(UpdateScriptTest, RunsTheProgramFoldersScriptWithTheVersionAndTheAddress) {
+    WriteScript(program_ / L"test.bat", program_ / L"ran.txt");
+    FakeFiles files = Files();
+    LaunchUpdateScript(files, process_, {3, 0, 19}, u"127.0.0.1:8080");
+
+    const std::string ran = WaitForFile(program_ / L"ran.txt", 150);
+    EXPECT_EQ(ran, "[\"" + (program_ / L"test.bat").string() +
+                       "\"] [3.0.19] [http://127.0.0.1:8080/APP_ferrowind_30.htm] []\r\n");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere_ / L"planted ran.txt"));
+}
+
+TEST_F(UpdateScriptTest, WithoutTheScriptNothingRunsAndNothingIsRaised) {
+    FakeFiles files = Files();
+    EXPECT_NO_THROW(LaunchUpdateScript(files, process_, {3, 0, 19}, u"127.0.0.1:8080"));
+    // The adapter itself reports the missing file; the hook swallows it.
+    const Text script = files.programFolder + u"\\test.bat";
+    EXPECT_THROW(process_.StartScriptMinimized(script, u"\"" + script + u"\" 3.0.19 x"), AppError);
+    EXPECT_EQ(WaitForFile(elsewhere_ / L"planted ran.txt", 15), "");
+}
+
+TEST_F(UpdateScriptTest, AFolderWithAPercentSignIsRefused) {
+    const std::filesystem::path odd = base_ / L"100%PATH%";
+    std::filesystem::create_directories(odd);
+    WriteScript(odd / L"test.bat", odd / L"ran.txt");
+    const Text script = Text(reinterpret_cast<const char16_t*>((odd / L"test.bat").wstring().c_str()));
+    EXPECT_THROW(process_.StartScriptMinimized(script, u"\"" + script + u"\" 3.0.19 x"), AppError);
+    EXPECT_EQ(WaitForFile(odd / L"ran.txt", 10), "");
+}
+
+TEST(Win32ProcessControl, ScriptsRunInTheSystemsInterpreterTakingTheLineAsItIs) {
+    EXPECT_EQ(ScriptInterpreterCommandLine(u"C:\\windows\\system32", u"\"C:\\a b\\test.bat\" 3.0.19 http://h/p"),
+              u"\"C:\\windows\\system32\\cmd.exe\" /d /v:off /s /c \"\"C:\\a b\\test.bat\" 3.0.19 http://h/p\"");
 }
 
 }  // namespace

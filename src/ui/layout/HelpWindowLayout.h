@@ -1,0 +1,75 @@
+#pragma once
+// frmHelp as data: its design size, the browser control's place, and the
+// resize rule that keeps the browser filling the window down to a minimum
+// window size. All in twips.
+#include <array>
+#include <cstdint>
+
+#include "ui/layout/ControlTable.h"
+#include "ui/layout/Twips.h"
+
+namespace fw::helpwin {
+
+struct WindowSize {
+    int width;  // twips, outer
+    int height;
+    bool operator==(const WindowSize&) const = default;
+};
+
+inline constexpr WindowSize kDesignOuter{9405, 8040};
+inline constexpr WindowSize kMinOuter{2500, 2400};
+inline constexpr TwipsRect kDesignBrowser{120, 180, 9015, 7635};
+
+// The rule is written for the outer size; as for the main window, the outer
+// size is the client size plus fixed allowances, so the rule places the
+// browser the same way whatever the frame's theme. With these the browser
+// keeps equal margins left and right and reaches the client's bottom edge.
+inline constexpr int kOuterAllowanceWidth = 0;
+inline constexpr int kOuterAllowanceHeight = 399;
+
+inline constexpr WindowSize OuterFromClient(WindowSize client) {
+    return {client.width + kOuterAllowanceWidth, client.height + kOuterAllowanceHeight};
+}
+inline constexpr WindowSize ClientFromOuter(WindowSize outer) {
+    return {outer.width - kOuterAllowanceWidth, outer.height - kOuterAllowanceHeight};
+}
+
+struct Placement {
+    WindowSize outer;  // the corrected window size
+    TwipsRect browser;
+};
+
+// The Resize event: a minimized window keeps its browser where it is;
+// otherwise the window is at least 2500 x 2400 and the browser lies at
+// (100, 1), 200 narrower and 400 shorter than the window.
+Placement ApplyResize(WindowSize outer, bool minimized, TwipsRect browser);
+
+// Shown instead of the browser when it cannot be created: what happened, in
+// plain words, and a button that opens the page in the default browser.
+// Their texts are fixed English, like the update check's messages.
+enum Id : int { lblNoViewer, cmdOpenInBrowser, kControlCount };
+
+struct ControlSpec {
+    Id id;
+    const char* name;
+    layout::Kind kind;
+    int parent;
+    int captionId;
+    uint32_t flags;
+};
+
+inline constexpr std::array<ControlSpec, kControlCount> kFallbackControls = {{
+    {lblNoViewer, "lblNoViewer", layout::Kind::Label, layout::kNoParent, layout::kNoCaption, layout::kHidden},
+    {cmdOpenInBrowser, "cmdOpenInBrowser", layout::Kind::Button, layout::kNoParent, layout::kNoCaption,
+     layout::kHidden | layout::kGroupStart},
+}};
+
+inline constexpr char16_t kNoViewerText[] =
+    u"The help page cannot be shown in this window: this system has no web page viewer that the program can "
+    u"use here. You can read the same page in your web browser.";
+inline constexpr char16_t kOpenInBrowserCaption[] = u"Open in Web Browser";
+
+// The fallback's controls, in the browser's place.
+TwipsRect FallbackPlace(Id id, TwipsRect browser);
+
+}  // namespace fw::helpwin

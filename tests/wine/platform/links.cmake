@@ -1,0 +1,1 @@
+target_link_libraries(wine_platform_tests PRIVATE ws2_32)
