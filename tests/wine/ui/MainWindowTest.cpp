@@ -71,6 +71,10 @@ public:
         asked = request;
         return answer;
     }
+    std::optional<Text> ShowSave(const FileOpenRequest& request) override {
+        asked = request;
+        return answer;
+    }
 };
 
 class MainWindowTest : public ::testing::Test {
