@@ -1,8 +1,10 @@
 // The real Ferrowind.exe against the stand-in: each row's result after a run
-// with failures, Select Failed and the retry of only those rows, and a long
-// run stopped between two subscribers, by Stop and by Exit.
+// with failures, Select Failed and the retry of only those rows, a long run
+// stopped between two subscribers (by Stop and by Exit), and the grid saved
+// as a CSV file and read back through the CSV source.
 #include <windows.h>
 #include <commctrl.h>
+#include <dlgs.h>
 
 #include <gtest/gtest.h>
 
@@ -64,7 +66,7 @@ std::vector<std::string> CallAliases(const std::string& journal, const std::stri
     return aliases;
 }
 
-class RetryAndStopProgram : public ProgramTest {
+class WorkingListProgram : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
@@ -135,7 +137,7 @@ protected:
     HWND main_ = nullptr;
 };
 
-TEST_F(RetryAndStopProgram, FailuresShowRowByRowAndSelectFailedRetriesOnlyThem) {
+TEST_F(WorkingListProgram, FailuresShowRowByRowAndSelectFailedRetriesOnlyThem) {
     ASSERT_NO_FATAL_FAILURE(Start(kFailures, 4));
     EXPECT_EQ(WindowText(Ctl(cmdSelectFailed)), L"Select Failed");
     EXPECT_FALSE(IsWindowEnabled(Ctl(cmdSelectFailed)));
@@ -164,7 +166,7 @@ TEST_F(RetryAndStopProgram, FailuresShowRowByRowAndSelectFailedRetriesOnlyThem) 
 // A long resync run, stopped by the Stop button and then by Exit: it ends
 // after the subscriber in progress (both its resyncs made), with the stop in
 // the log before the completion line.
-TEST_F(RetryAndStopProgram, ALongRunStopsBetweenTwoSubscribers) {
+TEST_F(WorkingListProgram, ALongRunStopsBetweenTwoSubscribers) {
     constexpr int kRows = 40;
     ASSERT_NO_FATAL_FAILURE(Start(LongDirectory(kRows), kRows));
     EXPECT_FALSE(IsWindowVisible(Ctl(cmdStop)));
@@ -184,6 +186,7 @@ TEST_F(RetryAndStopProgram, ALongRunStopsBetweenTwoSubscribers) {
             EXPECT_EQ(MessageBoxText(ask),
                       L"A run is in progress. Stop it after the current subscriber and exit when it has ended?");
             PressOk(ask);
+            ASSERT_TRUE(WaitUntil([&] { return !IsWindow(ask); }, 10000));
         } else {
             PostMessageW(Ctl(cmdStop), BM_CLICK, 0, 0);
         }
@@ -212,6 +215,55 @@ TEST_F(RetryAndStopProgram, ALongRunStopsBetweenTwoSubscribers) {
             EXPECT_TRUE(program_->Running());
         }
     }
+}
+
+TEST_F(WorkingListProgram, ASavedListReadsBackAsTheSameGrid) {
+    ASSERT_NO_FATAL_FAILURE(Start(kFailures, 4));
+    PostMessageW(Ctl(cmdLogOutUsers), BM_CLICK, 0, 0);
+    FinishRun();  // results to save with the rows
+    std::vector<std::vector<std::wstring>> shown;
+    for (int i = 0; i < Items(); ++i) {
+        std::vector<std::wstring> cells;
+        for (int sub = 1; sub < kResultItem; ++sub) cells.push_back(Cell(i, sub));
+        shown.push_back(cells);
+    }
+
+    const std::wstring path = dir_ + L"\\saved list.csv";
+    DeleteFileW(path.c_str());
+    EXPECT_EQ(WindowText(Ctl(cmdSaveList)), L"Save list...");
+    PostMessageW(Ctl(cmdSaveList), BM_CLICK, 0, 0);
+    HWND dialog = program_->WaitForMessageBox(kTimeout);
+    ASSERT_NE(dialog, nullptr) << "no save dialog";
+    Sleep(300);  // let the dialog fill in its controls
+    EXPECT_EQ(WindowText(dialog), L"Save the grid as a CSV file");
+    HWND name = GetDlgItem(dialog, cmb13) ? GetDlgItem(dialog, cmb13) : GetDlgItem(dialog, edt1);
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; },
+                          20000));
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(file.substr(0, file.find("\r\n")),
+              "alias,Display Name,First Name,Last Name,Extension,Home Server,COS,Result");
+    EXPECT_NE(file.find("\r\nadoe,"), std::string::npos) << file;
+    EXPECT_NE(file.find(",Failed: -2147467259 Notifier busy\r\n"), std::string::npos) << file;
+
+    Press(cmdClearGrid);
+    ASSERT_EQ(Items(), 0);
+    EXPECT_FALSE(IsWindowVisible(Ctl(lblCsvStatus)));
+    SetWindowTextW(Ctl(txtCSVPath), path.c_str());
+    Press(optSubscribersInCSV);
+    Press(cmdView);
+    ASSERT_EQ(Items(), 4);
+    for (int i = 0; i < Items(); ++i) {
+        SCOPED_TRACE(i);
+        for (int sub = 1; sub < kResultItem; ++sub) EXPECT_EQ(Cell(i, sub), shown[static_cast<size_t>(i)][static_cast<size_t>(sub - 1)]);
+        EXPECT_EQ(Cell(i, kResultItem), L"");
+    }
+    EXPECT_TRUE(IsWindowVisible(Ctl(lblCsvStatus)));
+    EXPECT_EQ(WindowText(Ctl(lblCsvStatus)),
+              L"CSV file: 4 lines read, 4 rows added; not found: 0, ambiguous: 0, refused: 0, already in the grid: 0.");
+    EXPECT_TRUE(IsWindowVisible(Ctl(cmdCsvDetails)));
 }
 
 }  // namespace
