@@ -163,7 +163,7 @@ TEST_F(WorkingListProgram, FailuresShowRowByRowAndSelectFailedRetriesOnlyThem) {
     EXPECT_TRUE(program_->Running());
 }
 
-// A long resync run, stopped by the Stop button and then by Exit: it ends
+// A long resync run, stopped by the Stop button, by Esc and by Exit: it ends
 // after the subscriber in progress (both its resyncs made), with the stop in
 // the log before the completion line.
 TEST_F(WorkingListProgram, ALongRunStopsBetweenTwoSubscribers) {
@@ -171,8 +171,10 @@ TEST_F(WorkingListProgram, ALongRunStopsBetweenTwoSubscribers) {
     ASSERT_NO_FATAL_FAILURE(Start(LongDirectory(kRows), kRows));
     EXPECT_FALSE(IsWindowVisible(Ctl(cmdStop)));
 
-    for (const bool byExit : {false, true}) {
-        SCOPED_TRACE(byExit ? "Exit" : "Stop");
+    enum class By { Stop, Esc, Exit };
+    for (const By by : {By::Stop, By::Esc, By::Exit}) {
+        const bool byExit = by == By::Exit;
+        SCOPED_TRACE(by == By::Stop ? "Stop" : by == By::Esc ? "Esc" : "Exit");
         const size_t before = CallAliases(Journal(), "NotifierService.Resync").size();
         PostMessageW(Ctl(cmdResyncSubscribers), BM_CLICK, 0, 0);
         ASSERT_TRUE(WaitUntil([&] { return CallAliases(Journal(), "NotifierService.Resync").size() >= before + 5; },
@@ -187,6 +189,8 @@ TEST_F(WorkingListProgram, ALongRunStopsBetweenTwoSubscribers) {
                       L"A run is in progress. Stop it after the current subscriber and exit when it has ended?");
             PressOk(ask);
             ASSERT_TRUE(WaitUntil([&] { return !IsWindow(ask); }, 10000));
+        } else if (by == By::Esc) {
+            PostMessageW(Ctl(myGrid), WM_KEYDOWN, VK_ESCAPE, 0);
         } else {
             PostMessageW(Ctl(cmdStop), BM_CLICK, 0, 0);
         }
