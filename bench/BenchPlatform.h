@@ -22,6 +22,7 @@ struct Window : fw::IGridView, fw::ISelectionView, fw::IRunView {
     void SetUsersInGrid(const fw::Text&) override {}
     void EnableLogOut(bool) override {}
     void EnableResync(bool) override {}
+    void EnableSelectFailed(bool) override {}
     fw::SelectionInput ReadSelection() override { return {}; }
     void SetHourglass(bool) override {}
     void ResetToAllSubscribers() override {}
@@ -34,6 +35,8 @@ struct Window : fw::IGridView, fw::ISelectionView, fw::IRunView {
     void SetProgressMax(int) override {}
     int ProgressValue() override { return value; }
     void RepaintProgress() override {}
+    void OfferStop(bool) override {}
+    bool StopRequested() override { return false; }
     int value = 0;
     std::vector<Clock::time_point> marks;
 };
@@ -64,6 +67,7 @@ struct NoFiles : fw::IFiles {
     void WriteLine(fw::FileNumber, std::string_view) override {}
     void Close(fw::FileNumber) override {}
     std::string ReadAllBytes(const fw::Text&) override { return {}; }
+    void WriteAllBytes(const fw::Text&, std::string_view) override {}
     std::vector<fw::Text> ListFolder(const fw::Text&) override { return {}; }
     fw::Text ProgramFolder() override { return {}; }
     fw::Text ProgramFileName() override { return {}; }

@@ -56,6 +56,7 @@ public:
     }
     void Close(fw::FileNumber) override { out_.close(); }
     std::string ReadAllBytes(const fw::Text&) override { return {}; }
+    void WriteAllBytes(const fw::Text&, std::string_view) override {}
     std::vector<fw::Text> ListFolder(const fw::Text&) override { return {}; }
     fw::Text ProgramFolder() override { return {}; }
     fw::Text ProgramFileName() override { return {}; }
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
 
     serverTime = {};
     const auto start = Clock::now();
-    fw::RunLogout({session, notifier, model, window, log, quiet, quiet, quiet, strings, quiet});
+    fw::RunLogout({session, notifier, model, grid, window, log, quiet, quiet, quiet, strings, quiet});
     const double total = Seconds(Clock::now() - start);
     const double server_s = Seconds(serverTime);
     const auto bytes = std::filesystem::file_size(logPath);

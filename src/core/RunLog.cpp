@@ -59,12 +59,16 @@ std::optional<AppError> RunLog::OpenRunLog() {
     // The search hint above was counted; a run's count starts after its header.
     gErrorCount_ = 0;
     lostLines_ = 0;
+    lastProblem_.clear();
     return failure;
 }
 
 void RunLog::WriteLogLine(TextView line) {
     // Counted first, so a line that cannot be written still shows in the count.
-    if (ContainsNoCase(line, kErrorMarker)) ++gErrorCount_;
+    if (ContainsNoCase(line, kErrorMarker)) {
+        ++gErrorCount_;
+        lastProblem_ = line;
+    }
     try {
         files_.WriteLine(gLogFile_, codePage_.ToAnsi(line));
     } catch (...) {

@@ -32,6 +32,8 @@ public:
     int64_t gErrorCount() const { return gErrorCount_; }
     // Lines since the last header that could not be written.
     int64_t LostLines() const { return lostLines_; }
+    // The last line holding "(error)" since the last header; empty if none.
+    const Text& LastProblemLine() const { return lastProblem_; }
 
     // Closes any open log, reopens the file for appending under a free file
     // number, writes the header and resets the counts. Goes on whatever
@@ -57,6 +59,7 @@ private:
     FileNumber gLogFile_ = 0;
     int64_t gErrorCount_ = 0;
     int64_t lostLines_ = 0;
+    Text lastProblem_;
 };
 
 // The header's version text: each number as text with a leading blank when it

@@ -74,4 +74,34 @@ inline constexpr int32_t IDS_CHECK_FOR_UPDATE = 102;
 inline constexpr int32_t IDS_LINES_NOT_LOGGED = 103;
 inline constexpr int32_t IDS_LOG_NOT_OPENED = 104;
 
+// Beyond the original table: each row's result, Stop, Save list and what a
+// CSV add read.
+inline constexpr int32_t IDS_COL_RESULT = 105;
+inline constexpr int32_t IDS_SELECT_FAILED = 106;
+inline constexpr int32_t IDS_RESULT_DONE = 107;
+inline constexpr int32_t IDS_RESULT_DONE_LAMP_OFF = 108;
+inline constexpr int32_t IDS_RESULT_NOT_FOUND = 109;
+inline constexpr int32_t IDS_RESULT_NOT_SUBSCRIBER = 110;
+inline constexpr int32_t IDS_RESULT_FAILED = 111;
+inline constexpr int32_t IDS_STOP = 112;
+inline constexpr int32_t IDS_STOP_BEFORE_EXIT = 113;
+inline constexpr int32_t IDS_SAVE_LIST = 114;
+inline constexpr int32_t IDS_SAVE_LIST_TITLE = 115;
+inline constexpr int32_t IDS_SAVE_LIST_FAILED = 116;
+inline constexpr int32_t IDS_CSV_STATUS = 117;
+inline constexpr int32_t IDS_CSV_DETAILS = 118;
+inline constexpr int32_t IDS_CSV_HEADER_REFUSED = 119;
+inline constexpr int32_t IDS_CSV_BOM_HINT = 120;
+inline constexpr int32_t IDS_CSV_LINE = 121;
+inline constexpr int32_t IDS_CSV_NOT_FOUND = 122;
+inline constexpr int32_t IDS_CSV_AMBIGUOUS = 123;
+inline constexpr int32_t IDS_CSV_NOT_LOADED = 124;
+inline constexpr int32_t IDS_CSV_OTHER_SERVER = 125;
+inline constexpr int32_t IDS_CSV_NO_CALL_HANDLER = 126;
+inline constexpr int32_t IDS_CSV_WRONG_KIND = 127;
+inline constexpr int32_t IDS_CSV_ALREADY_IN_GRID = 128;
+inline constexpr int32_t IDS_CSV_QUOTED = 129;
+inline constexpr int32_t IDS_CSV_MORE_LINES = 130;
+inline constexpr int32_t IDS_CSV_NOTHING_TO_LIST = 131;
+
 }  // namespace fw

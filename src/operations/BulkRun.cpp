@@ -76,6 +76,7 @@ private:
         return s_.grid.CheckState(row_, s_.grid.ColIndex(u"Selected")) == kTicked ? Row::ReadAlias : Row::AdvanceBar;
     }
     Row ReadAlias() {
+        processed_ = true;  // a tick that cannot be read counts as ticked
         alias_ = s_.grid.Cell(row_, s_.grid.ColIndex(u"Alias"));
         return Row::ReadObjectIdText;
     }
@@ -101,6 +102,7 @@ private:
     }
     Row CheckFound() { return subscriber_.IsNone() ? Row::WriteNoObject : Row::CheckType; }
     Row WriteNoObject() {
+        reached_ = RowResult::NotFound;
         s_.log.WriteLogLine(u"(error) No object returned from search for this object.  Skipping user and moving on.");
         return Row::AdvanceBar;
     }
@@ -109,11 +111,13 @@ private:
                                                                                          : afterSubscriberCheck_;
     }
     Row WriteNotSubscriber() {
+        reached_ = RowResult::NotSubscriber;
         s_.log.WriteLogLine(u"(error) Object returned is not a subscriber.  Skipping user and moving on...");
         return Row::AdvanceBar;
     }
     Row CheckLampBox() { return s_.view.ForceLampOffTicked() ? Row::ForceLampOff : Row::Logout; }
     Row ForceLampOff() {
+        lampForced_ = true;
         TurnMWIOffForUser(subscriber_, s_.notifier, s_.log);
         return Row::Logout;
     }
@@ -122,6 +126,7 @@ private:
         return Row::WriteLoggedOut;
     }
     Row WriteLoggedOut() {
+        reached_ = RowResult::Done;
         s_.log.WriteLogLine(u"          Logged user out of the notifier table.");
         return Row::AdvanceBar;
     }
@@ -138,6 +143,7 @@ private:
         return Row::WriteResynced;
     }
     Row WriteResynced() {
+        reached_ = RowResult::Done;
         s_.log.WriteLogLine(u"         Resynced user OK.");
         return Row::AdvanceBar;
     }
@@ -162,8 +168,52 @@ private:
             subscriber_ = FindByAlias();
             return;
         }
+        if (inRow_ && !rowFailure_) rowFailure_ = e;
         Report(u"(error) In log out users routine.  Error number=" + ToDecimal(e.Number()) +
                u" Description=" + e.Description());
+    }
+
+    void BeginRow() {
+        inRow_ = true;
+        processed_ = false;
+        lampForced_ = false;
+        reached_ = RowResult::None;
+        rowFailure_.reset();
+        errorsBefore_ = s_.log.gErrorCount();
+    }
+
+    // What the row's steps came to, for its Result cell. A row that added to
+    // the run's error count failed, even where its steps went on to the end.
+    void RecordRowResult() {
+        inRow_ = false;
+        if (!processed_) return;  // an unticked row keeps an empty result
+        Attempt([&] { s_.results.SetResult(row_, RowResultKind(), RowResultText()); });
+    }
+
+    RowResult RowResultKind() const {
+        if (reached_ == RowResult::NotFound || reached_ == RowResult::NotSubscriber) return reached_;
+        if (rowFailure_ || s_.log.gErrorCount() > errorsBefore_) return RowResult::Failed;
+        return lampForced_ ? RowResult::DoneLampOff : RowResult::Done;
+    }
+
+    Text RowResultText() {
+        switch (RowResultKind()) {
+            case RowResult::NotFound: return S(IDS_RESULT_NOT_FOUND);
+            case RowResult::NotSubscriber: return S(IDS_RESULT_NOT_SUBSCRIBER);
+            case RowResult::Failed:
+                return S(IDS_RESULT_FAILED) + (rowFailure_ ? ToDecimal(rowFailure_->Number()) + u" " +
+                                                                 rowFailure_->Description()
+                                                           : ProblemOf(s_.log.LastProblemLine()));
+            case RowResult::DoneLampOff: return S(IDS_RESULT_DONE_LAMP_OFF);
+            default: return S(IDS_RESULT_DONE);
+        }
+    }
+
+    // A problem line of the log without its marker.
+    static Text ProblemOf(TextView line) {
+        const size_t at = FoldCase(line).find(FoldCase(kErrorMarker));
+        if (at != TextView::npos) line.remove_prefix(at + std::size(kErrorMarker) - 1);
+        return TrimBlanks(line);
     }
 
     Subscriber FindByAlias() const {
@@ -210,6 +260,13 @@ private:
     Variant id_;
     Subscriber subscriber_;
     bool logClosed_ = false;
+    // The current row's outcome, as its steps reach it.
+    bool inRow_ = false;
+    bool processed_ = false;
+    bool lampForced_ = false;
+    RowResult reached_ = RowResult::None;
+    std::optional<AppError> rowFailure_;
+    int64_t errorsBefore_ = 0;
 };
 
 // The rows' "failed step -> continues with" rules. A failed test continues
@@ -266,13 +323,30 @@ void BulkRun::Run() {
         Attempt([&] { Tell(S(IDS_LOG_NOT_OPENED) + u"\r\n\r\n" + kRunLogPath + u"\r\n" + failure->Description()); });
         return;
     }
+    Attempt([&] { s_.results.ClearResults(); });
     Attempt([&] { s_.log.WriteLogLine(texts_.start + s_.clock.NowGeneralDateTime()); });
     Attempt([&] { s_.view.SetProgressMin(0); });
     Attempt([&] { s_.view.SetProgressValue(0); });
     Attempt([&] { s_.view.SetProgressMax(rows - 1); });
 
     const int lastRow = rows - 1;
-    for (row_ = 1; row_ <= lastRow; ++row_) RunSteps<BulkRun, Row>(*this, rowSteps_, Row::ReadTick, Row::Done);
+    Attempt([&] { s_.view.OfferStop(true); });
+    for (row_ = 1; row_ <= lastRow; ++row_) {
+        bool stop = false;
+        Attempt([&] { stop = s_.view.StopRequested(); });
+        if (stop) {
+            Attempt([&] {
+                s_.log.WriteLogLine(u"Stopped by the user after " + ToDecimal(row_ - 1) + u" of " +
+                                    ToDecimal(lastRow) + u" rows.");
+            });
+            break;
+        }
+        BeginRow();
+        RunSteps<BulkRun, Row>(*this, rowSteps_, Row::ReadTick, Row::Done);
+        RecordRowResult();
+    }
+    Attempt([&] { s_.view.OfferStop(false); });
+    Attempt([&] { s_.results.ResultsComplete(); });
 
     Attempt([&] {
         s_.log.WriteLogLine((texts_.breakBeforeComplete ? Text(u"\r\n") : Text()) + texts_.complete +

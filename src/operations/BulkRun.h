@@ -10,7 +10,7 @@
 #include "platform/LateObject.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProcessControl.h"
-#include "selection/GridModel.h"
+#include "selection/SubscriberGrid.h"
 
 namespace fw {
 
@@ -24,12 +24,18 @@ public:
     virtual void SetProgressMax(int value) = 0;
     virtual int ProgressValue() = 0;
     virtual void RepaintProgress() = 0;
+    // The Stop command is offered from the first row to the end of the
+    // rows; offering it clears any earlier request.
+    virtual void OfferStop(bool on) = 0;
+    // The user asked to stop (the window sets this while a run yields).
+    virtual bool StopRequested() = 0;
 };
 
 struct RunServices {
     const ObjectRef& session;   // gDirectorySession
     const ObjectRef& notifier;  // gNotifier
     const GridModel& grid;      // read only: a run changes neither rows nor ticks
+    IRowResults& results;       // each processed row's outcome
     IRunView& view;
     RunLog& log;
     IClock& clock;
@@ -40,6 +46,8 @@ struct RunServices {
 };
 
 // The Click handlers of cmdLogOutUsers and cmdResyncSubscribers. Never raise.
+// A stop requested while a run yields ends it before the next row, never
+// inside one row's steps.
 void RunLogout(const RunServices& services);
 void RunResync(const RunServices& services);
 

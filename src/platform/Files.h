@@ -23,6 +23,8 @@ public:
     virtual void WriteLine(FileNumber file, std::string_view bytes) = 0;
     virtual void Close(FileNumber file) = 0;
     virtual std::string ReadAllBytes(const Text& path) = 0;
+    // Creates or replaces the file with exactly these bytes.
+    virtual void WriteAllBytes(const Text& path, std::string_view bytes) = 0;
     virtual std::vector<Text> ListFolder(const Text& folder) = 0;  // file names with extension
     virtual Text ProgramFolder() = 0;                                // without trailing backslash
     virtual Text ProgramFileName() = 0;                              // without extension

@@ -82,6 +82,8 @@ class AddCommand {
 public:
     explicit AddCommand(const AddCommandServices& s) : s_(s) {}
 
+    std::optional<CsvReport> TakeReport() { return std::move(report_); }
+
     void Run() {
         s_.view.SetHourglass(true);
         s_.grid.SetRedraw(false);
@@ -276,42 +278,63 @@ private:
         } catch (const std::exception&) {
             return FileProblem(IDS_CSV_OPEN_FAILED);
         }
+        CsvReport& report = report_.emplace();
+        report.byteOrderMark = StartsWithByteOrderMark(bytes);
         const std::vector<std::string_view> lines = SplitCsvLines(bytes);
         std::optional<int> column;
         if (!lines.empty()) column = FindAliasColumn(OrDefault([&] { return s_.codePage.FromAnsi(lines[0]); }, Text()));
-        if (!column) return FileProblem(IDS_CSV_INVALID);
+        if (!column) {
+            report.headerRefused = true;
+            return FileProblem(IDS_CSV_INVALID);
+        }
 
         const ObjectRef subscribers = OrDefault([&] { return root_.Subscribers(); }, ObjectRef());
         for (size_t i = 1; i < lines.size(); ++i) {
+            ++report.linesRead;
+            std::optional<Text> alias;
+            std::optional<CsvMiss> miss;
             try {
-                CsvLine(subscribers, s_.codePage.FromAnsi(lines[i]), *column);
+                alias = AliasOfLine(s_.codePage.FromAnsi(lines[i]), *column);
+                if (alias) miss = CsvLine(subscribers, *alias);
             } catch (const std::exception&) {
-                // A line that cannot be read or split is passed over.
+                continue;  // a line that cannot be read or split is passed over
+            }
+            if (!alias) continue;
+            if (miss) {
+                report.missed.push_back({i + 1, *alias, *miss});
+            } else {
+                ++report.rowsAdded;
             }
         }
     }
 
-    void CsvLine(const ObjectRef& subscribers, TextView line, int column) {
-        const std::optional<Text> alias = AliasOfLine(line, column);
-        if (!alias) return;
+    // The line's subscriber offered to the grid; what kept it out, if anything.
+    std::optional<CsvMiss> CsvLine(const ObjectRef& subscribers, const Text& alias) {
         const SearchResult found(OrDefault(
-            [&] { return Invoke(subscribers, u"FindByAlias", {Variant(*alias)}).AsObject(); }, ObjectRef()));
-        if (found.IsNone()) return;
+            [&] { return Invoke(subscribers, u"FindByAlias", {Variant(alias)}).AsObject(); }, ObjectRef()));
+        if (found.IsNone()) return CsvMiss::NotFound;
         const int32_t count = OrDefault([&] { return found.Count(); }, 0);
-        if (count == 0) return;
+        if (count == 0) return CsvMiss::NotFound;
         if (count > 1) {
-            return Tell(s_.strings.myLoadResString(IDS_ALIAS_AMBIGUOUS) + *alias +
-                        s_.strings.myLoadResString(IDS_SKIPPING_USER));
+            Tell(s_.strings.myLoadResString(IDS_ALIAS_AMBIGUOUS) + alias + s_.strings.myLoadResString(IDS_SKIPPING_USER));
+            return CsvMiss::Ambiguous;
         }
         const Subscriber s(OrDefault([&] { return found.First(); }, ObjectRef()));
         if (s.IsNone()) {
-            return Tell(s_.strings.myLoadResString(IDS_USER_WITH_ALIAS) + *alias +
-                        s_.strings.myLoadResString(IDS_UNKNOWN_LOAD_ERROR));
+            Tell(s_.strings.myLoadResString(IDS_USER_WITH_ALIAS) + alias +
+                 s_.strings.myLoadResString(IDS_UNKNOWN_LOAD_ERROR));
+            return CsvMiss::NotLoaded;
         }
-        if (!IsLocal(s)) return;
+        if (!IsLocal(s)) return CsvMiss::OtherServer;
         const CallHandler h = CallHandlerOf(s);
-        if (h.IsNone()) return;
-        if (Qualifies(s)) s_.grid.AddSubscriberRow(s, h);
+        if (h.IsNone()) return CsvMiss::NoCallHandler;
+        if (!Qualifies(s)) return CsvMiss::WrongKind;
+        switch (s_.grid.AddSubscriberRow(s, h)) {
+            case RowOffer::Added: return std::nullopt;
+            case RowOffer::AlreadyInGrid: return CsvMiss::AlreadyInGrid;
+            case RowOffer::Refused: return CsvMiss::WrongKind;
+        }
+        return std::nullopt;
     }
 
     void Tell(const Text& text) { s_.boxes.Show(text, kProgramTitle, MsgButtons::Ok); }
@@ -323,10 +346,15 @@ private:
 
     const AddCommandServices& s_;
     DirectoryRoot root_;
+    std::optional<CsvReport> report_;  // the CSV source's, once its file opened
 };
 
 }  // namespace
 
-void RunAddCommand(const AddCommandServices& s) { AddCommand(s).Run(); }
+std::optional<CsvReport> RunAddCommand(const AddCommandServices& s) {
+    AddCommand command(s);
+    command.Run();
+    return command.TakeReport();
+}
 
 }  // namespace fw

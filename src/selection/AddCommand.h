@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/MessageBoxes.h"
+#include "selection/CsvReport.h"
 #include "selection/SelectionLists.h"
 #include "selection/SubscriberGrid.h"
 
@@ -49,7 +50,8 @@ struct AddCommandServices {
 };
 
 // The Click handler of cmdView. Never raises: a failing directory call skips
-// its candidate; invalid input ends with its message.
-void RunAddCommand(const AddCommandServices& s);
+// its candidate; invalid input ends with its message. For the CSV source,
+// what it read from a file it could open.
+std::optional<CsvReport> RunAddCommand(const AddCommandServices& s);
 
 }  // namespace fw

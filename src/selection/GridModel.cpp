@@ -5,7 +5,14 @@
 namespace fw {
 namespace {
 
-constexpr int kObjectIdCol = kGridColumnCount - 1;
+constexpr int ColumnOf(std::u16string_view key) {
+    for (int c = 0; c < kGridColumnCount; ++c)
+        if (key == kGridColumns[static_cast<size_t>(c)].key) return c;
+    return -1;
+}
+constexpr int kObjectIdCol = ColumnOf(u"objectid");
+constexpr int kResultCol = ColumnOf(u"result");
+static_assert(kObjectIdCol >= 0 && kResultCol >= 0);
 
 }  // namespace
 
@@ -88,6 +95,30 @@ int GridModel::AddRow(Text firstCell) {
 }
 
 bool GridModel::HasObjectIdText(TextView text) const { return objectIds_.contains(FoldCase(text)); }
+
+RowResult GridModel::Result(int row) const {
+    CheckCell(row, 0);
+    return rows_[static_cast<size_t>(row)].result;
+}
+
+void GridModel::SetResult(int row, RowResult result, Text text) {
+    if (row < 1) throw AppError(kErrInvalidPropertyIndex);  // the header has no result
+    SetCell(row, kResultCol, std::move(text));
+    rows_[static_cast<size_t>(row)].result = result;
+}
+
+void GridModel::ClearResults() {
+    for (size_t r = 1; r < rows_.size(); ++r) {
+        rows_[r].result = RowResult::None;
+        rows_[r].cells[kResultCol].clear();
+    }
+}
+
+bool GridModel::HasResults() const {
+    for (size_t r = 1; r < rows_.size(); ++r)
+        if (rows_[r].result != RowResult::None) return true;
+    return false;
+}
 
 void GridModel::SetCurrent(int row, int col) {
     CheckCell(row, col);

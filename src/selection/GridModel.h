@@ -13,6 +13,13 @@ namespace fw {
 
 inline constexpr int kNoHeaderId = -1;
 
+// The outcome a run recorded for a row; None until a run processed it.
+enum class RowResult : uint8_t { None, Done, DoneLampOff, NotFound, NotSubscriber, Failed };
+
+inline constexpr bool IsFailure(RowResult r) {
+    return r == RowResult::NotFound || r == RowResult::NotSubscriber || r == RowResult::Failed;
+}
+
 // Everything the program knows about a column, in one place: its key (any
 // letter case finds it), its header (a string id, or a fixed text), its
 // width, whether the grid shows it and whether its cells are check boxes.
@@ -25,7 +32,7 @@ struct GridColumn {
     bool checkBox;
 };
 
-inline constexpr int kGridColumnCount = 10;
+inline constexpr int kGridColumnCount = 11;
 inline constexpr std::array<GridColumn, kGridColumnCount> kGridColumns = {{
     {u"", kNoHeaderId, u"", 180, false, false},
     {u"selected", kNoHeaderId, u"", 240, true, true},
@@ -37,6 +44,8 @@ inline constexpr std::array<GridColumn, kGridColumnCount> kGridColumns = {{
     {u"homeserver", IDS_COL_HOME_SERVER, u"", 1770, true, false},
     {u"cos", IDS_COL_COS, u"", 1605, true, false},
     {u"objectid", kNoHeaderId, u"ObjectID", 960, false, false},
+    // What the last run did with the row; written by the runs only.
+    {u"result", IDS_COL_RESULT, u"", 2400, true, false},
 }};
 
 // Check states of a check-box cell.
@@ -71,6 +80,13 @@ public:
     int CurrentCol() const { return currentCol_; }
     void SetCurrent(int row, int col);
 
+    // The run's outcome for a row, with the text its Result cell shows.
+    RowResult Result(int row) const;
+    void SetResult(int row, RowResult result, Text text);
+    // Every row back to no result, its Result cell empty.
+    void ClearResults();
+    bool HasResults() const;
+
     bool Redraw() const { return redraw_; }
     void SetRedraw(bool on) { redraw_ = on; }
 
@@ -78,6 +94,7 @@ private:
     struct Row {
         std::array<Text, kGridColumnCount> cells;
         std::array<uint8_t, kGridColumnCount> checks{};
+        RowResult result = RowResult::None;
     };
     void CheckCell(int row, int col) const;
     void Unindex(const Text& objectIdText);

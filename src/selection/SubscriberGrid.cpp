@@ -31,11 +31,11 @@ void SubscriberGrid::WriteCell(int row, TextView key, Text text) {
     }
 }
 
-void SubscriberGrid::AddSubscriberRow(const Subscriber& subscriber, const CallHandler& callHandler) {
+RowOffer SubscriberGrid::AddSubscriberRow(const Subscriber& subscriber, const CallHandler& callHandler) {
     try {
-        if (subscriber.Get(tag::SubscriberKind).AsInt16() == kKindRefused) return;
+        if (subscriber.Get(tag::SubscriberKind).AsInt16() == kKindRefused) return RowOffer::Refused;
     } catch (const std::exception&) {
-        return;  // a kind that cannot be read refuses the subscriber
+        return RowOffer::Refused;  // a kind that cannot be read refuses the subscriber
     }
 
     const Text alias = TextOrEmpty([&] { return subscriber.Get(tag::Alias); });
@@ -57,9 +57,9 @@ void SubscriberGrid::AddSubscriberRow(const Subscriber& subscriber, const CallHa
     }
 
     try {
-        if (grid_.HasObjectIdText(objectId)) return;
+        if (grid_.HasObjectIdText(objectId)) return RowOffer::AlreadyInGrid;
     } catch (const std::exception&) {
-        return;
+        return RowOffer::Refused;
     }
 
     int row;
@@ -68,7 +68,7 @@ void SubscriberGrid::AddSubscriberRow(const Subscriber& subscriber, const CallHa
         grid_.SetCurrent(row, grid_.CurrentCol());
         grid_.SetCheckState(row, grid_.ColIndex(u"selected"), kTicked);
     } catch (const std::exception&) {
-        return;
+        return RowOffer::Refused;
     }
     WriteCell(row, u"Alias", alias);
     WriteCell(row, u"DisplayName", displayName);
@@ -78,6 +78,7 @@ void SubscriberGrid::AddSubscriberRow(const Subscriber& subscriber, const CallHa
     WriteCell(row, u"HomeServer", homeServer);
     WriteCell(row, u"COS", cos);
     WriteCell(row, u"ObjectID", objectId);
+    return RowOffer::Added;
 }
 
 void SubscriberGrid::UpdateGridTotals() {
@@ -110,7 +111,28 @@ void SubscriberGrid::ClearGrid() {
     view_.SetUsersInGrid(u"0");
     view_.EnableResync(false);
     view_.EnableLogOut(false);
+    view_.EnableSelectFailed(false);
 }
+
+void SubscriberGrid::SelectFailed() {
+    const int rows = grid_.Rows();
+    const int col = grid_.ColIndex(u"selected");
+    for (int r = 1; r < rows; ++r) grid_.SetCheckState(r, col, IsFailure(grid_.Result(r)) ? kTicked : kUnticked);
+    if (rows > 1) view_.Repaint();
+}
+
+void SubscriberGrid::ClearResults() {
+    grid_.ClearResults();
+    view_.EnableSelectFailed(false);
+    view_.Repaint();
+}
+
+void SubscriberGrid::SetResult(int row, RowResult result, Text text) {
+    grid_.SetResult(row, result, std::move(text));
+    view_.RepaintRow(row);
+}
+
+void SubscriberGrid::ResultsComplete() { view_.EnableSelectFailed(grid_.HasResults()); }
 
 void SubscriberGrid::OnClick() {
     const int col = grid_.CurrentCol();

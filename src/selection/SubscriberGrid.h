@@ -22,9 +22,23 @@ public:
     virtual void SetUsersInGrid(const Text& text) = 0;  // txtUsersInGrid
     virtual void EnableLogOut(bool on) = 0;              // cmdLogOutUsers
     virtual void EnableResync(bool on) = 0;              // cmdResyncSubscribers
+    virtual void EnableSelectFailed(bool on) = 0;        // cmdSelectFailed
 };
 
-class SubscriberGrid {
+// What a subscriber offered to the grid became.
+enum class RowOffer { Added, Refused, AlreadyInGrid };
+
+// Where a run records each row's outcome. Results are not ticks: recording
+// them changes neither rows nor ticks.
+class IRowResults {
+public:
+    virtual ~IRowResults() = default;
+    virtual void ClearResults() = 0;  // before a run's rows
+    virtual void SetResult(int row, RowResult result, Text text) = 0;
+    virtual void ResultsComplete() = 0;  // after a run's rows
+};
+
+class SubscriberGrid : public IRowResults {
 public:
     SubscriberGrid(GridModel& grid, IGridView& view) : grid_(grid), view_(view) {}
 
@@ -33,7 +47,7 @@ public:
 
     // Adds a ticked row for the subscriber unless it is refused (kind 6 or
     // unreadable) or already listed. Never raises.
-    void AddSubscriberRow(const Subscriber& subscriber, const CallHandler& callHandler);
+    RowOffer AddSubscriberRow(const Subscriber& subscriber, const CallHandler& callHandler);
     void UpdateGridTotals();
     // The model's redraw switch and the window's, together.
     void SetRedraw(bool on);
@@ -41,6 +55,14 @@ public:
     void SelectAll();    // cmdSelectAll
     void UnselectAll();  // cmdUnselectAll
     void ClearGrid();    // cmdClearGrid
+    // cmdSelectFailed: ticks exactly the rows whose last result is a
+    // failure, so the next run retries only those.
+    void SelectFailed();
+
+    // IRowResults
+    void ClearResults() override;
+    void SetResult(int row, RowResult result, Text text) override;
+    void ResultsComplete() override;
 
     // A click in the grid, after the window made the clicked cell current:
     // a text cell of a data row inverts the row's tick.

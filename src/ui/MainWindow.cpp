@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "selection/BrowseForCsv.h"
+#include "selection/SavedList.h"
 #include "ui/MainWindowRes.h"
 #include "ui/layout/ProgressFill.h"
 #if __has_include("FerrowindRes.h")
@@ -73,6 +74,13 @@ const MainWindow::Command MainWindow::kCommands[] = {
     {Idc(cmdResyncSubscribers), &MainWindow::Resync, WhenBusy::NotWhileBusy},
     {Idc(cmdSelectAll), &MainWindow::SelectAll, WhenBusy::Run},
     {Idc(cmdUnselectAll), &MainWindow::UnselectAll, WhenBusy::Run},
+    {Idc(cmdSelectFailed), &MainWindow::SelectFailed, WhenBusy::Run},
+    // Stop and Esc (IsDialogMessage turns Esc into IDCANCEL) act only while
+    // a run yields, so they must get through while it is busy.
+    {Idc(cmdStop), &MainWindow::StopRun, WhenBusy::Run},
+    {IDCANCEL, &MainWindow::StopRun, WhenBusy::Run},
+    {Idc(cmdSaveList), &MainWindow::SaveGridList, WhenBusy::NotWhileBusy},
+    {Idc(cmdCsvDetails), &MainWindow::ShowCsvDetails, WhenBusy::Run},
     {Idc(cmdBrowseForCSV), &MainWindow::BrowseForCsvFile, WhenBusy::Run},
     {Idc(cmdExit), &MainWindow::Exit, WhenBusy::Run},
     {IDM_HELP_HELP, &MainWindow::ShowHelp, WhenBusy::Run},
@@ -134,6 +142,7 @@ void MainWindow::OnSize() {
         inResize_ = false;
     }
     PlaceControls([&](int index) { return ClientRect(places_, static_cast<Id>(index)); });
+    if (stopOffered_) PlaceProgressBar();
 }
 
 void MainWindow::OnMinMaxInfo(MINMAXINFO& info) const {
@@ -163,6 +172,7 @@ void MainWindow::frmMain_Auto_Init() {
         else if (*c.fixedHeader) model.SetCell(0, col, c.fixedHeader);
     }
     ShowColumnTitles();
+    if (csvReport_) SetControlText(lblCsvStatus, CsvStatusLine(*csvReport_, services_.strings));
 }
 
 void MainWindow::ShowColumnTitles() {
@@ -215,6 +225,7 @@ void MainWindow::RepaintRow(int row) {
 void MainWindow::SetUsersInGrid(const Text& text) { SetControlText(txtUsersInGrid, text); }
 void MainWindow::EnableLogOut(bool on) { Control(ControlAt(cmdLogOutUsers)).Enable(on); }
 void MainWindow::EnableResync(bool on) { Control(ControlAt(cmdResyncSubscribers)).Enable(on); }
+void MainWindow::EnableSelectFailed(bool on) { Control(ControlAt(cmdSelectFailed)).Enable(on); }
 
 // ---- ISelectionView ----
 
@@ -260,7 +271,7 @@ bool MainWindow::OnCommand(int id) {
 
 void MainWindow::AddSubscribersToGrid() {
     const StartupValues& values = services_.startupValues();
-    RunAddCommand(AddCommandServices{
+    ShowCsvReport(RunAddCommand(AddCommandServices{
         .session = values.gDirectorySession,
         .homeServerId = values.gHomeServerID,
         .lists = services_.lists,
@@ -270,12 +281,40 @@ void MainWindow::AddSubscribersToGrid() {
         .strings = services_.strings,
         .files = services_.files,
         .codePage = services_.codePage,
-    });
+    }));
 }
 
-void MainWindow::ClearGrid() { grid_.ClearGrid(); }
+void MainWindow::ShowCsvReport(std::optional<CsvReport> report) {
+    csvReport_ = std::move(report);
+    const Control status(ControlAt(lblCsvStatus));
+    if (csvReport_) status.SetText(CsvStatusLine(*csvReport_, services_.strings));
+    status.Show(csvReport_.has_value());
+    Control(ControlAt(cmdCsvDetails)).Show(csvReport_.has_value());
+}
+
+void MainWindow::ShowCsvDetails() {
+    if (csvReport_)
+        services_.boxes.Show(CsvDetails(*csvReport_, services_.strings), kProgramTitle, MsgButtons::Ok);
+}
+
+void MainWindow::SaveGridList() {
+    SaveList(services_.grid, services_.fileDialog, services_.files, services_.codePage, services_.boxes,
+             services_.strings);
+}
+
+void MainWindow::ClearGrid() {
+    grid_.ClearGrid();
+    ShowCsvReport(std::nullopt);
+}
 void MainWindow::SelectAll() { grid_.SelectAll(); }
 void MainWindow::UnselectAll() { grid_.UnselectAll(); }
+void MainWindow::SelectFailed() { grid_.SelectFailed(); }
+
+void MainWindow::StopRun() {
+    if (!stopOffered_) return;
+    stopRequested_ = true;
+    Control(ControlAt(cmdStop)).Enable(false);  // taken: the run ends after the current subscriber
+}
 
 void MainWindow::BrowseForCsvFile() {
     const Control path(ControlAt(txtCSVPath));
@@ -283,13 +322,31 @@ void MainWindow::BrowseForCsvFile() {
 }
 
 void MainWindow::Exit() {
+    if (stopOffered_) {
+        if (AskToStopFirst()) endAfterRun_ = EndAfterRun::Exit;
+        return;
+    }
     if (services_.exit) services_.exit();
+}
+
+bool MainWindow::AskToStopFirst() {
+    if (services_.boxes.Show(S(IDS_STOP_BEFORE_EXIT), kProgramTitle, MsgButtons::OkCancel) != MsgResult::Ok)
+        return false;
+    StopRun();
+    return true;
+}
+
+void MainWindow::EndIfAskedDuringRun() {
+    const EndAfterRun end = std::exchange(endAfterRun_, EndAfterRun::None);
+    if (end == EndAfterRun::Exit) Exit();
+    if (end == EndAfterRun::Close) PostMessageW(Hwnd(), WM_CLOSE, 0, 0);
 }
 RunServices MainWindow::RunServicesFor(const StartupValues& values) {
     return RunServices{
         .session = values.gDirectorySession,
         .notifier = values.gNotifier,
         .grid = services_.grid,
+        .results = grid_,
         .view = *this,
         .log = services_.runLog,
         .clock = services_.clock,
@@ -300,9 +357,15 @@ RunServices MainWindow::RunServicesFor(const StartupValues& values) {
     };
 }
 
-void MainWindow::LogOut() { RunLogout(RunServicesFor(services_.startupValues())); }
+void MainWindow::LogOut() {
+    RunLogout(RunServicesFor(services_.startupValues()));
+    EndIfAskedDuringRun();
+}
 
-void MainWindow::Resync() { RunResync(RunServicesFor(services_.startupValues())); }
+void MainWindow::Resync() {
+    RunResync(RunServicesFor(services_.startupValues()));
+    EndIfAskedDuringRun();
+}
 
 bool MainWindow::ForceLampOffTicked() { return Button(ControlAt(chkForceLampOff)).IsChecked(); }
 // The bar's range is set one end at a time, as the run does it.
@@ -358,6 +421,24 @@ void MainWindow::RepaintProgress() {
     if (!progress_.toldSinceRepaint) return;
     progress_.toldSinceRepaint = false;
     UpdateWindow(Bar().Hwnd());
+}
+void MainWindow::OfferStop(bool on) {
+    stopOffered_ = on;
+    if (on) stopRequested_ = false;
+    const Control stop(ControlAt(cmdStop));
+    stop.Enable(on);
+    stop.Show(on);
+    PlaceProgressBar();
+}
+
+bool MainWindow::StopRequested() { return stopRequested_; }
+
+void MainWindow::PlaceProgressBar() {
+    TwipsRect bar = stopOffered_ ? ProgressBarBesideStop(places_) : places_[mainwin::ProgressBar];
+    const TwipsRect frame = places_[frameProgress];
+    bar.left += frame.left;
+    bar.top += frame.top;
+    Bar().Move(RECT{Px(bar.left), Px(bar.top), Px(bar.left + bar.width), Px(bar.top + bar.height)});
 }
 void MainWindow::ShowHelp() {
     if (services_.showHelp) services_.showHelp();
@@ -435,6 +516,13 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
         if (wp == kProgressTimerId) {
             OnProgressTimer();
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        // Closing the window under a run would end it inside a subscriber.
+        if (stopOffered_) {
+            if (AskToStopFirst()) endAfterRun_ = EndAfterRun::Close;
             return 0;
         }
         break;

@@ -76,6 +76,7 @@ public:
     void SetUsersInGrid(const Text& text) override;
     void EnableLogOut(bool on) override;
     void EnableResync(bool on) override;
+    void EnableSelectFailed(bool on) override;
 
     // ISelectionView
     SelectionInput ReadSelection() override;
@@ -89,6 +90,8 @@ public:
     void SetProgressMax(int value) override;
     int ProgressValue() override;
     void RepaintProgress() override;
+    void OfferStop(bool on) override;
+    bool StopRequested() override;
 
 private:
     struct Command;
@@ -115,10 +118,21 @@ private:
     void ClearGrid();
     void SelectAll();
     void UnselectAll();
+    void SelectFailed();
+    void StopRun();
+    void SaveGridList();
+    void ShowCsvDetails();
+    void ShowCsvReport(std::optional<CsvReport> report);
     void BrowseForCsvFile();
     void Exit();
     void LogOut();
     void Resync();
+    // After a run: the exit or close asked for while it ran.
+    void EndIfAskedDuringRun();
+    // Exit or close while a run goes on: true when the user agreed to stop
+    // first (the end then follows the run).
+    bool AskToStopFirst();
+    void PlaceProgressBar();
     void ShowHelp();
     void ShowAbout();
     void CheckForUpdatedVersion();
@@ -143,6 +157,12 @@ private:
     void SetProgressRange();
     void TellProgressBar();
     void OnProgressTimer();
+    // The Stop command while a run's rows are processed.
+    bool stopOffered_ = false;
+    bool stopRequested_ = false;
+    enum class EndAfterRun { None, Exit, Close } endAfterRun_ = EndAfterRun::None;
+    // What the last CSV add read, behind the status line and Details.
+    std::optional<CsvReport> csvReport_;
 };
 
 }  // namespace fw::ui

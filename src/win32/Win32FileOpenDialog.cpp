@@ -37,7 +37,11 @@ std::wstring DialogFilter(TextView filter) {
     return out;
 }
 
-std::optional<Text> Win32FileOpenDialog::ShowOpen(const FileOpenRequest& request) {
+namespace {
+
+using DialogFunction = BOOL(WINAPI*)(LPOPENFILENAMEW);
+
+std::optional<Text> ShowDialog(const FileOpenRequest& request, DialogFunction show) {
     std::vector<wchar_t> file(kFileBufferChars, L'\0');
     const size_t preset = std::min(request.fileName.size(), kFileBufferChars - 1);
     std::copy_n(Wide(request.fileName), preset, file.begin());
@@ -53,13 +57,24 @@ std::optional<Text> Win32FileOpenDialog::ShowOpen(const FileOpenRequest& request
     ofn.lpstrInitialDir = request.initialFolder.empty() ? nullptr : Wide(request.initialFolder);
     ofn.lpstrTitle = request.title.empty() ? nullptr : Wide(request.title);
     ofn.Flags = request.flags;
-    if (GetOpenFileNameW(&ofn)) return FromWide(file.data());
+    ofn.lpstrDefExt = request.defaultExtension.empty() ? nullptr : Wide(request.defaultExtension);
+    if (show(&ofn)) return FromWide(file.data());
 
     const DWORD code = CommDlgExtendedError();
     if (code == 0) return std::nullopt;  // the user cancelled
     wchar_t hex[16];
     wsprintfW(hex, L"0x%04X", code);
     throw AppError(static_cast<int32_t>(code), u"The file dialog failed with error " + FromWide(hex));
+}
+
+}  // namespace
+
+std::optional<Text> Win32FileOpenDialog::ShowOpen(const FileOpenRequest& request) {
+    return ShowDialog(request, &GetOpenFileNameW);
+}
+
+std::optional<Text> Win32FileOpenDialog::ShowSave(const FileOpenRequest& request) {
+    return ShowDialog(request, &GetSaveFileNameW);
 }
 
 }  // namespace fw

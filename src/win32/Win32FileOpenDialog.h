@@ -1,6 +1,6 @@
 #pragma once
-// IFileOpenDialog over GetOpenFileNameW, modal over this thread's active
-// window.
+// IFileOpenDialog over GetOpenFileNameW and GetSaveFileNameW, modal over
+// this thread's active window.
 #include <string>
 
 #include "platform/FileOpenDialog.h"
@@ -12,6 +12,7 @@ public:
     // Cancel gives none; a dialog failure (CommDlgExtendedError not 0)
     // raises AppError with that code as its number.
     std::optional<Text> ShowOpen(const FileOpenRequest& request) override;
+    std::optional<Text> ShowSave(const FileOpenRequest& request) override;
 };
 
 // "Description | pattern | ..." in the dialog's own form: each part without

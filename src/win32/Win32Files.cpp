@@ -79,6 +79,21 @@ std::string Win32Files::ReadAllBytes(const Text& path) {
     return data;
 }
 
+void Win32Files::WriteAllBytes(const Text& path, std::string_view bytes) {
+    HANDLE raw = CreateFileW(Wide(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (raw == INVALID_HANDLE_VALUE) RaiseLastError();
+    UniqueHandle h(raw);
+    for (size_t done = 0; done < bytes.size();) {
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, kChunk));
+        DWORD written = 0;
+        if (!WriteFile(h.get(), bytes.data() + done, want, &written, nullptr)) RaiseLastError();
+        if (written == 0) throw Win32ErrorToAppError(ERROR_WRITE_FAULT);
+        done += written;
+    }
+    if (!CloseHandle(h.release())) RaiseLastError();
+}
+
 std::vector<Text> Win32Files::ListFolder(const Text& folder) {
     const Text pattern = folder + u"\\*";
     WIN32_FIND_DATAW found;

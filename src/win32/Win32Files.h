@@ -25,6 +25,7 @@ public:
     void WriteLine(FileNumber file, std::string_view bytes) override;
     void Close(FileNumber file) override;  // a number that is not open: nothing to do
     std::string ReadAllBytes(const Text& path) override;
+    void WriteAllBytes(const Text& path, std::string_view bytes) override;
     std::vector<Text> ListFolder(const Text& folder) override;  // files only, no folders
     Text ProgramFolder() override;
     Text ProgramFileName() override;

@@ -61,6 +61,10 @@ public:
         if (it == files.end()) throw AppError(53, u"File not found");
         return it->second;
     }
+    void WriteAllBytes(const Text& path, std::string_view bytes) override {
+        if (writeError) throw *writeError;
+        files[path] = std::string(bytes);
+    }
     // Names of the files directly inside the folder, in path order.
     std::vector<Text> ListFolder(const Text& folder) override {
         if (listError) throw *listError;

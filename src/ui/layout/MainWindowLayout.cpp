@@ -3,6 +3,13 @@
 #include <algorithm>
 
 namespace fw::mainwin {
+namespace {
+
+// Between the selection frame's bottom edge and the status line; the line
+// then ends before the progress frame, 225 twips below that edge.
+constexpr int kStatusGap = 8;
+
+}  // namespace
 
 Placement DesignPlacement() {
     Placement p{};
@@ -38,7 +45,22 @@ WindowSize ApplyResize(Placement& p, WindowSize outer, bool minimized) {
 
     p[myGrid].width = select.width - 120;
     p[myGrid].height = select.height - 3120;
+
+    // The added controls follow their neighbours: Select Failed and Details
+    // on the row of Select All, Stop at the progress frame's right edge, the
+    // CSV status line just under the selection frame.
+    p[cmdSelectFailed].top = p[cmdSelectAll].top;
+    p[cmdCsvDetails].top = p[cmdSelectAll].top;
+    p[cmdStop].left = p[frameProgress].width - 60 - p[cmdStop].width;
+    p[lblCsvStatus].top = select.top + select.height + kStatusGap;
+    p[lblCsvStatus].width = select.width - 120;
     return {W, H};
+}
+
+TwipsRect ProgressBarBesideStop(const Placement& p) {
+    TwipsRect bar = p[ProgressBar];
+    bar.width = std::max(0, p[cmdStop].left - 60 - bar.left);
+    return bar;
 }
 
 TwipsRect ClientRect(const Placement& p, Id id) {

@@ -43,6 +43,12 @@ enum Id : int {
     cmdSelectAll,
     lblTotalGridRows,
     txtUsersInGrid,
+    // Beyond the original window; appended, so the ids above keep their values.
+    cmdSelectFailed,
+    cmdSaveList,
+    cmdStop,
+    lblCsvStatus,
+    cmdCsvDetails,
     kControlCount
 };
 
@@ -134,6 +140,16 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
      {5610, 6600, 1965, 255}, kRightAlign},
     {txtUsersInGrid, "txtUsersInGrid", Kind::TextBox, frameSelectSubscribers, kNoCaption,
      {7680, 6540, 855, 285}, kReadOnly},
+    {cmdSelectFailed, "cmdSelectFailed", Kind::Button, frameSelectSubscribers, IDS_SELECT_FAILED,
+     {4320, 6480, 1245, 375}, kDisabled},
+    {cmdSaveList, "cmdSaveList", Kind::Button, frameSelectSubscribers, IDS_SAVE_LIST, {5250, 2220, 1965, 375},
+     kNone},
+    // Shown while a run's rows are processed; the bar then leaves it room.
+    {cmdStop, "cmdStop", Kind::Button, frameProgress, IDS_STOP, {8490, 180, 1185, 330}, kHidden},
+    // What the last CSV add read, in the gap between the two frames.
+    {lblCsvStatus, "lblCsvStatus", Kind::Label, kNoParent, kNoCaption, {120, 6883, 9675, 210}, kHidden},
+    {cmdCsvDetails, "cmdCsvDetails", Kind::Button, frameSelectSubscribers, IDS_CSV_DETAILS,
+     {8610, 6480, 1125, 375}, kHidden},
 }};
 
 // The menu bar: mnuHelp and its items.
@@ -166,6 +182,9 @@ inline constexpr WindowSize ClientFromOuter(WindowSize outer) {
 // The Resize event: the corrected outer size (at least 9900 x 6105) and the
 // controls' new places. A minimized window changes nothing.
 WindowSize ApplyResize(Placement& places, WindowSize outer, bool minimized);
+
+// The progress bar while cmdStop is shown beside it, inside its frame.
+TwipsRect ProgressBarBesideStop(const Placement& places);
 
 // Absolute place in the window's client area (frames add their own offset).
 TwipsRect ClientRect(const Placement& places, Id id);

@@ -90,6 +90,33 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_CHECK_FOR_UPDATE, u"Check for updated version"},
     {IDS_LINES_NOT_LOGGED, u"  Lines that could not be written to the log: "},
     {IDS_LOG_NOT_OPENED, u"The run log could not be opened, so the run was not started."},
+    {IDS_COL_RESULT, u"Result"},
+    {IDS_SELECT_FAILED, u"Select Failed"},
+    {IDS_RESULT_DONE, u"Done"},
+    {IDS_RESULT_DONE_LAMP_OFF, u"Done, lamp off"},
+    {IDS_RESULT_NOT_FOUND, u"Not found"},
+    {IDS_RESULT_NOT_SUBSCRIBER, u"Not a subscriber"},
+    {IDS_RESULT_FAILED, u"Failed: "},
+    {IDS_STOP, u"Stop"},
+    {IDS_STOP_BEFORE_EXIT, u"A run is in progress. Stop it after the current subscriber and exit when it has ended?"},
+    {IDS_SAVE_LIST, u"Save list..."},
+    {IDS_SAVE_LIST_TITLE, u"Save the grid as a CSV file"},
+    {IDS_SAVE_LIST_FAILED, u"The list could not be saved: "},
+    {IDS_CSV_STATUS, u"CSV file: %1 lines read, %2 rows added; not found: %3, ambiguous: %4, refused: %5, already in the grid: %6."},
+    {IDS_CSV_DETAILS, u"Details..."},
+    {IDS_CSV_HEADER_REFUSED, u"CSV file: the header line has no field that reads 'alias'; nothing was read."},
+    {IDS_CSV_BOM_HINT, u" The file starts with a byte-order mark (saved as Unicode or UTF-8), the likely reason: save it as ANSI text."},
+    {IDS_CSV_LINE, u"Line %1: '%2' %3"},
+    {IDS_CSV_NOT_FOUND, u"not found"},
+    {IDS_CSV_AMBIGUOUS, u"matches more than one subscriber"},
+    {IDS_CSV_NOT_LOADED, u"could not be loaded"},
+    {IDS_CSV_OTHER_SERVER, u"refused: homed on another server"},
+    {IDS_CSV_NO_CALL_HANDLER, u"refused: no call handler"},
+    {IDS_CSV_WRONG_KIND, u"refused: not a kind of subscriber the grid takes"},
+    {IDS_CSV_ALREADY_IN_GRID, u"already in the grid"},
+    {IDS_CSV_QUOTED, u" (quote characters are read as part of the alias)"},
+    {IDS_CSV_MORE_LINES, u"... and %1 more lines."},
+    {IDS_CSV_NOTHING_TO_LIST, u"Every alias of the file was added."},
 };
 
 class StringTableTest : public ::testing::Test {
@@ -111,10 +138,11 @@ TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
     expected.push_back(102);
     expected.push_back(103);
     expected.push_back(104);
+    for (uint32_t id = 105; id <= 131; ++id) expected.push_back(id);
     EXPECT_EQ(ids, expected);
     EXPECT_FALSE(FindEnglishString(63));
     EXPECT_FALSE(FindEnglishString(100));
-    EXPECT_FALSE(FindEnglishString(105));
+    EXPECT_FALSE(FindEnglishString(132));
     // The data file is UTF-8 and reaches the table as UTF-16.
     EXPECT_NE(FindEnglishString(IDS_COPYRIGHT)->find(u'\u00A9'), TextView::npos);
 }
@@ -168,7 +196,7 @@ TEST_F(StringTableTest, AnIdOutsideTheTableShowsOneMessageAndGivesEmptyText) {
     for (LibraryHandle library : {LibraryHandle{0}, LibraryHandle{0x5000}}) {
         language.gLanguageLibrary = library;
         // 0x1000D would alias id 13 if it were cut to 16 bits.
-        for (int32_t id : {63, 100, 105, -1, 0x1000D}) {
+        for (int32_t id : {63, 100, 132, -1, 0x1000D}) {
             SCOPED_TRACE(testing::Message() << "library " << library << ", id " << id);
             boxes.shown.clear();
             EXPECT_EQ(Load(id), u"");

@@ -24,18 +24,27 @@ namespace fw::testing {
 struct RecordingRunView : IRunView, IGridView {
     bool forceLampOff = false;
     int min = -1, value = -1, max = -1, repaints = 0;
+    bool stopOffered = false, stopRequested = false, selectFailedEnabled = false;
+    std::vector<bool> stopOffers;  // every OfferStop, in order
     bool ForceLampOffTicked() override { return forceLampOff; }
     void SetProgressMin(int v) override { min = v; }
     void SetProgressValue(int v) override { value = v; }
     void SetProgressMax(int v) override { max = v; }
     int ProgressValue() override { return value; }
     void RepaintProgress() override { ++repaints; }
+    void OfferStop(bool on) override {
+        stopOffered = on;
+        stopOffers.push_back(on);
+        if (on) stopRequested = false;
+    }
+    bool StopRequested() override { return stopRequested; }
     void Repaint() override {}
     void RepaintRow(int) override {}
     void SetRedraw(bool) override {}
     void SetUsersInGrid(const Text&) override {}
     void EnableLogOut(bool) override {}
     void EnableResync(bool) override {}
+    void EnableSelectFailed(bool on) override { selectFailedEnabled = on; }
 };
 
 inline constexpr char16_t kNow[] = u"12/14/2003 11:24:05 AM";
@@ -88,7 +97,7 @@ protected:
     }
 
     RunServices Services() {
-        return {session, notifier, model, view, log, clock, codePage, boxes, strings, process};
+        return {session, notifier, model, grid, view, log, clock, codePage, boxes, strings, process};
     }
 
     // The log's text after its header(s), from the first run's start line.

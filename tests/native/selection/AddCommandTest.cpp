@@ -290,5 +290,77 @@ TEST_F(AddCommandTest, CsvFileOfAnySizeOrShapeNeverStopsTheCommand) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// What a CSV add read, for the status line and Details: every data line that
+// gave no row, with its line number and why; the boxes stay as they were.
+TEST_F(AddCommandTest, CsvFileReportsEachLineThatGaveNoRow) {
+    const std::optional<CsvReport> report = Add(Csv(
+        "name,alias\r\nOne,a1\r\nTwo,nobody\r\nx,pat\r\n,a3\r\n,nohandler\r\n,kind2\r\n,A1\r\n\r\n,\"a2\"\r\n,a2\r\n"));
+    EXPECT_EQ(Aliases(), (Rows{"a1", "a2"}));
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<Text>{u"Warning! More than one user matches the alias 'pat'.  Skipping user..."});
+    ASSERT_TRUE(report);
+    EXPECT_FALSE(report->headerRefused);
+    EXPECT_EQ(report->linesRead, 10u);
+    EXPECT_EQ(report->rowsAdded, 2u);
+    EXPECT_EQ(ToUtf8(CsvStatusLine(*report, strings)),
+              "CSV file: 10 lines read, 2 rows added; not found: 2, ambiguous: 1, refused: 3, already in the grid: 1.");
+    const std::string listed =
+        "\r\n"
+        "\r\nLine 3: 'nobody' not found"
+        "\r\nLine 4: 'pat' matches more than one subscriber"
+        "\r\nLine 5: 'a3' refused: homed on another server"
+        "\r\nLine 6: 'nohandler' refused: no call handler"
+        "\r\nLine 7: 'kind2' refused: not a kind of subscriber the grid takes"
+        "\r\nLine 8: 'A1' already in the grid"
+        "\r\nLine 10: '\"a2\"' not found (quote characters are read as part of the alias)";
+    EXPECT_EQ(ToUtf8(CsvDetails(*report, strings)), ToUtf8(CsvStatusLine(*report, strings)) + listed);
+    const std::string cut = ToUtf8(CsvDetails(*report, strings, 2));
+    EXPECT_TRUE(cut.ends_with("'pat' matches more than one subscriber\r\n... and 5 more lines.")) << cut;
+
+    const std::optional<CsvReport> again = Add(Csv("alias\r\na1\r\n"));
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->missed.size(), 1u);
+    EXPECT_EQ(again->missed[0].why, CsvMiss::AlreadyInGrid);
+    grid.ClearGrid();
+    const std::optional<CsvReport> all = Add(Csv("alias\r\na1\r\n"));
+    ASSERT_TRUE(all);
+    EXPECT_EQ(ToUtf8(CsvDetails(*all, strings)),
+              "CSV file: 1 lines read, 1 rows added; not found: 0, ambiguous: 0, refused: 0, already in the grid: "
+              "0.\r\n\r\nEvery alias of the file was added.");
+}
+
+TEST_F(AddCommandTest, CsvFileWithARefusedHeaderNamesAByteOrderMarkAsTheLikelyReason) {
+    const std::string refused = "CSV file: the header line has no field that reads 'alias'; nothing was read.";
+    const std::string hint =
+        " The file starts with a byte-order mark (saved as Unicode or UTF-8), the likely reason: save it as ANSI text.";
+    struct Case {
+        const char* what;
+        std::string contents;
+        std::string status;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"UTF-8 mark before the alias field", "\xEF\xBB\xBF" "alias\r\na1\r\n", refused + hint, {}},
+        {"UTF-16 file", std::string("\xFF\xFE" "a\0l\0i\0a\0s\0\r\0\n\0", 14), refused + hint, {}},
+        {"no alias field, no mark", "name\r\na1\r\n", refused, {}},
+        {"a mark that does no harm", "\xEF\xBB\xBF" "name,alias\r\n,a1\r\n",
+         "CSV file: 1 lines read, 1 rows added; not found: 0, ambiguous: 0, refused: 0, already in the grid: 0.",
+         {"a1"}},
+    };
+    for (const Case& c : cases) {
+        grid.ClearGrid();
+        boxes.shown.clear();
+        const std::optional<CsvReport> report = Add(Csv(c.contents));
+        ASSERT_TRUE(report) << c.what;
+        EXPECT_EQ(ToUtf8(CsvStatusLine(*report, strings)), c.status) << c.what;
+        EXPECT_EQ(Aliases(), c.rows) << c.what;
+        // The format box comes exactly as before.
+        EXPECT_EQ(boxes.Texts(), c.rows.empty() ? std::vector<Text>{English(IDS_CSV_INVALID)} : std::vector<Text>{})
+            << c.what;
+    }
+    EXPECT_FALSE(Add({.source = SelectionSource::CsvFile, .csvPath = u"c:\\missing.csv"}));  // never opened
+    EXPECT_FALSE(Add({}));  // not the CSV source
+}
+
 }  // namespace
 }  // namespace fw::testing

@@ -2,22 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "fakes/FakeFileDialog.h"
 #include "fakes/FakeMessageBoxes.h"
 #include "fakes/FakeResourceStrings.h"
 
 namespace fw {
 namespace {
 
-struct ScriptedDialog : IFileOpenDialog {
-    std::optional<Text> answer;
-    bool fail = false;
-    std::vector<FileOpenRequest> requests;
-    std::optional<Text> ShowOpen(const FileOpenRequest& r) override {
-        requests.push_back(r);
-        if (fail) throw AppError(-2147467259, u"The dialog could not be shown");
-        return answer;
-    }
-};
+using ScriptedDialog = FakeFileDialog;
 
 class BrowseForCsvTest : public ::testing::Test {
 protected:

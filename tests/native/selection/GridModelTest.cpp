@@ -17,7 +17,7 @@ TEST(GridModel, KeysFindTheirColumnsInAnyLetterCase) {
     };
     for (const Case& c : {Case{u"selected", 1}, Case{u"Selected", 1}, Case{u"Alias", 2}, Case{u"DisplayName", 3},
                           Case{u"FirstName", 4}, Case{u"LastName", 5}, Case{u"Extension", 6},
-                          Case{u"HomeServer", 7}, Case{u"COS", 8}, Case{u"ObjectID", 9}, Case{u"OBJECTID", 9},
+                          Case{u"HomeServer", 7}, Case{u"COS", 8}, Case{u"ObjectID", 9}, Case{u"OBJECTID", 9}, Case{u"Result", 10},
                           Case{u"", -1}, Case{u"Owner", -1}}) {
         EXPECT_EQ(grid.ColIndex(c.key), c.col) << ToUtf8(c.key);
     }
@@ -62,10 +62,11 @@ TEST(GridModel, IdentifierIndexFollowsEveryWrite) {
 TEST(GridModel, OutOfRangeCellsRaiseAndLeaveTheModelAlone) {
     GridModel grid;
     EXPECT_THROW(grid.Cell(1, 0), AppError);
-    EXPECT_THROW(grid.SetCell(0, 10, u"x"), AppError);
+    EXPECT_THROW(grid.SetCell(0, kGridColumnCount, u"x"), AppError);
     EXPECT_THROW(grid.SetCheckState(-1, 1, 1), AppError);
     EXPECT_THROW(grid.SetCurrent(0, -1), AppError);
-    EXPECT_THROW(grid.SetCols(11), AppError);
+    EXPECT_THROW(grid.SetCols(kGridColumnCount + 1), AppError);
+    EXPECT_THROW(grid.SetResult(0, RowResult::Done, u"x"), AppError);  // the header has no result
     grid.SetRows(0);
     EXPECT_EQ(grid.Rows(), 1);
 }

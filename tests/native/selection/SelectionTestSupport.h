@@ -21,7 +21,7 @@ namespace fw::testing {
 struct RecordingView : IGridView, ISelectionView {
     SelectionInput input;
     Text usersInGrid = u"0";
-    bool logOutEnabled = false, resyncEnabled = false, redraw = true, hourglass = false;
+    bool logOutEnabled = false, resyncEnabled = false, selectFailedEnabled = false, redraw = true, hourglass = false;
     int repaints = 0, rowRepaints = 0, resets = 0;
     bool redrawOffSeen = false, hourglassSeen = false;
 
@@ -34,6 +34,7 @@ struct RecordingView : IGridView, ISelectionView {
     void SetUsersInGrid(const Text& t) override { usersInGrid = t; }
     void EnableLogOut(bool on) override { logOutEnabled = on; }
     void EnableResync(bool on) override { resyncEnabled = on; }
+    void EnableSelectFailed(bool on) override { selectFailedEnabled = on; }
     SelectionInput ReadSelection() override { return input; }
     void SetHourglass(bool on) override {
         hourglass = on;
@@ -72,9 +73,9 @@ protected:
     }
 
     // The add command with the window's controls as given.
-    void Add(SelectionInput in) {
+    std::optional<CsvReport> Add(SelectionInput in) {
         view.input = std::move(in);
-        RunAddCommand({session, homeServerId, lists, grid, view, boxes, strings, files, codePage});
+        return RunAddCommand({session, homeServerId, lists, grid, view, boxes, strings, files, codePage});
     }
 
     // The Alias column of the data rows, in row order.

@@ -54,7 +54,7 @@ TEST_F(SubscriberGridTest, ARowHoldsTheSubscriberTickedAndBecomesCurrent) {
     ASSERT_EQ(model.Rows(), 2);
     const Subscriber s = SubscriberOf(u"jsmith");
     const std::vector<Text> expected = {u"1", u"", u"jsmith", u"Smith, John", u"John", u"Smith", u"4101", u"MAIN",
-                                        u"Staff", varConvertObjectIDToString(s.Get(tag::ObjectId))};
+                                        u"Staff", varConvertObjectIDToString(s.Get(tag::ObjectId)), u""};
     for (int c = 0; c < kGridColumnCount; ++c) EXPECT_EQ(model.Cell(1, c), expected[static_cast<size_t>(c)]) << c;
     EXPECT_FALSE(expected[9].empty());
     EXPECT_TRUE(grid.IsTicked(1));

@@ -95,3 +95,64 @@ TEST(MainWindowLayout, DesignedClientSizeKeepsTheFrameAndRunButtonsInside) {
 
 }  // namespace
 }  // namespace fw::mainwin
+
+namespace fw::mainwin {
+namespace {
+
+bool Overlap(const TwipsRect& a, const TwipsRect& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+bool Inside(const TwipsRect& inner, const TwipsRect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.left + inner.width <= outer.left + outer.width &&
+           inner.top + inner.height <= outer.top + outer.height;
+}
+
+// The controls added to the designed window keep clear of it at every size:
+// Stop inside the progress frame beside the shortened bar, the status line
+// between the two frames, the new buttons on their rows without touching a
+// neighbour, and everything inside the window.
+TEST(MainWindowLayout, AddedControlsFitBesideTheDesignedOnesAtEverySize) {
+    for (const WindowSize outer : {WindowSize{9900, 6105}, WindowSize{9900, 8970}, WindowSize{15000, 11000},
+                                   WindowSize{30000, 20000}}) {
+        SCOPED_TRACE(::testing::Message() << outer.width << " x " << outer.height);
+        Placement p = DesignPlacement();
+        const WindowSize size = ApplyResize(p, outer, false);
+        const TwipsRect client{0, 0, ClientFromOuter(size).width, ClientFromOuter(size).height};
+
+        const TwipsRect progress = ClientRect(p, frameProgress);
+        const TwipsRect stop = ClientRect(p, cmdStop);
+        TwipsRect bar = ProgressBarBesideStop(p);
+        bar.left += progress.left;
+        bar.top += progress.top;
+        EXPECT_TRUE(Inside(stop, progress));
+        EXPECT_TRUE(Inside(bar, progress));
+        EXPECT_FALSE(Overlap(bar, stop));
+        EXPECT_GT(bar.width, stop.width);  // the bar still shows the progress
+
+        const TwipsRect select = ClientRect(p, frameSelectSubscribers);
+        const TwipsRect status = ClientRect(p, lblCsvStatus);
+        EXPECT_FALSE(Overlap(status, select));
+        EXPECT_FALSE(Overlap(status, progress));
+        EXPECT_GE(status.top, select.top + select.height);
+        EXPECT_EQ(status.width, p[myGrid].width);
+
+        for (Id added : {cmdSelectFailed, cmdCsvDetails, cmdSaveList}) {
+            SCOPED_TRACE(kControls[added].name);
+            EXPECT_TRUE(Inside(ClientRect(p, added), select));
+            EXPECT_TRUE(Inside(ClientRect(p, added), client));
+            EXPECT_FALSE(Overlap(ClientRect(p, added), ClientRect(p, myGrid)));
+            for (const auto& c : kControls) {
+                if (c.id == added || c.id == frameSelectSubscribers || (c.flags & kHidden && c.id < cmdSelectFailed))
+                    continue;
+                EXPECT_FALSE(Overlap(ClientRect(p, added), ClientRect(p, c.id))) << c.name;
+            }
+        }
+        EXPECT_EQ(p[cmdSelectFailed].top, p[cmdSelectAll].top);
+        EXPECT_EQ(p[cmdCsvDetails].top, p[cmdSelectAll].top);
+    }
+}
+
+}  // namespace
+}  // namespace fw::mainwin

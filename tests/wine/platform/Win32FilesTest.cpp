@@ -42,6 +42,18 @@ TEST_F(Win32FilesTest, ReadsEveryByte) {
     EXPECT_EQ(files.ReadAllBytes(kFolder + u"\\b.dll"), "");
 }
 
+TEST_F(Win32FilesTest, WriteAllBytesCreatesOrReplacesTheWholeFile) {
+    const char raw[] = "alias,name\r\n\0\xFF,\"a\nb\"\r\n";
+    const std::string bytes(raw, sizeof raw - 1);
+    files.WriteAllBytes(kFolder + u"\\a.txt", bytes);
+    EXPECT_EQ(files.ReadAllBytes(kFolder + u"\\a.txt"), bytes);
+    files.WriteAllBytes(kFolder + u"\\a.txt", "short");  // nothing of the longer file stays
+    EXPECT_EQ(files.ReadAllBytes(kFolder + u"\\a.txt"), "short");
+    ASSERT_TRUE(CreateDirectoryW(Wide(kFolder + u"\\sub"), nullptr));
+    EXPECT_THROW(files.WriteAllBytes(kFolder + u"\\sub", "x"), AppError);  // a folder is no file
+    EXPECT_THROW(files.WriteAllBytes(kFolder + u"\\missing\\a.txt", "x"), AppError);
+}
+
 TEST_F(Win32FilesTest, MissingFileRaisesThePlatformError) {
     try {
         files.ReadAllBytes(kFolder + u"\\missing.csv");

@@ -71,6 +71,10 @@ public:
         asked = request;
         return answer;
     }
+    std::optional<Text> ShowSave(const FileOpenRequest& request) override {
+        asked = request;
+        return answer;
+    }
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -246,13 +250,14 @@ TEST_F(MainWindowTest, AddingFillsTheListViewTheCountBoxAndTheRunButtons) {
     EXPECT_TRUE(boxes_.shown.empty());
 
     // Shown columns in model order: tick, alias, display name, first and
-    // last name, extension, home server, class of service.
-    const wchar_t* first[] = {L"", L"jsmith", L"Smith, John", L"John", L"Smith", L"4101", L"MERVANE-01", L"Staff"};
+    // last name, extension, home server, class of service, and the result
+    // of the last run (empty before any).
+    const wchar_t* first[] = {L"", L"jsmith", L"Smith, John", L"John", L"Smith", L"4101", L"MERVANE-01", L"Staff", L""};
     for (int sub = 0; sub < static_cast<int>(std::size(first)); ++sub) EXPECT_EQ(ShownText(0, sub), first[sub]);
     for (int item = 0; item < kFixtureRows; ++item) EXPECT_TRUE(ShownTicked(item));
 
     HWND header = ListView_GetHeader(Grid());
-    EXPECT_EQ(Header_GetItemCount(header), 8);
+    EXPECT_EQ(Header_GetItemCount(header), 9);
     wchar_t title[64] = {};
     LVCOLUMNW col{};
     col.mask = LVCF_TEXT;
@@ -260,6 +265,8 @@ TEST_F(MainWindowTest, AddingFillsTheListViewTheCountBoxAndTheRunButtons) {
     col.cchTextMax = 64;
     ListView_GetColumn(Grid(), 3, &col);
     EXPECT_EQ(Text(reinterpret_cast<const char16_t*>(title)), English(IDS_COL_FIRST_NAME));
+    ListView_GetColumn(Grid(), 8, &col);
+    EXPECT_EQ(Text(reinterpret_cast<const char16_t*>(title)), English(IDS_COL_RESULT));
 
     Click(cmdView);  // the same source again adds nothing
     EXPECT_EQ(ItemCount(), kFixtureRows);

@@ -89,6 +89,30 @@ TEST_F(Win32FileOpenDialogTest, ShowsTitleAndPresetNameAndGivesTheChosenPath) {
               std::filesystem::path(folder_ + L"\\subs.csv"));
 }
 
+// The save dialog: a name typed without extension gets the default one.
+TEST_F(Win32FileOpenDialogTest, SaveGivesThePathWithTheDefaultExtension) {
+    std::wstring title;
+    std::thread watcher = AnswerNextDialog([&](HWND dialog) {
+        Sleep(200);
+        title = TextOf(dialog);
+        SetWindowTextW(NameBox(dialog), L"saved list");
+        PressButton(dialog, IDOK);
+    });
+    FileOpenRequest request = Request(u"");
+    request.title = u"Save the grid as a CSV file";
+    request.filter = u"CSV Files | *.csv | All Files | *.*";
+    request.flags |= kOfnOverwritePrompt | kOfnPathMustExist;
+    request.defaultExtension = u"csv";
+    Win32FileOpenDialog dialog;
+    const std::optional<Text> chosen = dialog.ShowSave(request);
+    watcher.join();
+
+    EXPECT_EQ(title, L"Save the grid as a CSV file");
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(std::filesystem::path(reinterpret_cast<const wchar_t*>(chosen->c_str())),
+              std::filesystem::path(folder_ + L"\\saved list.csv"));
+}
+
 TEST_F(Win32FileOpenDialogTest, CancelGivesNothing) {
     std::thread watcher = AnswerNextDialog([](HWND dialog) { PressButton(dialog, IDCANCEL); });
     Win32FileOpenDialog dialog;

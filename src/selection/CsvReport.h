@@ -1,0 +1,53 @@
+#pragma once
+// What a CSV add read: the counts for the status line under the grid and,
+// line by line, the aliases that gave no row. It adds to the CSV source's
+// message boxes and changes none of them.
+#include <cstddef>
+#include <vector>
+
+#include "localize/StringTable.h"
+#include "platform/Text.h"
+
+namespace fw {
+
+// Why a data line's alias gave no row.
+enum class CsvMiss {
+    NotFound,       // the directory has no subscriber with that alias
+    Ambiguous,      // more than one has it (the warning box was shown)
+    NotLoaded,      // it matched, but no subscriber came (the error box was shown)
+    OtherServer,    // homed on another server
+    NoCallHandler,  // without a call handler
+    WrongKind,      // a kind the grid does not take
+    AlreadyInGrid,  // its row is there already
+};
+
+struct CsvMissedLine {
+    size_t line;  // in the file, from 1 (the header is line 1)
+    Text alias;
+    CsvMiss why;
+};
+
+struct CsvReport {
+    bool headerRefused = false;
+    bool byteOrderMark = false;  // the file starts with a UTF-8 or UTF-16 mark
+    size_t linesRead = 0;        // data lines, the header not counted
+    size_t rowsAdded = 0;
+    std::vector<CsvMissedLine> missed;
+
+    size_t Count(CsvMiss why) const;
+    size_t Refused() const;  // not loaded, another server, no call handler, wrong kind
+};
+
+// True when the bytes start with a byte-order mark (UTF-8, UTF-16 either way).
+bool StartsWithByteOrderMark(std::string_view bytes);
+
+// The status line under the grid.
+Text CsvStatusLine(const CsvReport& report, StringTable& strings);
+// The listing behind "Details...": one line per missed alias with its line
+// number, at most maxLines of them and then how many more there are.
+Text CsvDetails(const CsvReport& report, StringTable& strings, size_t maxLines = 40);
+
+// The string table's texts take their values at %1, %2, ... (up to %9).
+Text FillIn(TextView pattern, std::initializer_list<Text> values);
+
+}  // namespace fw

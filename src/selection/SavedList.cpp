@@ -1,0 +1,78 @@
+#include "selection/SavedList.h"
+
+#include "localize/FerrowindResCONST.h"
+
+namespace fw {
+namespace {
+
+constexpr char16_t kAliasHeader[] = u"alias";  // the header the CSV source looks for
+
+// Model columns of the file after the alias: the shown text columns, in grid
+// order, the Result column among them.
+std::vector<int> FileColumns(const GridModel& grid) {
+    std::vector<int> cols;
+    const int alias = grid.ColIndex(u"alias");
+    for (int c = 0; c < grid.Cols(); ++c) {
+        const GridColumn& column = kGridColumns[static_cast<size_t>(c)];
+        if (column.shown && !column.checkBox && c != alias) cols.push_back(c);
+    }
+    return cols;
+}
+
+}  // namespace
+
+Text CsvField(TextView text) {
+    if (text.find_first_of(u",\"\r\n") == TextView::npos) return Text(text);
+    Text out = u"\"";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'"') {
+            out += u"\"\"";
+        } else if (c == u'\r') {
+            out += u'\n';
+            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out + u"\"";
+}
+
+std::string SavedListCsv(const GridModel& grid, ICodePage& codePage) {
+    const std::vector<int> cols = FileColumns(grid);
+    const int alias = grid.ColIndex(u"alias");
+    std::string out;
+    auto line = [&](int row) {
+        Text text = row == 0 ? Text(kAliasHeader) : CsvField(grid.Cell(row, alias));
+        for (int c : cols) text += u"," + CsvField(grid.Cell(row, c));
+        out += codePage.ToAnsi(text);
+        out += "\r\n";
+    };
+    for (int r = 0; r < grid.Rows(); ++r) line(r);
+    return out;
+}
+
+void SaveList(const GridModel& grid, IFileOpenDialog& dialog, IFiles& files, ICodePage& codePage,
+              IMessageBoxes& boxes, StringTable& strings) {
+    try {
+        const std::optional<Text> path = dialog.ShowSave(FileOpenRequest{
+            .initialFolder = Text(),
+            .title = strings.myLoadResString(IDS_SAVE_LIST_TITLE),
+            .fileName = Text(),
+            .filter = u"CSV Files | *.csv | All Files | *.*",
+            .filterIndex = 1,
+            .flags = kOfnHideReadOnly | kOfnOverwritePrompt | kOfnPathMustExist,
+            .defaultExtension = u"csv",
+        });
+        if (!path) return;
+        files.WriteAllBytes(*path, SavedListCsv(grid, codePage));
+    } catch (const std::exception& e) {
+        try {
+            boxes.Show(strings.myLoadResString(IDS_SAVE_LIST_FAILED) + AsAppError(e).Description(), kProgramTitle,
+                       MsgButtons::Ok);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+}  // namespace fw

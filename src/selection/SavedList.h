@@ -1,0 +1,36 @@
+#pragma once
+// "Save list...": the grid written as a CSV file that a spreadsheet opens
+// and that the CSV source reads back into the same rows.
+//
+// The header line holds "alias" first, then the headers of the other shown
+// text columns and the Result column; then one line per row, CR LF after
+// each, in the ANSI code page the CSV source reads. A field holding a comma,
+// a quote or a line break is written between quotes with its quotes doubled,
+// and a line break inside it as LF alone, which a spreadsheet reads as a
+// break and the CSV source does not take for the end of a line. The CSV
+// source itself reads no quotes: the alias comes first so that a quoted field
+// after it cannot move the alias column, but an alias that itself needs
+// quotes does not read back, and the add reports that line as not found.
+#include <string>
+
+#include "localize/StringTable.h"
+#include "platform/CodePage.h"
+#include "platform/FileOpenDialog.h"
+#include "platform/Files.h"
+#include "platform/MessageBoxes.h"
+#include "selection/GridModel.h"
+
+namespace fw {
+
+// One field as the file holds it.
+Text CsvField(TextView text);
+
+// The whole file's bytes.
+std::string SavedListCsv(const GridModel& grid, ICodePage& codePage);
+
+// The command: asks for the file, writes it, and tells the user when the
+// file cannot be written. Cancelling writes nothing. Never raises.
+void SaveList(const GridModel& grid, IFileOpenDialog& dialog, IFiles& files, ICodePage& codePage,
+              IMessageBoxes& boxes, StringTable& strings);
+
+}  // namespace fw

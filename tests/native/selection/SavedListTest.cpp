@@ -1,0 +1,131 @@
+// "Save list...": the file's form, and the file read back through the CSV
+// source into the same rows.
+#include "selection/SavedList.h"
+
+#include "SelectionTestSupport.h"
+#include "fakes/FakeFileDialog.h"
+#include "selection/CsvAliasFile.h"
+
+namespace fw::testing {
+namespace {
+
+using nlohmann::json;
+
+TEST(CsvField, FieldsASpreadsheetWouldSplitAreQuoted) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* field;
+    };
+    const Case cases[] = {
+        {u"", u""},
+        {u"plain text", u"plain text"},
+        {u"Smith, John", u"\"Smith, John\""},
+        {u"say \"hi\"", u"\"say \"\"hi\"\"\""},
+        {u"\"", u"\"\"\"\""},
+        {u"two\r\nlines", u"\"two\nlines\""},  // LF alone: the CSV source reads one line
+        {u"cr\ronly", u"\"cr\nonly\""},
+        {u"lf\nonly", u"\"lf\nonly\""},
+        {u"  spaced  ", u"  spaced  "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CsvField(c.text), c.field) << ToUtf8(c.text);
+}
+
+// Awkward display names and results go out quoted; the alias first keeps the
+// CSV source's column whatever follows it. An alias that itself needs quotes
+// cannot come back and is reported as not found, quote and all.
+json Fixture() {
+    return json::parse(R"({
+      "server": {"homeServerId": 1001},
+      "subscribers": [
+        {"alias": "jsmith", "displayName": "Smith, John", "firstName": "John", "extension": "4101"},
+        {"alias": "quoted", "displayName": "The \"Boss\"", "extension": "4102"},
+        {"alias": "broken", "displayName": "two\r\nlines", "lastName": "Müller", "extension": "4103"},
+        {"alias": "plain", "displayName": "Plain", "extension": "4104"},
+        {"alias": "odd,alias", "displayName": "Odd", "extension": "4105"}
+      ]
+    })");
+}
+
+class SavedListTest : public SelectionTest {
+protected:
+    void SetUp() override { Load(Fixture()); }
+
+    void Save() { SaveList(model, dialog, files, codePage, boxes, strings); }
+
+    // Every cell of the data rows but the row number, the tick and the result.
+    std::vector<std::vector<Text>> Rows() const {
+        std::vector<std::vector<Text>> rows;
+        for (int r = 1; r < model.Rows(); ++r) {
+            std::vector<Text> cells;
+            for (int c = 2; c < model.Cols(); ++c)
+                if (c != model.ColIndex(u"Result")) cells.push_back(model.Cell(r, c));
+            rows.push_back(cells);
+        }
+        return rows;
+    }
+
+    FakeFileDialog dialog;
+};
+
+TEST_F(SavedListTest, TheSavedFileReadsBackAsTheSameRows) {
+    Add({});
+    ASSERT_EQ(Aliases(), (std::vector<std::string>{"jsmith", "quoted", "broken", "plain", "odd,alias"}));
+    model.SetCell(0, model.ColIndex(u"DisplayName"), u"Display Name");
+    model.SetCell(0, model.ColIndex(u"Result"), u"Result");
+    model.SetResult(1, RowResult::Failed, u"Failed: -2147467259 Busy, \"really\"");
+    model.SetResult(4, RowResult::Done, u"Done");
+
+    dialog.answer = u"c:\\lists\\saved.csv";
+    Save();
+    ASSERT_EQ(dialog.saves, std::vector<bool>{true});
+    EXPECT_EQ(dialog.requests[0].defaultExtension, u"csv");
+    EXPECT_TRUE(boxes.shown.empty());
+    const std::string file = files.Contents(u"c:\\lists\\saved.csv");
+    const std::vector<std::string_view> lines = SplitCsvLines(file);
+    ASSERT_EQ(lines.size(), 6u) << file;
+    EXPECT_TRUE(lines[0].starts_with("alias,Display Name,")) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(",Result")) << lines[0];
+    EXPECT_EQ(lines[1].substr(0, 21), "jsmith,\"Smith, John\",");
+    EXPECT_TRUE(lines[1].ends_with(",\"Failed: -2147467259 Busy, \"\"really\"\"\"")) << lines[1];
+    EXPECT_NE(lines[3].find("\"two\nlines\""), std::string_view::npos);
+    EXPECT_NE(lines[3].find("M\xFCller"), std::string_view::npos);  // the ANSI code page, one byte
+    EXPECT_TRUE(file.ends_with("\r\n"));
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\r'), 6);
+
+    const auto saved = Rows();
+    grid.ClearGrid();
+    const std::optional<CsvReport> report =
+        Add({.source = SelectionSource::CsvFile, .csvPath = u"c:\\lists\\saved.csv"});
+    EXPECT_EQ(Aliases(), (std::vector<std::string>{"jsmith", "quoted", "broken", "plain"}));
+    auto back = Rows();
+    EXPECT_EQ(back, std::vector<std::vector<Text>>(saved.begin(), saved.begin() + 4));
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->linesRead, 5u);
+    EXPECT_EQ(report->rowsAdded, 4u);
+    ASSERT_EQ(report->missed.size(), 1u);
+    EXPECT_EQ(report->missed[0].line, 6u);
+    EXPECT_EQ(report->missed[0].alias, u"\"odd");
+    EXPECT_EQ(report->missed[0].why, CsvMiss::NotFound);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(SavedListTest, CancelWritesNothingAndAFailedWriteIsTold) {
+    Add({});
+    Save();  // the dialog answers none: cancelled
+    EXPECT_TRUE(files.files.empty());
+    EXPECT_TRUE(boxes.shown.empty());
+
+    dialog.answer = u"c:\\locked.csv";
+    files.writeError = AppError(70, u"Permission denied");
+    Save();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The list could not be saved: Permission denied"});
+    EXPECT_FALSE(files.Exists(u"c:\\locked.csv"));
+
+    boxes.shown.clear();
+    dialog.fail = true;
+    Save();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The list could not be saved: The dialog could not be shown"});
+}
+
+}  // namespace
+}  // namespace fw::testing
