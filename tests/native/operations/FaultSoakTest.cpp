@@ -106,9 +106,9 @@ TEST_P(FaultSoakTest, EveryTickedRowFollowsTheRulesAndTheJournalAgrees) {
     boxes.answers = {MsgResult::Cancel};
 
     if (GetParam().run == CheckedRun::Resync)
-        RunResync({session, notifier, model, view, log, clock, codePage, boxes, strings, process});
+        RunResync({session, notifier, model, grid, view, log, clock, codePage, boxes, strings, process});
     else
-        RunLogout({session, notifier, model, view, log, clock, codePage, boxes, strings, process});
+        RunLogout({session, notifier, model, grid, view, log, clock, codePage, boxes, strings, process});
 
     ASSERT_FALSE(boxes.shown.empty());
     const std::string summary = ToUtf8(boxes.shown[0].text);
