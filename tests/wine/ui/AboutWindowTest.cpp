@@ -15,6 +15,7 @@
 
 #include "fakes/FakeClock.h"
 #include "fakes/FakeFiles.h"
+#include "fakes/FakeFileDialog.h"
 #include "fakes/FakeMessageBoxes.h"
 #include "fakes/FakeMessagePump.h"
 #include "fakes/FakeProcessControl.h"
@@ -204,9 +205,7 @@ protected:
         return buffer;
     }
 
-    struct NoDialog : IFileOpenDialog {
-        std::optional<Text> ShowOpen(const FileOpenRequest&) override { return std::nullopt; }
-    } dialog_;
+    FakeFileDialog dialog_;  // never shown
     std::filesystem::path folder_;
     LanguageState state_;
     Win32LanguageServices platform_;

@@ -11,6 +11,7 @@
 #include "common/LocalHttpServer.h"
 #include "common/OwnDialogs.h"
 #include "fakes/FakeClock.h"
+#include "fakes/FakeFileDialog.h"
 #include "fakes/FakeFiles.h"
 #include "fakes/FakeMessagePump.h"
 #include "fakes/FakeProcessControl.h"
@@ -92,9 +93,7 @@ protected:
         return seen;
     }
 
-    struct NoDialog : IFileOpenDialog {
-        std::optional<Text> ShowOpen(const FileOpenRequest&) override { return std::nullopt; }
-    } noDialog_;
+    FakeFileDialog noDialog_;  // never shown
     Text host_;
     SelectionLists lists_;
     GridModel model_;
