@@ -165,7 +165,7 @@ menu Help About
 window Ferrowind
 $(shot 09-about)
 press "Change Language"
-popup "German (Germany)"
+popup German
 $(shot 10-german)
 close
 main

@@ -56,7 +56,7 @@ TEST_F(HelpMenuE2e, GermanFromTheAboutWindowRecaptionsTheMainWindowAndKeepsItsDa
     const json wrong = driver_.Do(std::string("popup Klingon"));
     EXPECT_FALSE(wrong.value("ok", true));
     EXPECT_NE(wrong.value("error", "").find("the popup menu has no \"Klingon\""), std::string::npos) << wrong.dump();
-    EXPECT_TRUE(Step("popup \"German (Germany)\"").value("finished", false));
+    ASSERT_TRUE(Step("popup German").value("finished", false));
     EXPECT_EQ(drive::PopupMenuOf(program_->Id()), nullptr);
     EXPECT_EQ(ControlTexts(Step("texts")).count("Sprache wechseln"), 1u) << "the About window itself";
     Step("close");
@@ -155,7 +155,10 @@ TEST_F(HelpMenuE2e, UpdateCheckReportsEachOutcomeOfTheVersionPage) {
             published = c.published;
             asked.push_back(kVersionPage);
         } else if (server) {
-            const std::vector<std::string> paths = server->Paths();
+            // Wine names the default port in a request through a proxy.
+            std::vector<std::string> paths = server->Paths();
+            for (std::string& path : paths)
+                if (const size_t at = path.find(":80/"); at != std::string::npos) path.erase(at, 3);
             EXPECT_EQ(paths, asked);
             server.reset();
         }
