@@ -118,7 +118,10 @@ tour=$demo/tour.txt
 cat >"$tour" <<TOUR
 # The runs get a long timeout: they wait for the summary box.
 start "$(w "$exe")"
+# The first start in a fresh prefix brings up Wine's desktop and the server.
+timeout 180000
 attach
+timeout 30000
 $(shot 01-started)
 press "All Subscribers"
 press "Add Subscribers To Grid"
@@ -198,5 +201,5 @@ if [ "$status" -eq 0 ]; then
 fi
 echo "==== the tour's screenshots, the driver's answers (tour.jsonl), the run log (Ferrowind.log)"
 echo "     and what the server received (journal.jsonl) are in $demo"
-ls "$demo"/*.png 2>/dev/null | sed 's/^/  /'
+ls "$demo"/*.png 2>/dev/null | sed 's/^/  /' || true
 [ "$status" -eq 0 ] || { echo "demo.sh: the tour stopped at a failed step (see $demo/tour.jsonl)" >&2; exit 1; }
