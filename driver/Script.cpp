@@ -77,7 +77,8 @@ constexpr Verb kVerbs[] = {
     {"start", 1, 1},  {"attach", 0, 1}, {"window", 1, 1}, {"main", 0, 0},   {"close", 0, 0},
     {"press", 1, 1},  {"type", 2, 2},   {"choose", 2, 2}, {"tick", 1, 2},   {"untick", 1, 2},
     {"grid", 0, 1},   {"field", 1, 1},  {"state", 1, 1},  {"texts", 0, 0},  {"answer", 1, 1},
-    {"menu", 1, 8},   {"menus", 0, 0},  {"wait-exit", 0, 0}, {"shot", 1, 1}, {"timeout", 1, 1},
+    {"menu", 1, 8},   {"menus", 0, 0},  {"popup", 1, 8}, {"wait-exit", 0, 0}, {"shot", 1, 1},
+    {"timeout", 1, 1},
 };
 
 bool Checked(HWND control) { return SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -233,12 +234,17 @@ json Driver::Do(const Action& action) {
         current_ = nullptr;
         out["process"] = pid;
     } else if (v == "window") {
+        // Another window than the main one (the About and help windows may
+        // carry the program's title too), and not a message box.
         HWND found = nullptr;
         WaitUntil(
             [&] {
-                const auto windows = WindowsOfProcess(process_, &arg);
-                found = windows.empty() ? nullptr : windows.front();
-                return found != nullptr;
+                for (HWND w : WindowsOfProcess(process_, &arg))
+                    if (w != main_ && ClassOf(w) != L"#32770") {
+                        found = w;
+                        return true;
+                    }
+                return false;
             },
             timeout_);
         if (!found) return fail("no window titled \"" + Utf8(arg) + "\" appeared");
@@ -256,6 +262,7 @@ json Driver::Do(const Action& action) {
     } else if (v == "press") {
         HWND control = WaitForControl(arg, {}, true, &error);
         if (!control) return fail(error);
+        if (!Clickable(control)) return fail("\"" + Utf8(arg) + "\" does not answer clicks");
         std::wstring blocked;
         const bool finished = Click(process_, control, timeout_, &blocked);
         out["finished"] = finished;
@@ -363,6 +370,39 @@ json Driver::Do(const Action& action) {
                 if (blocked.starts_with(L"still")) return fail("\"" + Utf8(path) + "\" " + Utf8(blocked));
                 out["waiting"] = Utf8(blocked);
             }
+        }
+    } else if (v == "popup") {
+        // The popup menu a click opened (the About window's language menu):
+        // read inside the program like a window's menus.
+        HWND popup = nullptr;
+        WaitUntil([&] { return (popup = PopupMenuOf(process_)) != nullptr; }, timeout_);
+        if (!popup) return fail("no popup menu is open");
+        std::wstring why;
+        const auto items = ReadMenus(handle_, popup, menuReader_, &why);
+        if (!why.empty()) return fail(Utf8(why));
+        std::wstring path;
+        for (const auto& a : action.args) path += (path.empty() ? L"" : L" > ") + a;
+        const auto item = std::find_if(items.begin(), items.end(), [&](const MenuItem& m) { return m.path == path; });
+        if (item == items.end()) {
+            std::string shown;
+            for (const auto& m : items) shown += (shown.empty() ? "" : ", ") + Utf8(m.path);
+            return fail("the popup menu has no \"" + Utf8(path) + "\" (it shows: " + shown + ")");
+        }
+        if (!item->enabled) return fail("the popup menu's \"" + Utf8(path) + "\" is disabled");
+        // The menu is closed first, as choosing closes it (Esc from the
+        // keyboard ends its modal loop); then the item's command goes to the
+        // window that opened it, as the menu itself sends it.
+        HWND owner = GetWindow(popup, GW_OWNER);
+        if (!owner) owner = Current();
+        PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+        if (!WaitUntil([&] { return PopupMenuOf(process_) == nullptr; }, timeout_))
+            return fail("the popup menu did not close");
+        std::wstring blocked;
+        const bool finished = Send(process_, owner, WM_COMMAND, MAKEWPARAM(item->id, 0), 0, timeout_, &blocked);
+        out["finished"] = finished;
+        if (!finished) {
+            if (blocked.starts_with(L"still")) return fail("\"" + Utf8(path) + "\" " + Utf8(blocked));
+            out["waiting"] = Utf8(blocked);
         }
     } else if (v == "wait-exit") {
         if (!handle_ || WaitForSingleObject(handle_, timeout_) != WAIT_OBJECT_0)

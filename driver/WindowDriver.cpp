@@ -374,7 +374,20 @@ HWND ControlBeside(HWND top, const std::wstring& caption, const std::vector<Cont
 }
 
 bool Click(DWORD process, HWND control, DWORD milliseconds, std::wstring* blocked) {
+    // A label that answers clicks (a link) reacts to the button going down.
+    if (KindOf(control) == ControlKind::Label)
+        return Send(process, control, WM_LBUTTONDOWN, MK_LBUTTON, 0, milliseconds, blocked);
     return Send(process, control, BM_CLICK, 0, 0, milliseconds, blocked);
+}
+
+bool Clickable(HWND control) {
+    return KindOf(control) != ControlKind::Label || (GetWindowLongPtrW(control, GWL_STYLE) & SS_NOTIFY) != 0;
+}
+
+HWND PopupMenuOf(DWORD process) {
+    for (HWND w : WindowsOfProcess(process))
+        if (ClassOf(w) == L"#32768") return w;
+    return nullptr;
 }
 
 bool Send(DWORD process, HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD milliseconds,
@@ -394,7 +407,7 @@ bool Send(DWORD process, HWND window, UINT message, WPARAM wParam, LPARAM lParam
         if (*done) return true;
         for (HWND w : WindowsOfProcess(process)) {
             if (std::find(before.begin(), before.end(), w) != before.end()) continue;
-            *blocked = L"opened \"" + WindowText(w) + L"\"";
+            *blocked = ClassOf(w) == L"#32768" ? L"opened a popup menu" : L"opened \"" + WindowText(w) + L"\"";
             return false;
         }
         if (GetTickCount64() >= end) {

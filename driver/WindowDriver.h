@@ -92,8 +92,13 @@ std::vector<HWND> Controls(HWND top);
 // meanwhile, or after the timeout (false, `blocked` says why).
 bool Send(DWORD process, HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD milliseconds,
           std::wstring* blocked);
-// Clicks a button, option or check box, as Send.
+// Clicks a button, option or check box, or a label that answers clicks, as
+// Send. A click that opens a popup menu is reported as "opened a popup menu".
 bool Click(DWORD process, HWND control, DWORD milliseconds, std::wstring* blocked);
+// Whether a click reaches the control (a label only when it notifies).
+bool Clickable(HWND control);
+// The process's open popup menu window (#32768), or null.
+HWND PopupMenuOf(DWORD process);
 
 // A menu item of another process's window: its command id, found by the
 // path of captions ("Help", "About"). The menus are read inside that process

@@ -4,7 +4,8 @@
 #   With $DISPLAY set, the window opens there and the script waits until it
 #   is closed.
 #   Without one, the program runs on a private Xvfb display picked free, and
-#   a short tour is driven through its windows by the UI driver; screenshots
+#   a short tour is driven through its windows by the UI driver (ending with
+#   a switch to German in the About window); screenshots
 #   of each step, the driver's answers, the run log and the stand-in's
 #   journal are left in build/demo/.
 # Environment: FERROWIND_DEMO_SUBSCRIBERS (default 3000).
@@ -117,7 +118,10 @@ tour=$demo/tour.txt
 cat >"$tour" <<TOUR
 # The runs get a long timeout: they wait for the summary box.
 start "$(w "$exe")"
+# The first start in a fresh prefix brings up Wine's desktop and the server.
+timeout 180000
 attach
+timeout 30000
 $(shot 01-started)
 press "All Subscribers"
 press "Add Subscribers To Grid"
@@ -160,7 +164,17 @@ timeout 30000
 $(shot 08-resync-summary)
 answer OK
 answer Cancel
-press Exit
+menu Help About
+window Ferrowind
+$(shot 09-about)
+press "Change Language"
+popup German
+$(shot 10-german)
+close
+main
+texts
+grid 3
+press Beenden
 wait-exit
 TOUR
 status=0
@@ -174,7 +188,18 @@ for f in "$demo"/*.bmp; do
   [ -e "$f" ] && convert "$f" "${f%.bmp}.png" && rm -f "$f"
 done
 cp "$WINEPREFIX/drive_c/Ferrowind.log" "$demo/Ferrowind.log" 2>/dev/null || true
+# What the main window showed after the switch: its captions and the grid's
+# headers in German.
+if [ "$status" -eq 0 ]; then
+  after=$(tr -d '\r' <"$demo/tour.jsonl" | tail -4)
+  for shown in '"Teilnehmer abmelden"' '"Benutzer in Tabelle"' '"Anzeigename"' '"Dienstklasse"'; do
+    grep -q -- "$shown" <<<"$after" || { echo "demo.sh: after the switch to German the main window lacks $shown" >&2; status=1; }
+  done
+  if [ "$status" -eq 0 ]; then
+    echo "==== after the switch to German the main window and the grid's headers read in German"
+  fi
+fi
 echo "==== the tour's screenshots, the driver's answers (tour.jsonl), the run log (Ferrowind.log)"
 echo "     and what the server received (journal.jsonl) are in $demo"
-ls "$demo"/*.png 2>/dev/null | sed 's/^/  /'
+ls "$demo"/*.png 2>/dev/null | sed 's/^/  /' || true
 [ "$status" -eq 0 ] || { echo "demo.sh: the tour stopped at a failed step (see $demo/tour.jsonl)" >&2; exit 1; }

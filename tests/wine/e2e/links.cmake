@@ -8,3 +8,5 @@ if(TARGET MervaneStandIn)
     FERROWIND_EXE="$<TARGET_FILE:Ferrowind>"
     UIDRIVER_EXE="$<TARGET_FILE:uidriver>")
 endif()
+# The local HTTP server of the update check.
+target_link_libraries(wine_e2e_tests PRIVATE ws2_32)

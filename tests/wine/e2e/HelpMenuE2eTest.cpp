@@ -1,0 +1,196 @@
+// The Help menu's commands as a user reaches them: the About window's
+// language menu re-captioning the main window while its data stays, the
+// update check against a local web server, and the help window.
+// winsock2.h before the windows.h of the others.
+#include "common/LocalHttpServer.h"
+
+#include <map>
+#include <set>
+
+#include "DriverSession.h"
+
+namespace fw::testing {
+namespace {
+
+constexpr char kDirectory[] = R"({
+  "registry": {"version": "0x00040000", "connector": "QlZellExchange.QlZellExchange.1",
+               "integration1": "PBX Integration", "integration2": "SIP Integration"},
+  "server": {"state": 32, "homeServerId": 1001},
+  "classesOfService": [{"alias": "cos-staff", "displayName": "Staff"}],
+  "distributionLists": [{"alias": "sales", "displayName": "Sales Team", "members": ["jsmith"]}],
+  "subscribers": [
+    {"alias": "jsmith", "cos": "cos-staff", "extension": "4101", "firstName": "John", "lastName": "Smith"},
+    {"alias": "adoe", "cos": "cos-staff", "extension": "4102"}
+  ]
+})";
+
+// The lists' captions in English and German.
+constexpr const char* kLists[][2] = {
+    {"All Subscribers in this Class of Service:", "Alle Teilnehmer dieser Dienstklasse:"},
+    {"All Subscribers in this Public Distribution List:", "Alle Teilnehmer dieser öffentlichen Verteilerliste:"},
+    {"All Subscribers Associated with this Switch:", "Alle Teilnehmer dieser Telefonanlage:"},
+};
+
+using HelpMenuE2e = DriverSession;
+
+std::multiset<std::string> ControlTexts(const json& texts) {
+    std::multiset<std::string> shown;
+    for (const auto& c : texts["controls"]) shown.insert(c.value("text", ""));
+    return shown;
+}
+
+TEST_F(HelpMenuE2e, GermanFromTheAboutWindowRecaptionsTheMainWindowAndKeepsItsData) {
+    ASSERT_NO_FATAL_FAILURE(StartAndAttach(kDirectory));
+    Steps({"press \"All Subscribers\"", "press \"Add Subscribers To Grid\"", "untick adoe"});
+    const json gridBefore = Step("grid");
+    std::vector<json> listsBefore;
+    for (const auto& list : kLists) listsBefore.push_back(Step(std::string("field \"") + list[0] + "\"")["control"]);
+    const std::multiset<std::string> english = ControlTexts(Step("texts"));
+
+    const json about = Step("menu Help About");
+    EXPECT_EQ(about.value("waiting", ""), "opened \"Ferrowind\"");
+    Step("window Ferrowind");
+    const json opened = Step("press \"Change Language\"");
+    EXPECT_EQ(opened.value("waiting", ""), "opened a popup menu");
+    // Only the entries shown are offered; a wrong one leaves the menu open.
+    const json wrong = driver_.Do(std::string("popup Klingon"));
+    EXPECT_FALSE(wrong.value("ok", true));
+    EXPECT_NE(wrong.value("error", "").find("the popup menu has no \"Klingon\""), std::string::npos) << wrong.dump();
+    ASSERT_TRUE(Step("popup German").value("finished", false));
+    EXPECT_EQ(drive::PopupMenuOf(program_->Id()), nullptr);
+    EXPECT_EQ(ControlTexts(Step("texts")).count("Sprache wechseln"), 1u) << "the About window itself";
+    Step("close");
+
+    // Every caption of the main window in German, none left in English.
+    Step("main");
+    const std::multiset<std::string> german = ControlTexts(Step("texts"));
+    const std::map<int32_t, std::string> captions = {
+        {IDS_ADD_TO_GRID, "Teilnehmer zur Tabelle hinzufügen"},
+        {IDS_ALL_SUBSCRIBERS, "Alle Teilnehmer"},
+        {IDS_BY_SWITCH, "Alle Teilnehmer dieser Telefonanlage:"},
+        {IDS_BY_COS, "Alle Teilnehmer dieser Dienstklasse:"},
+        {IDS_BY_DISTRIBUTION_LIST, "Alle Teilnehmer dieser öffentlichen Verteilerliste:"},
+        {IDS_BY_CSV_FILE, "Alle Teilnehmer mit Aliasnamen aus dieser CSV-Datei:"},
+        {IDS_CLEAR_GRID, "Tabelle leeren"},
+        {IDS_EXIT, "Beenden"},
+        {IDS_FORCE_MWI_OFF, "MWI beim Abmelden der Teilnehmer zwangsweise ausschalten."},
+        {IDS_LOG_OUT, "Teilnehmer abmelden"},
+        {IDS_RESYNC, "Teilnehmer resynchronisieren"},
+        {IDS_USERS_IN_GRID, "Benutzer in Tabelle"},
+    };
+    for (const auto& [id, text] : captions) {
+        SCOPED_TRACE(EnglishText(id));
+        EXPECT_EQ(english.count(EnglishText(id)), 1u);
+        EXPECT_EQ(german.count(EnglishText(id)), 0u);
+        EXPECT_EQ(german.count(text), 1u);
+    }
+    EXPECT_EQ(german.size(), english.size());
+
+    // The headers change; the rows, their ticks, the lists and the count stay.
+    const json gridAfter = Step("grid");
+    EXPECT_EQ(gridBefore["columns"], (json::array({"", EnglishText(IDS_ALIAS), EnglishText(IDS_COL_DISPLAY_NAME),
+                                                   EnglishText(IDS_COL_FIRST_NAME), EnglishText(IDS_COL_LAST_NAME),
+                                                   EnglishText(IDS_COL_EXTENSION), EnglishText(IDS_COL_HOME_SERVER),
+                                                   EnglishText(IDS_COL_COS), EnglishText(IDS_COL_RESULT)})));
+    EXPECT_EQ(gridAfter["columns"], (json::array({"", "Alias", "Anzeigename", "Vorname", "Nachname", "Durchwahl",
+                                                  "Heimatserver", "Dienstklasse", "Ergebnis"})));
+    EXPECT_EQ(gridAfter["rows"], gridBefore["rows"]);
+    EXPECT_EQ(gridAfter["count"], 2);
+    for (size_t i = 0; i < std::size(kLists); ++i)
+        EXPECT_EQ(Step(std::string("field \"") + kLists[i][1] + "\"")["control"], listsBefore[i]);
+    EXPECT_EQ(Field("Benutzer in Tabelle"), "2");
+    const json menus = Step("menus");
+    EXPECT_EQ(menus["items"][0].value("path", ""), "Hilfe") << menus.dump();
+}
+
+// The program asks for its version page through the system's proxy setting
+// (Wine takes it from http_proxy), so the local server receives the request
+// for the real host without any hook in the program.
+class ProxyForTheProgram {
+public:
+    explicit ProxyForTheProgram(int port) {
+        SetEnvironmentVariableW(L"http_proxy", (L"http://127.0.0.1:" + std::to_wstring(port) + L"/").c_str());
+    }
+    ~ProxyForTheProgram() { SetEnvironmentVariableW(L"http_proxy", nullptr); }
+    ProxyForTheProgram(const ProxyForTheProgram&) = delete;
+    ProxyForTheProgram& operator=(const ProxyForTheProgram&) = delete;
+};
+
+constexpr char kVersionPage[] = "http://tools.halvard-mervane.example/APP_ferrowind_30.htm";
+
+std::string VersionPage(const std::string& version) {
+    return "<html><body><table><tr><td>Version</td><td><font face=\"Arial, Helvetica\">" + version +
+           "</font></td></tr></table></body></html>";
+}
+
+TEST_F(HelpMenuE2e, UpdateCheckReportsEachOutcomeOfTheVersionPage) {
+    std::string published;
+    auto server = std::make_unique<LocalHttpServer>(
+        [&](const std::string&) { return LocalHttpServer::Response{VersionPage(published)}; });
+    {
+        const ProxyForTheProgram proxy(server->Port());
+        ASSERT_NO_FATAL_FAILURE(StartAndAttach(kDirectory));
+    }
+    struct Case {
+        const char* name;
+        const char* published;  // null: the server is gone
+        const char* button;     // Cancel for a newer version: OK would open a browser
+        const char* caption;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"the same version", "3.0.19", "OK", "Ferrowind",
+         "You have the most up to date version of this tool installed"},
+        {"a newer version", "3.1.0", "Cancel", "Updated version is available",
+         "An updated version of this tool is available on tools.halvard-mervane.example.  Click OK to open the "
+         "application home page now"},
+        {"no server", nullptr, "OK", "Ferrowind",
+         "Unable to contact application home page to check for version.  You can access the home page and check "
+         "for updated versions of all Halvard Mervane tools by going to tools.halvard-mervane.example"},
+    };
+    std::vector<std::string> asked;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.published) {
+            published = c.published;
+            asked.push_back(kVersionPage);
+        } else if (server) {
+            // Wine names the default port in a request through a proxy.
+            std::vector<std::string> paths = server->Paths();
+            for (std::string& path : paths)
+                if (const size_t at = path.find(":80/"); at != std::string::npos) path.erase(at, 3);
+            EXPECT_EQ(paths, asked);
+            server.reset();
+        }
+        const json chosen = Step("menu Help \"Check for updated version\"");
+        EXPECT_EQ(chosen.value("waiting", ""), std::string("opened \"") + c.caption + "\"");
+        const json box = Step(std::string("answer ") + c.button);
+        EXPECT_EQ(box.value("caption", ""), c.caption);
+        EXPECT_EQ(box.value("text", ""), c.text);
+        EXPECT_EQ(drive::MessageBoxOf(program_->Id()), nullptr) << "a second box";
+    }
+    // Nothing was opened for the newer version, and the window goes on.
+    EXPECT_EQ(Step("texts").value("title", ""), "Ferrowind");
+    EXPECT_EQ(drive::WindowsOfProcess(program_->Id()).size(), 1u);
+}
+
+TEST_F(HelpMenuE2e, HelpOpensTheHelpWindowWithoutAPromptAndClosesBackToTheMainWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartAndAttach(kDirectory));
+    HWND main = program_->WaitForWindow(L"FerrowindMain", 0);
+    ASSERT_NE(main, nullptr);
+    const json chosen = Step("menu Help Help");
+    EXPECT_EQ(chosen.value("waiting", ""), "opened \"Ferrowind\"");
+    Step("window Ferrowind");
+    // Wine has no HTML engine: the window shows its plain fallback.
+    const std::multiset<std::string> shown = ControlTexts(Step("texts"));
+    EXPECT_EQ(shown.count("Open in Web Browser"), 1u);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(main); }, 5000)) << "not modal";
+    EXPECT_FALSE(WaitUntil([&] { return drive::MessageBoxOf(program_->Id()) != nullptr; }, 1500))
+        << "a prompt appeared";
+    Step("close");
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; }, 5000));
+    EXPECT_TRUE(Step("press \"All Subscribers\"").value("finished", false));
+}
+
+}  // namespace
+}  // namespace fw::testing
