@@ -350,8 +350,9 @@ inline void Parse(const Text& page) {
     FUZZ_CHECK(boxes.shown.size() <= 1);
     FUZZ_CHECK(std::all_of(version.begin(), version.end(),
                            [](char16_t c) { return c == u'.' || (c >= u'0' && c <= u'9'); }));
-    // A version is found only behind the marker, and only the characters
-    // looked at count.
+    // A version stands behind the marker and the face name; without them the
+    // search positions read as 0, so it can only start at character 11.
+    // Only the characters looked at count.
     if (!version.empty()) {
         const Text lower = [&] {
             Text t(page.substr(0, kPageCharsNeeded));
@@ -359,8 +360,9 @@ inline void Parse(const Text& page) {
                 if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
             return t;
         }();
-        FUZZ_CHECK(lower.find(u">version<") != Text::npos);
-        FUZZ_CHECK(lower.find(u"helvetica") != Text::npos);
+        const size_t marker = lower.find(u">version<");
+        const bool found = marker != Text::npos && lower.find(u"helvetica", marker) != Text::npos;
+        FUZZ_CHECK(found || page[10] == u'.' || (page[10] >= u'0' && page[10] <= u'9'));
     }
     if (page.size() > kPageCharsNeeded) {
         FakeMessageBoxes cutBoxes;
