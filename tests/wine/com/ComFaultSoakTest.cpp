@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -59,6 +60,15 @@ protected:
         folder_ = std::wstring(temp) + L"ferrowind-com-soak-" + std::to_wstring(GetCurrentProcessId());
         CreateDirectoryW(folder_.c_str(), nullptr);
         test_support::RegisterStandIn(STANDIN_DLL);
+    }
+
+    // Everything released, the module may go, and does: the next case
+    // loads it, and a fresh server in its fixture's first state, again.
+    void TearDown() override {
+        session = nullptr;
+        notifier = nullptr;
+        CoFreeUnusedLibrariesEx(0, 0);
+        EXPECT_EQ(GetModuleHandleW(L"MervaneStandIn.dll"), nullptr) << "a reference into the stand-in leaked";
     }
 
     std::vector<std::string> JournalLines() const {

@@ -247,7 +247,9 @@ TEST_F(BadLanguageLibraryTest, FallsBackToEnglishInSilence) {
         StringTable table(resources, boxes, state.gLanguageLibrary);
         for (const EnglishString& e : EnglishStrings()) {
             const Text text = table.myLoadResString(static_cast<int32_t>(e.id));
-            if (state.gLanguageLibrary == 0 || text != germanTexts.at(e.id)) EXPECT_EQ(text, Text(e.text)) << e.id;
+            if (state.gLanguageLibrary == 0 || text != germanTexts.at(e.id)) {
+                EXPECT_EQ(text, Text(e.text)) << e.id;
+            }
         }
         EXPECT_TRUE(boxes.shown.empty());
         if (state.gLanguageLibrary != 0) platform.FreeLibrary(state.gLanguageLibrary);

@@ -112,6 +112,21 @@ TEST_F(Win32InternetTest, APageTricklingOnIsNotWaitedForOnceEnoughIsHeld) {
     EXPECT_EQ(ParsePublishedVersion(page, boxes), u"0003.0000.0025");
 }
 
+// A page trickling in from its first byte would take hours to fill the
+// reads; its time runs out instead and what arrived is all there is.
+TEST_F(Win32InternetTest, APageTricklingFromItsStartEndsWhenItsTimeIsUp) {
+    LocalHttpServer server([](const std::string&) {
+        return LocalHttpServer::Response{"<p>", LocalHttpServer::Mode::Trickle, 200, 1, 1000};
+    });
+    Win32Internet internet(2000);
+    const Text page = FetchUrlText(internet, codePage_, VersionPageAddress(server.Host()), kInternetAccessPreconfig);
+    EXPECT_EQ(page.substr(0, 3), u"<p>");
+    EXPECT_LT(page.size(), 10u);
+    FakeMessageBoxes boxes;
+    EXPECT_EQ(ParsePublishedVersion(page, boxes), u"");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 // The published version as the menu check gets it, through the real client.
 TEST_F(Win32InternetTest, PublishedVersionOfEachPage) {
     struct Case {
