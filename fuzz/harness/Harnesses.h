@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fakes/FakeCodePage.h"
+#include "fakes/FakeInternet.h"
 #include "fakes/FakeMessageBoxes.h"
 #include "fuzz/harness/FuzzInput.h"
 #include "localize/StringTable.h"
@@ -19,6 +20,8 @@
 #include "platform/LateObject.h"
 #include "selection/CsvAliasFile.h"
 #include "selection/ObjectIdText.h"
+#include "support/FetchUrlText.h"
+#include "support/UpdateCheck.h"
 
 namespace fw::fuzz {
 
@@ -288,6 +291,156 @@ inline void FixtureReader(const uint8_t* data, size_t size) {
     });
     for (const std::string& state : server->StateNames()) tolerant([&] { server->SwitchState(state); });
     (void)server->JournalLines();
+}
+
+// The version page: its first byte picks the reader, the rest is the input.
+// 0 pads the rest as a version text; 1 and 2 parse it as a page, 2 behind a
+// filler the input sizes, so a marker can straddle the characters looked at;
+// 3 serves it as the body the page fetch reads.
+namespace version_page {
+
+inline std::vector<TextView> SplitAtStops(TextView text) {
+    std::vector<TextView> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t stop = text.find(u'.', start);
+        parts.push_back(text.substr(start, stop == TextView::npos ? TextView::npos : stop - start));
+        if (stop == TextView::npos) return parts;
+        start = stop + 1;
+    }
+}
+
+inline bool AllDigits(TextView t) {
+    return !t.empty() && std::all_of(t.begin(), t.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
+inline TextView WithoutLeadingZeros(TextView t) {
+    const size_t first = t.find_first_not_of(u'0');
+    return first == TextView::npos ? TextView(u"0") : t.substr(first);
+}
+
+inline void Pad(const Text& text) {
+    FakeMessageBoxes boxes;
+    const Text padded = PadVersionString(text, boxes);
+    if (text.size() < 4) {
+        FUZZ_CHECK(padded.empty() && boxes.shown.empty());
+        return;
+    }
+    if (text.find(u'.') == Text::npos) {
+        FUZZ_CHECK(padded.empty() && boxes.shown.size() == 1);
+        return;
+    }
+    FUZZ_CHECK(boxes.shown.empty());
+    const std::vector<TextView> in = SplitAtStops(text), out = SplitAtStops(padded);
+    FUZZ_CHECK(in.size() == out.size());
+    for (size_t i = 0; i < in.size() && i < out.size(); ++i) {
+        if (AllDigits(in[i])) {
+            // The same number, shown with at least four digits.
+            FUZZ_CHECK(AllDigits(out[i]) && out[i].size() >= 4);
+            FUZZ_CHECK(WithoutLeadingZeros(in[i]) == WithoutLeadingZeros(out[i]));
+        } else {
+            FUZZ_CHECK(in[i] == out[i]);
+        }
+    }
+}
+
+inline void Parse(const Text& page) {
+    FakeMessageBoxes boxes;
+    const Text version = ParsePublishedVersion(page, boxes);
+    FUZZ_CHECK(boxes.shown.size() <= 1);
+    FUZZ_CHECK(std::all_of(version.begin(), version.end(),
+                           [](char16_t c) { return c == u'.' || (c >= u'0' && c <= u'9'); }));
+    // A version stands behind the marker and the face name; without them the
+    // search positions read as 0, so it can only start at character 11.
+    // Only the characters looked at count.
+    if (!version.empty()) {
+        const Text lower = [&] {
+            Text t(page.substr(0, kPageCharsNeeded));
+            for (char16_t& c : t)
+                if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+            return t;
+        }();
+        const size_t marker = lower.find(u">version<");
+        const bool found = marker != Text::npos && lower.find(u"helvetica", marker) != Text::npos;
+        FUZZ_CHECK(found || page[10] == u'.' || (page[10] >= u'0' && page[10] <= u'9'));
+    }
+    if (page.size() > kPageCharsNeeded) {
+        FakeMessageBoxes cutBoxes;
+        FUZZ_CHECK(ParsePublishedVersion(TextView(page).substr(0, kPageCharsNeeded), cutBoxes) == version);
+        FUZZ_CHECK(cutBoxes.shown.size() == boxes.shown.size());
+    }
+}
+
+// Records what every read handed over, so the reason reading stopped shows.
+class ReadRecorder : public IInternet {
+public:
+    explicit ReadRecorder(FakeInternet& inner) : inner_(inner) {}
+    InternetHandle Open(TextView agent, int access) override { return inner_.Open(agent, access); }
+    InternetHandle OpenUrl(InternetHandle s, TextView url) override { return inner_.OpenUrl(s, url); }
+    size_t Read(InternetHandle url, char* buffer, size_t size) override {
+        const size_t n = inner_.Read(url, buffer, size);
+        reads.emplace_back(buffer, n);
+        return n;
+    }
+    void Close(InternetHandle h) override { inner_.Close(h); }
+    std::vector<std::string> reads;
+
+private:
+    FakeInternet& inner_;
+};
+
+inline void Fetch(FuzzInput& in) {
+    FakeInternet internet;
+    const uint8_t flags = in.Byte();
+    internet.endless = flags & 1;
+    internet.openFails = (flags & 0x0E) == 0x0E;
+    internet.openUrlFails = (flags & 0x70) == 0x70;
+    for (int i = 0, n = in.Byte() % 8; i < n; ++i) internet.chunkSizes.push_back(in.Unit() % 1200);
+    internet.body = in.Bytes(4000);
+    ReadRecorder recorder(internet);
+    FakeCodePage codePage;
+    const Text page = FetchUrlText(recorder, codePage, u"http://site/page.htm", kInternetAccessPreconfig);
+
+    // The body's first bytes, as served, and never much past what is needed.
+    std::string held;
+    for (const std::string& r : recorder.reads) held += r;
+    FUZZ_CHECK(page == codePage.FromAnsi(held));
+    FUZZ_CHECK(held.size() == internet.bytesServed);
+    FUZZ_CHECK(page.size() < kPageCharsNeeded + 1000);
+    for (size_t asked : internet.readSizes) FUZZ_CHECK(asked <= 1000);
+    if (!internet.body.empty() && !internet.endless)
+        FUZZ_CHECK(internet.body.compare(0, held.size(), held) == 0);
+    // Reading stopped early only on a read that gave nothing but blanks.
+    if (held.size() < kPageCharsNeeded && !recorder.reads.empty()) {
+        const std::string& last = recorder.reads.back();
+        FUZZ_CHECK(std::all_of(last.begin(), last.end(), [](char c) { return c == ' '; }));
+    }
+    // Both handles closed, the address's first, whatever was opened.
+    const bool opened = !internet.openFails;
+    const bool urlOpened = opened && !internet.openUrlFails;
+    std::vector<InternetHandle> expected;
+    if (urlOpened) expected.push_back(FakeInternet::kUrl);
+    if (opened) expected.push_back(FakeInternet::kSession);
+    FUZZ_CHECK(internet.closed == expected);
+}
+
+}  // namespace version_page
+
+inline void VersionPage(const uint8_t* data, size_t size) {
+    FuzzInput in(data, size);
+    const uint8_t reader = in.Byte() % 4;
+    FakeCodePage codePage;
+    if (reader == 3) return version_page::Fetch(in);
+    if (reader == 2) {
+        const size_t filler = kPageCharsNeeded - 64 + in.Byte();
+        std::string page(filler, 'x');
+        page.append(reinterpret_cast<const char*>(data) + 2, size > 2 ? size - 2 : 0);
+        return version_page::Parse(codePage.FromAnsi(page));
+    }
+    const Text rest = codePage.FromAnsi(
+        std::string_view(reinterpret_cast<const char*>(data), size).substr(size > 0 ? 1 : 0));
+    if (reader == 0) return version_page::Pad(rest);
+    version_page::Parse(rest);
 }
 
 }  // namespace fw::fuzz

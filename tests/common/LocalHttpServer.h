@@ -18,13 +18,13 @@ namespace fw::testing {
 
 class LocalHttpServer {
 public:
-    enum class Mode { Whole, Slow, Endless };
+    enum class Mode { Whole, Slow, Endless, Trickle };
     struct Response {
         std::string body;
         Mode mode = Mode::Whole;
         int status = 200;
         int pieces = 8;      // Slow: the body in this many sends
-        int pauseMs = 100;   // Slow: the pause between them
+        int pauseMs = 100;   // Slow, Trickle: the pause between pieces
     };
     using Handler = std::function<Response(const std::string& path)>;
 
@@ -121,7 +121,7 @@ private:
         const Response r = handler_(path);
         std::string head = "HTTP/1.1 " + std::to_string(r.status) + (r.status == 200 ? " OK" : " Not Found") +
                            "\r\nContent-Type: text/html\r\nCache-Control: no-store\r\nConnection: close\r\n";
-        if (r.mode != Mode::Endless) head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
+        if (r.mode != Mode::Endless && r.mode != Mode::Trickle) head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
         head += "\r\n";
         if (!SendAll(client, head.data(), head.size())) return;
         switch (r.mode) {
@@ -137,6 +137,13 @@ private:
         case Mode::Endless:
             // Until the client closes its end, or the server stops.
             while (!stop_ && SendAll(client, r.body.data(), r.body.size())) endlessBytes_ += static_cast<long long>(r.body.size());
+            break;
+        case Mode::Trickle:
+            if (!SendAll(client, r.body.data(), r.body.size())) return;
+            while (!stop_ && SendAll(client, "x", 1)) {
+                ++endlessBytes_;
+                Sleep(static_cast<DWORD>(r.pauseMs));
+            }
             break;
         }
     }

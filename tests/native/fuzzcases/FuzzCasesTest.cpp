@@ -22,7 +22,7 @@ struct Target {
 const Target kTargets[] = {
     {"csv_alias_file", &fuzz::CsvAliasFile},     {"object_id_to_text", &fuzz::ObjectIdToText},
     {"text_to_object_id", &fuzz::TextToObjectId}, {"string_lookup", &fuzz::StringLookup},
-    {"fixture_reader", &fuzz::FixtureReader},
+    {"fixture_reader", &fuzz::FixtureReader},     {"version_page", &fuzz::VersionPage},
 };
 
 class FuzzCasesTest : public ::testing::TestWithParam<Target> {};

@@ -14,7 +14,9 @@
 
 #include "localize/EnglishStrings.h"
 #include "localize/FerrowindResCONST.h"
+#include "localize/Languages.h"
 #include "localize/StringTable.h"
+#include "win32/Win32Files.h"
 #include "win32/Win32LanguageServices.h"
 #include "win32/Win32ResourceStrings.h"
 
@@ -135,6 +137,123 @@ TEST(LanguageServicesTest, MissingLibraryNamesAndTheUsersLanguage) {
     EXPECT_NE(german.find(u"German"), Text::npos) << ToUtf8(german);
     EXPECT_NE(english.find(u"English"), Text::npos) << ToUtf8(english);
     EXPECT_NE(platform.LanguageName(1041), Text());
+}
+
+// Texts as long as the buffer and longer are cut to 1,199 units, never
+// overrun it.
+TEST(LongLanguageLibraryTest, TextsAreCutToTheBuffer) {
+    Win32LanguageServices platform;
+    Win32ResourceStrings resources;
+    RecordingBoxes boxes;
+    const LibraryHandle library = platform.LoadLibraryAsData(u"testdata\\LongLanguage.dll");
+    ASSERT_NE(library, 0u);
+    StringTable table(resources, boxes, library);
+    Text digits;
+    while (digits.size() < 1200) digits += u"0123456789";
+    Text letters;
+    while (letters.size() < 3000) letters += u"abcdefghij";
+    struct Case {
+        int32_t id;
+        Text expected;
+    };
+    const Case cases[] = {
+        {26, digits.substr(0, 1199)},   // exactly what fits
+        {33, digits.substr(0, 1199)},   // one more than fits
+        {13, letters.substr(0, 1199)},  // far longer
+    };
+    for (const Case& c : cases) EXPECT_EQ(table.myLoadResString(c.id), c.expected) << c.id;
+    EXPECT_TRUE(boxes.shown.empty());
+    platform.FreeLibrary(library);
+}
+
+// A language library beside the program that is no library at all, or cut
+// short: the real discovery and load take it for a missing library, so
+// English applies, without a message and without a crash. Its name alone
+// still offers the language.
+class BadLanguageLibraryTest : public ::testing::Test {
+protected:
+    // The program's folder is the test's own; everything else is the real file system.
+    struct FolderFiles : Win32Files {
+        Text folder;
+        Text ProgramFolder() override { return folder; }
+        Text ProgramFileName() override { return u"Ferrowind"; }
+    };
+
+    void SetUp() override {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        folder_ = std::filesystem::path(temp) / L"ferrowind bad language";
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        files_.folder = Text(reinterpret_cast<const char16_t*>(folder_.wstring().c_str()));
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    static std::string ShippedGerman() {
+        std::ifstream in(std::filesystem::path(L"bin\\Ferrowind_DEU.dll"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::filesystem::path folder_;
+    FolderFiles files_;
+};
+
+TEST_F(BadLanguageLibraryTest, FallsBackToEnglishInSilence) {
+    const std::string german = ShippedGerman();
+    ASSERT_GT(german.size(), 4096u);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(german.data());
+    const size_t headersEnd = static_cast<size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS);
+    const std::map<uint32_t, Text> germanTexts = SourceTexts("DEU");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool asFolder = false;
+    };
+    const Case cases[] = {
+        {"a text file", "This is not a language library.\r\n"},
+        {"an empty file", ""},
+        {"the two letters of an image only", "MZ"},
+        {"random bytes after the image's mark", "MZ" + std::string(5000, '\xA5')},
+        {"cut inside the headers", german.substr(0, headersEnd - 8)},
+        {"cut just past the headers", german.substr(0, headersEnd + 64)},
+        {"cut in half", german.substr(0, german.size() / 2)},
+        {"one byte short", german.substr(0, german.size() - 1)},
+        {"a folder of that name", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path library = folder_ / L"Ferrowind_DEU.dll";
+        std::error_code ignored;
+        std::filesystem::remove_all(library, ignored);
+        if (c.asFolder)
+            std::filesystem::create_directory(library);
+        else
+            std::ofstream(library, std::ios::binary) << c.bytes;
+
+        LanguageState state;
+        state.gLanguageID = 1031;
+        Win32LanguageServices platform;
+        RecordingBoxes boxes;
+        Languages languages(state, platform, files_, boxes);
+        languages.InitalizeLanguages();
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(state.gLanguageCodes, c.asFolder ? std::vector<Text>{Text()} : std::vector<Text>{u"DEU"});
+
+        // A library the system still maps gives its own texts where it can
+        // and English elsewhere; anything else gives English throughout.
+        Win32ResourceStrings resources;
+        StringTable table(resources, boxes, state.gLanguageLibrary);
+        for (const EnglishString& e : EnglishStrings()) {
+            const Text text = table.myLoadResString(static_cast<int32_t>(e.id));
+            if (state.gLanguageLibrary == 0 || text != germanTexts.at(e.id)) {
+                EXPECT_EQ(text, Text(e.text)) << e.id;
+            }
+        }
+        EXPECT_TRUE(boxes.shown.empty());
+        if (state.gLanguageLibrary != 0) platform.FreeLibrary(state.gLanguageLibrary);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "win32/WideText.h"
 
@@ -62,6 +63,63 @@ TEST_F(Win32FilesTest, MissingFileRaisesThePlatformError) {
         EXPECT_EQ(e.Number(), static_cast<int32_t>(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)));
         EXPECT_FALSE(e.Description().empty());
     }
+}
+
+// A file whose source goes away in the middle of the read (a share or a
+// removable drive dropping out) must raise, never hand over the bytes read so
+// far as if they were the whole file. A pipe whose writer leaves after part of
+// the data stands for it. A file deleted while another program still holds
+// it open is refused by its path or still read whole, never in part.
+TEST_F(Win32FilesTest, ASourceThatGoesAwayMidReadRaisesRatherThanGivingPartOfTheFile) {
+    struct Case {
+        const char* name;
+        DWORD writes;         // pieces of 4,000 bytes sent before leaving
+        bool disconnectFirst; // drop unread data, as a broken connection does
+    };
+    const Case cases[] = {
+        {"leaves after sending part", 3, false},
+        {"leaves before sending anything", 0, false},
+        {"connection cut with data unread", 2, true},
+    };
+    const std::string piece(4000, 'a');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Text pipeName = u"\\\\.\\pipe\\FerrowindFilesTest";
+        HANDLE pipe = CreateNamedPipeW(Wide(pipeName), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                       1 << 16, 1 << 16, 0, nullptr);
+        ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+        std::thread writer([&] {
+            ConnectNamedPipe(pipe, nullptr);
+            DWORD written = 0;
+            for (DWORD i = 0; i < c.writes; ++i)
+                WriteFile(pipe, piece.data(), static_cast<DWORD>(piece.size()), &written, nullptr);
+            if (c.disconnectFirst) DisconnectNamedPipe(pipe);
+            CloseHandle(pipe);
+        });
+        std::string read;
+        bool raised = false;
+        try {
+            read = files.ReadAllBytes(pipeName);
+        } catch (const AppError& e) {
+            raised = true;
+            EXPECT_FALSE(e.Description().empty());
+        }
+        writer.join();
+        EXPECT_TRUE(raised) << read.size() << " bytes taken for the whole file";
+    }
+
+    const Text path = kFolder + u"\\a.txt";
+    Make(path, std::string(3u << 20, 'b'));
+    HANDLE holder = CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(DeleteFileW(Wide(path)));  // gone once the last handle closes
+    try {
+        EXPECT_EQ(files.ReadAllBytes(path).size(), 3u << 20);
+    } catch (const AppError&) {
+    }
+    CloseHandle(holder);
+    EXPECT_THROW(files.ReadAllBytes(path), AppError);
 }
 
 TEST_F(Win32FilesTest, ListsFilesButNotFolders) {

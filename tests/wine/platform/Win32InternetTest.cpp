@@ -1,6 +1,6 @@
 // WinINet through the portable fetch and parse, against a local server: the
-// pages of the version check, an unreachable port, a slow page and one that
-// never ends.
+// pages of the version check, an unreachable port, slow and binary pages and
+// ones that never end.
 #include "win32/Win32Internet.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +71,60 @@ TEST_F(Win32InternetTest, AnEndlessPageIsReadOnlyUntilEnoughIsHeld) {
     EXPECT_GE(page.size(), kPageCharsNeeded);
     EXPECT_LT(page.size(), kPageCharsNeeded + 1000);
     EXPECT_EQ(page.substr(0, 20), u"<p>more and more</p>");
+}
+
+// Pages no version page looks like: read as they are, never mistaken for a
+// version, and never reported in a box.
+TEST_F(Win32InternetTest, BinaryAndTricklingPagesGiveNoVersion) {
+    std::string binary;
+    for (int i = 0; i < 40 * 256; ++i) binary += static_cast<char>(i % 256);
+    struct Case {
+        const char* name;
+        LocalHttpServer::Response response;
+    };
+    const Case cases[] = {
+        {"every byte value", {binary}},
+        {"every byte value, slowly", {binary, LocalHttpServer::Mode::Slow, 200, 5, 100}},
+        {"a page arriving one byte a second", {"3.0.", LocalHttpServer::Mode::Slow, 200, 4, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalHttpServer server([&](const std::string&) { return c.response; });
+        const Text page = Fetch(VersionPageAddress(server.Host()));
+        EXPECT_EQ(page, codePage_.FromAnsi(c.response.body));
+        FakeMessageBoxes boxes;
+        EXPECT_EQ(ParsePublishedVersion(page, boxes), u"");
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+}
+
+// Once enough is held the rest is not waited for, however slowly it comes.
+TEST_F(Win32InternetTest, APageTricklingOnIsNotWaitedForOnceEnoughIsHeld) {
+    const std::string start = "<td>Version</td><td><font face=\"Helvetica\">3.0.25</font></td>" +
+                              std::string(kPageCharsNeeded + 1000, 'x');
+    LocalHttpServer server([&](const std::string&) {
+        return LocalHttpServer::Response{start, LocalHttpServer::Mode::Trickle, 200, 1, 1000};
+    });
+    const Text page = Fetch(VersionPageAddress(server.Host()));
+    EXPECT_GE(page.size(), kPageCharsNeeded);
+    EXPECT_EQ(page, codePage_.FromAnsi(start.substr(0, page.size())));
+    FakeMessageBoxes boxes;
+    EXPECT_EQ(ParsePublishedVersion(page, boxes), u"0003.0000.0025");
+}
+
+// A page trickling in from its first byte would take hours to fill the
+// reads; its time runs out instead and what arrived is all there is.
+TEST_F(Win32InternetTest, APageTricklingFromItsStartEndsWhenItsTimeIsUp) {
+    LocalHttpServer server([](const std::string&) {
+        return LocalHttpServer::Response{"<p>", LocalHttpServer::Mode::Trickle, 200, 1, 1000};
+    });
+    Win32Internet internet(2000);
+    const Text page = FetchUrlText(internet, codePage_, VersionPageAddress(server.Host()), kInternetAccessPreconfig);
+    EXPECT_EQ(page.substr(0, 3), u"<p>");
+    EXPECT_LT(page.size(), 10u);
+    FakeMessageBoxes boxes;
+    EXPECT_EQ(ParsePublishedVersion(page, boxes), u"");
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 // The published version as the menu check gets it, through the real client.

@@ -155,6 +155,34 @@ TEST_F(UpdateScriptTest, WithoutTheScriptNothingRunsAndNothingIsRaised) {
     EXPECT_EQ(WaitForFile(elsewhere_ / L"planted ran.txt", 15), "");
 }
 
+// The hook starts the script and goes on: a script that never ends holds
+// neither the caller nor anything after it, and a folder named test.bat is
+// passed over in silence.
+TEST_F(UpdateScriptTest, AScriptThatWaitsForeverDoesNotHoldTheCaller) {
+    const std::filesystem::path started = program_ / L"started.txt", release = program_ / L"release.txt",
+                                finished = program_ / L"finished.txt";
+    // Waits for a file only the test makes; ping is the interpreter's only pause.
+    std::ofstream(program_ / L"test.bat", std::ios::binary)
+        << "@echo off\r\necho started> \"" << started.string() << "\"\r\n:wait\r\nif exist \""
+        << release.string() << "\" goto done\r\nping -n 2 127.0.0.1 > nul\r\ngoto wait\r\n:done\r\necho finished> \""
+        << finished.string() << "\"\r\n";
+    FakeFiles files = Files();
+    EXPECT_NO_THROW(LaunchUpdateScript(files, process_, {3, 0, 19}, u"127.0.0.1:8080"));
+    EXPECT_NE(WaitForFile(started, 150), "");
+    EXPECT_FALSE(std::filesystem::exists(finished)) << "the caller went on only once the script ended";
+    std::ofstream(release) << "go";
+    EXPECT_NE(WaitForFile(finished, 150), "");  // ends it, so no interpreter outlives the test
+}
+
+TEST_F(UpdateScriptTest, AFolderNamedLikeTheScriptIsPassedOverInSilence) {
+    std::filesystem::create_directories(program_ / L"test.bat");
+    FakeFiles files = Files();
+    EXPECT_NO_THROW(LaunchUpdateScript(files, process_, {3, 0, 19}, u"127.0.0.1:8080"));
+    const Text script = files.programFolder + u"\\test.bat";
+    EXPECT_THROW(process_.StartScriptMinimized(script, u"\"" + script + u"\" 3.0.19 x"), AppError);
+    EXPECT_EQ(WaitForFile(elsewhere_ / L"planted ran.txt", 15), "");
+}
+
 TEST_F(UpdateScriptTest, AFolderWithAPercentSignIsRefused) {
     const std::filesystem::path odd = base_ / L"100%PATH%";
     std::filesystem::create_directories(odd);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ProgramDriver.h"
@@ -93,6 +95,43 @@ TEST_F(StartupProgram, HealthyServerShowsTheWindowWithItsListsFilled) {
 
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(program.WaitForExit(10000));
+}
+
+// The start-up hook beside the program: a test.bat that never ends, or a
+// folder of that name, must not keep the window from showing or raise a box.
+TEST_F(StartupProgram, AStartUpScriptThatHangsOrIsAFolderDoesNotHoldTheWindow) {
+    Prepare(kHealthy);
+    const std::filesystem::path folder = std::filesystem::path(Exe()).parent_path();
+    const std::filesystem::path script = folder / L"test.bat", started = folder / L"hook started.txt",
+                                release = folder / L"hook release.txt";
+    struct Case {
+        const char* name;
+        bool folder;
+    };
+    for (const Case c : {Case{"a script waiting for ever", false}, Case{"a folder", true}}) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        for (const auto& p : {script, started, release}) std::filesystem::remove_all(p, ignored);
+        if (c.folder) {
+            std::filesystem::create_directory(script);
+        } else {
+            std::ofstream(script, std::ios::binary)
+                << "@echo off\r\necho started> \"" << started.string() << "\"\r\n:wait\r\nif exist \""
+                << release.string() << "\" exit /b\r\nping -n 2 127.0.0.1 > nul\r\ngoto wait\r\n";
+        }
+        ProgramProcess program(Exe());
+        HWND main = program.WaitForWindow(L"FerrowindMain", 20000);
+        EXPECT_NE(main, nullptr) << "no main window";
+        EXPECT_EQ(program.WaitForMessageBox(0), nullptr);
+        if (!c.folder) {
+            EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(started); }, 15000));
+            std::ofstream(release) << "go";
+            Sleep(2500);  // the script's next look ends it before its files go
+        }
+        if (main != nullptr) PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(program.WaitForExit(10000));
+        for (const auto& p : {script, started, release}) std::filesystem::remove_all(p, ignored);
+    }
 }
 
 }  // namespace
