@@ -22,6 +22,7 @@
 #include "com/StandInSetup.h"
 #include "common/RunLogChecker.h"
 #include "common/SoakFixture.h"
+#include "common/SoakGrid.h"
 #include "common/WineStandIn.h"
 #include "core/ServerProgIds.h"
 #include "native/operations/RunTestSupport.h"
@@ -117,28 +118,8 @@ TEST_P(ComFaultSoakTest, EveryTickedRowFollowsTheRulesAndTheJournalAgrees) {
     session = Invoke(manager, u"CreatePelmSession").AsObject();
     notifier = Invoke(factory.CreateObject(kServerControlProgId), u"GetComponent", {Variant(u"Notifier")}).AsObject();
 
-    model.SetRows(1);
-    std::mt19937 rng(plan.seed);
-    const ObjectRef items =
-        Invoke(Invoke(Invoke(session, u"Root").AsObject(), u"Subscribers").AsObject(), u"Items").AsObject();
-    for (ObjectRef o; (o = Invoke(items, u"Next").AsObject());) {
-        const Subscriber s(o);
-        grid.AddSubscriberRow(s, s.GetCallHandler());
-    }
-    std::map<Text, std::set<std::string>> refsByAlias;
-    for (const auto& s : soak.fixture["subscribers"]) {
-        const std::string alias = s["alias"];
-        refsByAlias[FoldCase(FromUtf8(alias))].insert(s.contains("ref") ? s["ref"].get<std::string>() : alias);
-    }
-    std::vector<test_support::CheckedRow> rows;
-    const int selected = model.ColIndex(u"Selected");
-    for (int r = 1; r < model.Rows(); ++r) {
-        const bool ticked = rng() % 20 != 0;
-        if (!ticked) model.SetCheckState(r, selected, kUnticked);
-        const Text alias = model.Cell(r, model.ColIndex(u"Alias"));
-        rows.push_back({ticked, codePage.ToAnsi(alias + u" and ObjectID=" + model.Cell(r, model.ColIndex(u"ObjectID"))),
-                        refsByAlias[FoldCase(alias)]});
-    }
+    std::vector<test_support::CheckedRow> rows =
+        test_support::FillSoakGrid(session, model, grid, codePage, soak, plan.seed);
     ASSERT_GT(static_cast<int>(rows.size()), plan.subscribers * 9 / 10);
 
     standin::com::RequestState(L"faults");

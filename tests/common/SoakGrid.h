@@ -1,0 +1,47 @@
+#pragma once
+// The soaks' grid: filled as the add command fills it for all subscribers,
+// about one row in twenty unticked, and each row as the log checker expects
+// it (its log text and the references its alias may reach).
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/RunLogChecker.h"
+#include "common/SoakFixture.h"
+#include "core/Directory.h"
+#include "platform/CodePage.h"
+#include "platform/LateObject.h"
+#include "selection/SubscriberGrid.h"
+
+namespace fw::test_support {
+
+inline std::vector<CheckedRow> FillSoakGrid(const ObjectRef& session, GridModel& model, SubscriberGrid& grid,
+                                            ICodePage& codePage, const SoakFixture& soak, uint32_t seed) {
+    model.SetRows(1);
+    std::mt19937 rng(seed);
+    const ObjectRef items =
+        Invoke(Invoke(Invoke(session, u"Root").AsObject(), u"Subscribers").AsObject(), u"Items").AsObject();
+    for (ObjectRef o; (o = Invoke(items, u"Next").AsObject());) {
+        const Subscriber s(o);
+        grid.AddSubscriberRow(s, s.GetCallHandler());
+    }
+    std::map<Text, std::set<std::string>> refsByAlias;
+    for (const auto& s : soak.fixture["subscribers"]) {
+        const std::string alias = s["alias"];
+        refsByAlias[FoldCase(FromUtf8(alias))].insert(s.contains("ref") ? s["ref"].get<std::string>() : alias);
+    }
+    std::vector<CheckedRow> rows;
+    const int selected = model.ColIndex(u"Selected");
+    for (int r = 1; r < model.Rows(); ++r) {
+        const bool ticked = rng() % 20 != 0;
+        if (!ticked) model.SetCheckState(r, selected, kUnticked);
+        const Text alias = model.Cell(r, model.ColIndex(u"Alias"));
+        rows.push_back({ticked, codePage.ToAnsi(alias + u" and ObjectID=" + model.Cell(r, model.ColIndex(u"ObjectID"))),
+                        refsByAlias[FoldCase(alias)]});
+    }
+    return rows;
+}
+
+}  // namespace fw::test_support
