@@ -15,6 +15,34 @@ cd "$root"
 "$root/scripts/install-deps.sh"
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY
 
+# Without a display the prefix lives on a private Xvfb from its preparation
+# on: a Wine session begun without a screen never shows a window later.
+# The Xvfb takes the first display number that nobody holds
+# (no lock file, no socket). Xvfb makes its lock atomically and refuses a
+# taken number, so a race only moves on to the next one; no other server's
+# lock is ever touched.
+headless=
+[ -n "${DISPLAY:-}" ] || headless=1
+xvfb=
+driver=
+prefix=
+cleanup() {
+  [ -n "$driver" ] && kill "$driver" 2>/dev/null || true
+  [ -n "$prefix" ] && WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+trap 'echo "interrupted"; exit 130' INT TERM
+[ -z "$headless" ] || for n in $(seq 90 199); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  # Ours once its socket is there and it still runs.
+  until [ -e "/tmp/.X11-unix/X$n" ] || ! kill -0 "$xvfb" 2>/dev/null; do sleep 0.1; done
+  if kill -0 "$xvfb" 2>/dev/null; then export DISPLAY=:$n; break; fi
+  xvfb=
+done
+[ -z "$headless" ] || [ -n "$xvfb" ] || { echo "demo.sh: no free X display between :90 and :199" >&2; exit 1; }
 subscribers=${FERROWIND_DEMO_SUBSCRIBERS:-3000}
 demo=$root/build/demo
 mkdir -p "$demo"
@@ -52,16 +80,18 @@ cat >>"$fixture" <<'JSON'
 }
 }
 JSON
-# A CSV file of a few aliases that name one subscriber each.
+# A CSV file of a few aliases that name one subscriber each (sed, not head:
+# a pipe closed early would end the script under pipefail).
 csv=$demo/some-subscribers.csv
 {
   echo "Name,Alias"
   sed -n '/^"subscribers": \[/,$p' "$fixture" | grep -o '"alias":"[^"]*"' | cut -d'"' -f4 |
-    sort -f | uniq -iu | head -8 | sed 's/.*/Demo,&/'
+    sort -f | uniq -iu | sed -n 1,8p | sed 's/.*/Demo,&/'
 } | sed 's/$/\r/' >"$csv"
 
 echo "==== preparing the Wine prefix (stand-in registered, server registry values written)"
-export WINEPREFIX=$demo/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" WINEARCH=win64
+prefix=$demo/wineprefix
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" WINEARCH=win64
 "$root/scripts/standin-prefix.sh" "$WINEPREFIX" "$fixture" "$journal" "$root/build/win64"
 rm -f "$WINEPREFIX/drive_c/Ferrowind.log"
 for f in "$bin"/Ferrowind_*.dll "$bin"/Ferrowind.htm; do
@@ -73,7 +103,7 @@ state_help="Switch the stand-in's state while the program runs with
   WINEPREFIX=$WINEPREFIX wine 'C:\\standin\\standin-setup.exe' --state notifier-down   (every notifier call fails)
   WINEPREFIX=$WINEPREFIX wine 'C:\\standin\\standin-setup.exe' --state calm            (no more faults)"
 
-if [ -n "${DISPLAY:-}" ]; then
+if [ -z "$headless" ]; then
   wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
   echo "==== starting Ferrowind on $DISPLAY (close its window to end)"
   echo "$state_help"
@@ -83,29 +113,6 @@ if [ -n "${DISPLAY:-}" ]; then
   exit 0
 fi
 
-# No display: a private Xvfb on the first display number that nobody holds
-# (no lock file, no socket). Xvfb makes its lock atomically and refuses a
-# taken number, so a race only moves on to the next one; no other server's
-# lock is ever touched.
-xvfb=
-driver=
-cleanup() {
-  [ -n "$driver" ] && kill "$driver" 2>/dev/null || true
-  wineserver -k >/dev/null 2>&1 || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
-trap 'echo "interrupted"; exit 130' INT TERM
-for n in $(seq 90 199); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  # Ours once its socket is there and it still runs.
-  until [ -e "/tmp/.X11-unix/X$n" ] || ! kill -0 "$xvfb" 2>/dev/null; do sleep 0.1; done
-  if kill -0 "$xvfb" 2>/dev/null; then export DISPLAY=:$n; break; fi
-  xvfb=
-done
-[ -n "$xvfb" ] || { echo "demo.sh: no free X display between :90 and :199" >&2; exit 1; }
 echo "==== no \$DISPLAY: running on a private Xvfb display ($DISPLAY) and driving a short tour"
 # One virtual desktop with window frames for every program of the prefix,
 # so the screenshots show what a user would see.
@@ -174,6 +181,7 @@ close
 main
 texts
 grid 3
+$(shot 11-main-in-german)
 press Beenden
 wait-exit
 TOUR
@@ -191,7 +199,7 @@ cp "$WINEPREFIX/drive_c/Ferrowind.log" "$demo/Ferrowind.log" 2>/dev/null || true
 # What the main window showed after the switch: its captions and the grid's
 # headers in German.
 if [ "$status" -eq 0 ]; then
-  after=$(tr -d '\r' <"$demo/tour.jsonl" | tail -4)
+  after=$(tr -d '\r' <"$demo/tour.jsonl" | grep -E '"action":"(texts|grid)"' | tail -2)
   for shown in '"Teilnehmer abmelden"' '"Benutzer in Tabelle"' '"Anzeigename"' '"Dienstklasse"'; do
     grep -q -- "$shown" <<<"$after" || { echo "demo.sh: after the switch to German the main window lacks $shown" >&2; status=1; }
   done
