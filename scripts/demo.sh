@@ -200,7 +200,7 @@ cp "$WINEPREFIX/drive_c/Ferrowind.log" "$demo/Ferrowind.log" 2>/dev/null || true
 # headers in German.
 if [ "$status" -eq 0 ]; then
   after=$(tr -d '\r' <"$demo/tour.jsonl" | grep -E '"action":"(texts|grid)"' | tail -2)
-  for shown in '"Teilnehmer abmelden"' '"Benutzer in Tabelle"' '"Anzeigename"' '"Dienstklasse"'; do
+  for shown in '"Abmelden"' '"Benutzer in Tabelle"' '"Anzeigename"' '"Dienstklasse"'; do
     grep -q -- "$shown" <<<"$after" || { echo "demo.sh: after the switch to German the main window lacks $shown" >&2; status=1; }
   done
   if [ "$status" -eq 0 ]; then

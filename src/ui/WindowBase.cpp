@@ -242,9 +242,15 @@ void WindowBase::ApplyFonts() {
     ncm.cbSize = sizeof ncm;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
     LOGFONTW lf = ncm.lfMessageFont;
-    // The metrics are those of the screen's DPI; the window may be on another.
-    lf.lfHeight = MulDiv(lf.lfHeight, dpi_, ScreenDpi());
+    // The layouts are measured for 8.25-point MS Sans Serif; the system's
+    // message font (9-point Segoe UI on current Windows) is wider and cuts
+    // captions short.
+    lf.lfHeight = -MulDiv(layout::kDesignFontCentiPoints, dpi_, 7200);
+    lf.lfWidth = 0;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfItalic = FALSE;
     lf.lfCharSet = language_.charset;
+    lstrcpynW(lf.lfFaceName, layout::kDesignFontFace, LF_FACESIZE);
     if (!language_.face.empty()) {
         const size_t n = std::min(language_.face.size(), static_cast<size_t>(LF_FACESIZE - 1));
         std::copy_n(reinterpret_cast<const wchar_t*>(language_.face.data()), n, lf.lfFaceName);

@@ -24,6 +24,11 @@ enum Flags : uint32_t {
     kDefaultButton = 1u << 11, // the button Enter presses
 };
 
+// The face and size every layout's twips were measured with; languages
+// whose script it lacks swap the face only.
+inline constexpr const wchar_t* kDesignFontFace = L"MS Sans Serif";
+inline constexpr int kDesignFontCentiPoints = 825;
+
 inline constexpr int kNoParent = -1;
 inline constexpr int kNoCaption = -1;
 

@@ -70,12 +70,12 @@ TEST_F(HelpMenuE2e, GermanFromTheAboutWindowRecaptionsTheMainWindowAndKeepsItsDa
         {IDS_BY_SWITCH, "Alle Teilnehmer dieser Telefonanlage:"},
         {IDS_BY_COS, "Alle Teilnehmer dieser Dienstklasse:"},
         {IDS_BY_DISTRIBUTION_LIST, "Alle Teilnehmer dieser öffentlichen Verteilerliste:"},
-        {IDS_BY_CSV_FILE, "Alle Teilnehmer mit Aliasnamen aus dieser CSV-Datei:"},
+        {IDS_BY_CSV_FILE, "Alle Teilnehmer mit Alias in dieser CSV-Datei:"},
         {IDS_CLEAR_GRID, "Tabelle leeren"},
         {IDS_EXIT, "Beenden"},
-        {IDS_FORCE_MWI_OFF, "MWI beim Abmelden der Teilnehmer zwangsweise ausschalten."},
-        {IDS_LOG_OUT, "Teilnehmer abmelden"},
-        {IDS_RESYNC, "Teilnehmer resynchronisieren"},
+        {IDS_FORCE_MWI_OFF, "MWI beim Abmelden ausschalten."},
+        {IDS_LOG_OUT, "Abmelden"},
+        {IDS_RESYNC, "Resynchronisieren"},
         {IDS_USERS_IN_GRID, "Benutzer in Tabelle"},
     };
     for (const auto& [id, text] : captions) {

@@ -81,6 +81,12 @@ std::wstring TextOf(HWND h) {
     GetWindowTextW(h, buffer, 512);
     return buffer;
 }
+std::string Utf8(const std::wstring& w) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.c_str(), static_cast<int>(w.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
 std::wstring W(const Text& t) { return std::wstring(t.begin(), t.end()); }
 
 LOGFONTW FontOf(HWND h) {
@@ -367,6 +373,65 @@ TEST_F(AboutWindowTest, OkHidesAndKeepsTheMenuTheTitleBarCloseUnloads) {
     ASSERT_TRUE(about_->Load(main_->Hwnd()));
     EXPECT_EQ(MenuItems().size(), 3u);
     EXPECT_TRUE(windows_.IsOpen(u"frmAbout"));
+}
+
+// Every caption the two windows show fits its control in every shipped
+// language: a cut button or label hides what it does. The room is what the
+// control's own drawing leaves; labels have one line. Where the host lacks
+// the designed face and the substitute is too wide for an English caption
+// (the texts are fixed), a translation may take as much as the English.
+TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
+    Ship({L"DEU", L"FRA", L"ESN", L"JPN"});
+    MakeMain();
+    LoadAbout();
+    struct Shown {
+        HWND control;
+        layout::Kind kind;
+        const char* name;
+        int englishNeed;
+    };
+    std::vector<Shown> shown;
+    for (const auto& c : mainwin::kControls)
+        if (c.captionId != layout::kNoCaption) shown.push_back({main_->ControlHwnd(c.id), c.kind, c.name, 0});
+    for (const auto& c : aboutwin::kControls)
+        if (c.captionId != layout::kNoCaption) shown.push_back({about_->ControlHwnd(c.id), c.kind, c.name, 0});
+
+    struct Fit {
+        int need, room;
+    };
+    auto measure = [](const Shown& s) {
+        const std::wstring text = TextOf(s.control);
+        RECT client{};
+        GetClientRect(s.control, &client);
+        HDC dc = GetDC(s.control);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(s.control, WM_GETFONT, 0, 0)));
+        const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+        int room = client.right;
+        switch (s.kind) {
+        case layout::Kind::Button: room -= MulDiv(6, dpi, 96); break;     // the 3D edges
+        case layout::Kind::Option:
+        case layout::Kind::CheckBox: room -= MulDiv(17, dpi, 96); break;  // the box and its gap
+        case layout::Kind::Frame: room -= MulDiv(16, dpi, 96); break;     // the line's ends
+        default: break;
+        }
+        RECT need{0, 0, 0, 0};
+        DrawTextW(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE);
+        SelectObject(dc, old);
+        ReleaseDC(s.control, dc);
+        return Fit{static_cast<int>(need.right), room};
+    };
+
+    for (Shown& s : shown) s.englishNeed = measure(s).need;
+    for (const int32_t language : {1031, 1036, 3082, 1041}) {
+        Choose(language);
+        ASSERT_EQ(state_.gLanguageID, language);
+        for (const Shown& s : shown) {
+            const Fit fit = measure(s);
+            EXPECT_LE(fit.need, std::max(fit.room, s.englishNeed))
+                << language << " " << s.name << " \"" << Utf8(TextOf(s.control)) << "\" has " << fit.room
+                << " px (English needs " << s.englishNeed << ")";
+        }
+    }
 }
 
 }  // namespace
