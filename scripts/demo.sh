@@ -104,7 +104,10 @@ state_help="Switch the stand-in's state while the program runs with
   WINEPREFIX=$WINEPREFIX wine 'C:\\standin\\standin-setup.exe' --state calm            (no more faults)"
 
 if [ -z "$headless" ]; then
+  # An own window on the user's screen, not Wine's virtual desktop of an
+  # earlier headless run: the session that read the old value must end first.
   wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
+  wineserver -w
   echo "==== starting Ferrowind on $DISPLAY (close its window to end)"
   echo "$state_help"
   echo "Run log: $WINEPREFIX/drive_c/Ferrowind.log; what the server received: $journal"
