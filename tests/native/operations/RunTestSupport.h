@@ -49,13 +49,9 @@ struct RecordingRunView : IRunView, IGridView {
 
 inline constexpr char16_t kNow[] = u"12/14/2003 11:24:05 AM";
 
-class RunTest : public ::testing::Test {
-protected:
-    std::shared_ptr<standin::Server> server;
-    ObjectRef session, root, notifier;
-    GridModel model;
-    RecordingRunView view;
-    SubscriberGrid grid{model, view};
+// The program's services a run is given, as fakes: the log is written to
+// memory, message boxes are answered from a list.
+struct RunFakes {
     FakeFiles files;
     FakeMessagePump pump;
     FakeClock clock;
@@ -66,6 +62,15 @@ protected:
     LibraryHandle languageLibrary = 0;
     StringTable strings{resources, boxes, languageLibrary};
     FakeProcessControl process;
+};
+
+class RunTest : public ::testing::Test, protected RunFakes {
+protected:
+    std::shared_ptr<standin::Server> server;
+    ObjectRef session, root, notifier;
+    GridModel model;
+    RecordingRunView view;
+    SubscriberGrid grid{model, view};
 
     void Load(const nlohmann::json& fixture) {
         server = standin::Server::FromJson(fixture.dump());
