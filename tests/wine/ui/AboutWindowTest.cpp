@@ -22,6 +22,7 @@
 #include "localize/EnglishStrings.h"
 #include "localize/FerrowindResCONST.h"
 #include "localize/LanguageFonts.h"
+#include "PumpPosted.h"
 #include "ui/AboutWindow.h"
 #include "ui/MainWindow.h"
 #include "win32/Win32CodePage.h"
@@ -31,15 +32,6 @@
 
 namespace fw::ui {
 namespace {
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
 
 // The real folder listing, with the scratch folder as the program's.
 class ScratchProgramFiles : public Win32Files {

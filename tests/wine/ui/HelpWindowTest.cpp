@@ -16,6 +16,7 @@
 #include "fakes/FakeMessageBoxes.h"
 #include "fakes/FakeProcessControl.h"
 #include "fakes/FakeResourceStrings.h"
+#include "PumpPosted.h"
 #include "ui/HelpWindow.h"
 #include "win32/ComApartment.h"
 
@@ -23,15 +24,6 @@ namespace fw::ui {
 namespace {
 
 using namespace fw::helpwin;
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
 
 HWND ChildOfClass(HWND parent, const wchar_t* cls) {
     return FindWindowExW(parent, nullptr, cls, nullptr);

@@ -22,6 +22,7 @@
 #include "fakes/FakeResourceStrings.h"
 #include "localize/EnglishStrings.h"
 #include "localize/FerrowindResCONST.h"
+#include "PumpPosted.h"
 #include "ui/MainWindow.h"
 #include "win32/Win32CodePage.h"
 #include "win32/Win32Files.h"
@@ -50,16 +51,6 @@ Text English(int32_t id) {
     for (const auto& e : EnglishStrings())
         if (static_cast<int32_t>(e.id) == id) return Text(e.text);
     return Text();
-}
-
-// Runs what the test posted, as the message loop would.
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
 }
 
 // A file dialog that answers from the test and remembers what it was asked.
