@@ -29,7 +29,6 @@ namespace {
 
 using namespace fw::mainwin;
 
-constexpr wchar_t kLogPath[] = L"c:\\Ferrowind.log";
 constexpr int kSubscribers = 1500;
 constexpr DWORD kTimeout = 120000;
 
@@ -62,7 +61,7 @@ class KilledRunProgram : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        DeleteFileW(kLogPath);
+        DeleteFileW(kProgramLogPath);
         nlohmann::json subscribers = nlohmann::json::array();
         for (int k = 0; k < kSubscribers; ++k)
             subscribers.push_back({{"alias", Alias(k)}, {"extension", std::to_string(20000 + k)}});
@@ -127,7 +126,7 @@ TEST_F(KilledRunProgram, EveryLineBeforeTheKillIsWholeAndTheNextRunAppendsItsOwn
     const std::string loggedOut = "          Logged user out of the notifier table.\r\n";
     ASSERT_TRUE(WaitUntil(
         [&] {
-            const std::string log = ReadShared(kLogPath);
+            const std::string log = ReadShared(kProgramLogPath);
             return CountLines(log, attempt) + CountLines(log, loggedOut) >= killAfterLines;
         },
         kTimeout));
@@ -136,7 +135,7 @@ TEST_F(KilledRunProgram, EveryLineBeforeTheKillIsWholeAndTheNextRunAppendsItsOwn
     ASSERT_TRUE(program_->WaitForExit(10000));
     main_ = nullptr;
 
-    const std::string killed = ReadShared(kLogPath);
+    const std::string killed = ReadShared(kProgramLogPath);
     ASSERT_GE(killed.size(), 2u);
     EXPECT_EQ(killed.substr(killed.size() - 2), "\r\n") << "the last line is cut";
     const auto sections = LogSections(killed);
@@ -165,7 +164,7 @@ TEST_F(KilledRunProgram, EveryLineBeforeTheKillIsWholeAndTheNextRunAppendsItsOwn
     PressCancel(question);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question); }, 10000));
 
-    const std::string after = ReadShared(kLogPath);
+    const std::string after = ReadShared(kProgramLogPath);
     ASSERT_EQ(after.compare(0, killed.size(), killed), 0) << "the earlier section changed";
     const auto both = LogSections(after);
     ASSERT_EQ(both.size(), 2u);

@@ -1,7 +1,31 @@
 #pragma once
 // The Wine tests of the shipped program drive it with the UI driver's helpers.
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "WindowDriver.h"
 
 namespace fw::testing {
 using namespace fw::drive;
+
+// Answers the two boxes of a run that has been started: the summary, whose
+// text it gives back, and the question whether to view the log (OK views it).
+inline std::wstring AnswerRunBoxes(const ProgramProcess& program, DWORD timeout, bool viewLog) {
+    HWND summary = program.WaitForMessageBox(timeout);
+    EXPECT_NE(summary, nullptr) << "no summary";
+    if (!summary) return L"";
+    const std::wstring text = MessageBoxText(summary);
+    PressOk(summary);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(summary); }, 10000));
+    HWND question = program.WaitForMessageBox(timeout);
+    EXPECT_NE(question, nullptr) << "no question";
+    if (question) {
+        EXPECT_EQ(WindowText(question), L"Ferrowind");
+        EXPECT_EQ(MessageBoxText(question), L"View output log now?");
+        viewLog ? PressOk(question) : PressCancel(question);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(question); }, 10000));
+    }
+    return text;
+}
 }  // namespace fw::testing

@@ -22,6 +22,14 @@ inline std::wstring English(int32_t id) {
     return L"";
 }
 
+// Where the program writes its run log (the drive's root, as it always has).
+inline constexpr wchar_t kProgramLogPath[] = L"c:\\Ferrowind.log";
+
+inline std::string ProgramLog() {
+    std::ifstream in(std::filesystem::path(kProgramLogPath), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { test_support::RegisterStandIn(STANDIN_DLL); }

@@ -43,14 +43,13 @@ constexpr char kDirectory[] = R"({
   ]
 })";
 
-constexpr wchar_t kLogPath[] = L"c:\\Ferrowind.log";
 constexpr DWORD kBoxTimeout = 60000;
 
 class RunsProgram : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        DeleteFileW(kLogPath);
+        DeleteFileW(kProgramLogPath);
     }
 
     // Starts the program on the fixture and adds every subscriber to the grid.
@@ -88,26 +87,7 @@ protected:
     // whose text it returns, and the question whether to view the log.
     std::wstring Run(Id button, bool viewLog) {
         PostMessageW(Ctl(button), BM_CLICK, 0, 0);  // the handler waits in its boxes
-        HWND summary = program_->WaitForMessageBox(kBoxTimeout);
-        EXPECT_NE(summary, nullptr) << "no summary";
-        if (!summary) return L"";
-        const std::wstring text = MessageBoxText(summary);
-        PressOk(summary);
-        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(summary); }, 10000));
-        HWND question = program_->WaitForMessageBox(kBoxTimeout);
-        EXPECT_NE(question, nullptr) << "no question";
-        if (question) {
-            EXPECT_EQ(WindowText(question), L"Ferrowind");
-            EXPECT_EQ(MessageBoxText(question), L"View output log now?");
-            viewLog ? PressOk(question) : PressCancel(question);
-            EXPECT_TRUE(WaitUntil([&] { return !IsWindow(question); }, 10000));
-        }
-        return text;
-    }
-
-    static std::string Log() {
-        std::ifstream in(std::filesystem::path(kLogPath), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return AnswerRunBoxes(*program_, kBoxTimeout, viewLog);
     }
 
     std::unique_ptr<ProgramProcess> program_;
@@ -130,8 +110,8 @@ TEST_F(RunsProgram, LogoutForcedLogoutAndResyncActOnTheTickedRowsAndAppendToTheL
     }
     EXPECT_TRUE(CallsFor(plain, "carol").empty());
     {
-        const auto sections = LogSections(Log());
-        ASSERT_EQ(sections.size(), 1u) << Log();
+        const auto sections = LogSections(ProgramLog());
+        ASSERT_EQ(sections.size(), 1u) << ProgramLog();
         ExpectSection(sections[0], {
                                        "Starting log out process at:<when>",
                                        "     Attempting to log out user with alias=jsmith and ObjectID=<id>",
@@ -171,8 +151,8 @@ TEST_F(RunsProgram, LogoutForcedLogoutAndResyncActOnTheTickedRowsAndAppendToTheL
     EXPECT_EQ(CallsFor(forced, "bking"), std::vector<std::string>{"NotifierService.Logout"});
     EXPECT_TRUE(CallsFor(forced, "carol").empty());
     {
-        const auto sections = LogSections(Log());
-        ASSERT_EQ(sections.size(), 2u) << Log();
+        const auto sections = LogSections(ProgramLog());
+        ASSERT_EQ(sections.size(), 2u) << ProgramLog();
         ExpectSection(
             sections[1],
             {
@@ -210,8 +190,8 @@ TEST_F(RunsProgram, LogoutForcedLogoutAndResyncActOnTheTickedRowsAndAppendToTheL
     }
     EXPECT_EQ(Count(resync, "NotifierService.Resync", "carol"), 0);
     EXPECT_EQ(resync.size(), 6u);
-    const auto sections = LogSections(Log());
-    ASSERT_EQ(sections.size(), 3u) << Log();
+    const auto sections = LogSections(ProgramLog());
+    ASSERT_EQ(sections.size(), 3u) << ProgramLog();
     ExpectSection(sections[2], {
                                    "Starting resync process at:<when>",
                                    "     Attempting to resync user with alias=jsmith and ObjectID=<id>",

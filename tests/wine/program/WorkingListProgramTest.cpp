@@ -26,7 +26,6 @@ namespace {
 
 using namespace fw::mainwin;
 
-constexpr wchar_t kLogPath[] = L"c:\\Ferrowind.log";
 constexpr DWORD kTimeout = 60000;
 constexpr int kResultItem = 8;  // the ListView's last column
 
@@ -70,7 +69,7 @@ class WorkingListProgram : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        DeleteFileW(kLogPath);
+        DeleteFileW(kProgramLogPath);
     }
     void TearDown() override {
         if (program_ && main_ && IsWindow(main_)) PostMessageW(main_, WM_CLOSE, 0, 0);
@@ -111,27 +110,7 @@ protected:
 
     // Answers the summary and the question of a run that has been started;
     // returns the summary.
-    std::wstring FinishRun() {
-        HWND summary = program_->WaitForMessageBox(kTimeout);
-        EXPECT_NE(summary, nullptr) << "no summary";
-        if (!summary) return L"";
-        const std::wstring text = MessageBoxText(summary);
-        PressOk(summary);
-        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(summary); }, 10000));
-        HWND question = program_->WaitForMessageBox(kTimeout);
-        EXPECT_NE(question, nullptr) << "no question";
-        if (question) {
-            EXPECT_EQ(MessageBoxText(question), L"View output log now?");
-            PressCancel(question);
-            EXPECT_TRUE(WaitUntil([&] { return !IsWindow(question); }, 10000));
-        }
-        return text;
-    }
-
-    static std::string Log() {
-        std::ifstream in(std::filesystem::path(kLogPath), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::wstring FinishRun() { return AnswerRunBoxes(*program_, kTimeout, false); }
 
     std::unique_ptr<ProgramProcess> program_;
     HWND main_ = nullptr;
@@ -207,7 +186,7 @@ TEST_F(WorkingListProgram, ALongRunStopsBetweenTwoSubscribers) {
         }
         const std::string stopped = "Resynced user OK.\r\nStopped by the user after " + std::to_string(done) +
                                     " of " + std::to_string(kRows) + " rows.\r\nUser resync process complete at:";
-        EXPECT_NE(Log().find(stopped), std::string::npos) << Log();
+        EXPECT_NE(ProgramLog().find(stopped), std::string::npos) << ProgramLog();
         if (byExit) {
             EXPECT_TRUE(program_->WaitForExit(20000)) << "Exit after the run did not end the program";
         } else {
