@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "WindowDriver.h"
 #include "ui/MainWindowRes.h"
 #include "ui/layout/MainWindowLayout.h"
 
@@ -71,29 +72,12 @@ bool Until(Condition condition, DWORD ms = kTimeoutMs) {
     return true;
 }
 
-struct Find {
-    DWORD pid;
-    const wchar_t* cls;
-    HWND found;
-};
-
-BOOL CALLBACK FindVisible(HWND hwnd, LPARAM lp) {
-    auto* f = reinterpret_cast<Find*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    wchar_t cls[64] = {};
-    GetClassNameW(hwnd, cls, 64);
-    if (pid == f->pid && IsWindowVisible(hwnd) && lstrcmpiW(cls, f->cls) == 0) {
-        f->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
+// A visible top-level window of the process with this class, found as the
+// UI driver finds one.
 HWND Visible(DWORD pid, const wchar_t* cls) {
-    Find f{pid, cls, nullptr};
-    EnumWindows(&FindVisible, reinterpret_cast<LPARAM>(&f));
-    return f.found;
+    for (HWND w : fw::drive::WindowsOfProcess(pid))
+        if (lstrcmpiW(fw::drive::ClassOf(w).c_str(), cls) == 0) return w;
+    return nullptr;
 }
 
 LRESULT Send(HWND hwnd, UINT msg, WPARAM w = 0, LPARAM l = 0) {
