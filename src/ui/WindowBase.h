@@ -94,9 +94,9 @@ protected:
     int Px(int twips) const { return TwipsToPixels(twips, dpi_); }
     int ToTwips(int pixels) const { return PixelsToTwips(pixels, dpi_); }
 
-    // The system's message font at the window's DPI, in the language's
-    // character set and face, on every control (bold or underlined where its
-    // row asks).
+    // The layouts' own face and size at the window's DPI (the system's
+    // message font for the rest), in the language's character set and face,
+    // on every control (bold or underlined where its row asks).
     void ApplyFonts();
     void SetHourglass(bool on);
     // The hourglass for as long as it lives, taken back on any way out.
