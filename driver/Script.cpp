@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -411,6 +412,9 @@ json Driver::Do(const Action& action) {
         GetExitCodeProcess(handle_, &code);
         out["exitCode"] = code;
     } else if (v == "shot") {
+        // What the program has yet to paint would be missing from the
+        // picture; a program that never finishes still gets its picture.
+        if (process_ && !WaitUntilPainted(process_, std::min<DWORD>(timeout_, 5000))) out["unpainted"] = true;
         if (!SaveScreen(arg)) return fail("cannot write " + Utf8(arg));
     }
     out["ok"] = true;

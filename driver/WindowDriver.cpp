@@ -495,6 +495,32 @@ std::vector<MenuItem> ReadMenus(HANDLE process, HWND window, const std::wstring&
     return items;
 }
 
+namespace {
+
+BOOL CALLBACK FindUnpainted(HWND hwnd, LPARAM lp) {
+    if (IsWindowVisible(hwnd) && GetUpdateRect(hwnd, nullptr, FALSE)) {
+        *reinterpret_cast<bool*>(lp) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+bool WaitUntilPainted(DWORD process, DWORD milliseconds) {
+    return WaitUntil(
+        [&] {
+            bool unpainted = false;
+            for (HWND top : WindowsOfProcess(process)) {
+                FindUnpainted(top, reinterpret_cast<LPARAM>(&unpainted));
+                if (!unpainted) EnumChildWindows(top, &FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+                if (unpainted) return false;
+            }
+            return true;
+        },
+        milliseconds);
+}
+
 bool SaveScreen(const std::wstring& path) {
     HDC screen = GetDC(nullptr);
     const int width = GetDeviceCaps(screen, HORZRES), height = GetDeviceCaps(screen, VERTRES);

@@ -113,6 +113,9 @@ struct MenuItem {
 };
 std::vector<MenuItem> ReadMenus(HANDLE process, HWND window, const std::wstring& readerDll, std::wstring* error);
 
+// Waits until no visible window of the process, nor any control in one,
+// has a part left to paint; false if one still had after the time given.
+bool WaitUntilPainted(DWORD process, DWORD milliseconds);
 // The screen as a 24-bit BMP file.
 bool SaveScreen(const std::wstring& path);
 
