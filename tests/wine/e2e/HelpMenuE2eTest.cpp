@@ -4,6 +4,7 @@
 // winsock2.h before the windows.h of the others.
 #include "common/LocalHttpServer.h"
 
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -118,6 +119,32 @@ public:
 
 constexpr char kVersionPage[] = "http://tools.halvard-mervane.example/APP_ferrowind_30.htm";
 
+// Wine's web browser while it lives: a script that writes the address it is
+// asked to open into a file beside itself.
+class RecordingBrowser {
+public:
+    RecordingBrowser() {
+        DeleteFileW(Opened().c_str());
+        // Wine starts it as a Linux program, by its Linux path.
+        const std::wstring unixPath(BROWSER_RECORDER, BROWSER_RECORDER + std::strlen(BROWSER_RECORDER));
+        RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"Browsers", REG_SZ, unixPath.c_str(),
+                        static_cast<DWORD>((unixPath.size() + 1) * sizeof(wchar_t)));
+    }
+    ~RecordingBrowser() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"Browsers"); }
+    RecordingBrowser(const RecordingBrowser&) = delete;
+    RecordingBrowser& operator=(const RecordingBrowser&) = delete;
+
+    // The addresses opened so far, one a line.
+    static std::string OpenedAddresses() {
+        std::ifstream in(std::filesystem::path(Opened()), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    static constexpr wchar_t kKey[] = L"Software\\Wine\\WineBrowser";
+    static std::wstring Opened() { return test_support::WinePath(std::string(BROWSER_RECORDER) + ".opened"); }
+};
+
 std::string VersionPage(const std::string& version) {
     return "<html><body><table><tr><td>Version</td><td><font face=\"Arial, Helvetica\">" + version +
            "</font></td></tr></table></body></html>";
@@ -134,20 +161,26 @@ TEST_F(HelpMenuE2e, UpdateCheckReportsEachOutcomeOfTheVersionPage) {
     struct Case {
         const char* name;
         const char* published;  // null: the server is gone
-        const char* button;     // Cancel for a newer version: OK would open a browser
+        const char* button;
         const char* caption;
         const char* text;
+        const char* opened;  // what the browser was asked to open by then
     };
+    constexpr char kNewer[] =
+        "An updated version of this tool is available on tools.halvard-mervane.example.  Click OK to open the "
+        "application home page now";
+    const std::string once = std::string(kVersionPage) + "\n";
     const Case cases[] = {
         {"the same version", "3.0.19", "OK", "Ferrowind",
-         "You have the most up to date version of this tool installed"},
-        {"a newer version", "3.1.0", "Cancel", "Updated version is available",
-         "An updated version of this tool is available on tools.halvard-mervane.example.  Click OK to open the "
-         "application home page now"},
+         "You have the most up to date version of this tool installed", ""},
+        {"a newer version, answered Cancel", "3.1.0", "Cancel", "Updated version is available", kNewer, ""},
+        {"a newer version, answered OK", "3.1.0", "OK", "Updated version is available", kNewer, once.c_str()},
         {"no server", nullptr, "OK", "Ferrowind",
          "Unable to contact application home page to check for version.  You can access the home page and check "
-         "for updated versions of all Halvard Mervane tools by going to tools.halvard-mervane.example"},
+         "for updated versions of all Halvard Mervane tools by going to tools.halvard-mervane.example",
+         once.c_str()},
     };
+    const RecordingBrowser browser;
     std::vector<std::string> asked;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,8 +201,12 @@ TEST_F(HelpMenuE2e, UpdateCheckReportsEachOutcomeOfTheVersionPage) {
         EXPECT_EQ(box.value("caption", ""), c.caption);
         EXPECT_EQ(box.value("text", ""), c.text);
         EXPECT_EQ(drive::MessageBoxOf(program_->Id()), nullptr) << "a second box";
+        // The browser runs on its own: its file is waited for, and a second
+        // address would show up in the next case.
+        if (*c.opened) drive::WaitUntil([&] { return !RecordingBrowser::OpenedAddresses().empty(); }, 30000);
+        EXPECT_EQ(RecordingBrowser::OpenedAddresses(), c.opened);
     }
-    // Nothing was opened for the newer version, and the window goes on.
+    // The page opens outside the program, and its window goes on.
     EXPECT_EQ(Step("texts").value("title", ""), "Ferrowind");
     EXPECT_EQ(drive::WindowsOfProcess(program_->Id()).size(), 1u);
 }
