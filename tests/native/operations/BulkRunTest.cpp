@@ -26,15 +26,6 @@ json Fixture() {
     })");
 }
 
-// The log lines after the header, as the run wrote them.
-Lines BodyLines(const std::string& body) {
-    Lines lines;
-    size_t start = 0;
-    for (size_t at; (at = body.find("\r\n", start)) != std::string::npos; start = at + 2)
-        lines.push_back(body.substr(start, at - start));
-    return lines;
-}
-
 class BulkRunTest : public RunTest {
 protected:
     void SetUp() override { Load(Fixture()); }
@@ -77,7 +68,7 @@ TEST_F(BulkRunTest, RowsButNoneTickedGiveAFramedEmptyRun) {
     AddRow(u"a3");
     grid.UnselectAll();
     RunLogout(Services());
-    EXPECT_EQ(BodyLines(LogBody()), LogoutLog({}));
+    EXPECT_EQ(LogBodyLines(), LogoutLog({}));
     EXPECT_EQ(Summary(), LogoutSummary(0));
     EXPECT_EQ(view.min, 0);
     EXPECT_EQ(view.max, 2);
@@ -92,7 +83,7 @@ TEST_F(BulkRunTest, LogoutTakesTheTickedRowsOnly) {
     AddRow(u"a3");
     model.SetCheckState(2, 1, kUnticked);
     RunLogout(Services());
-    EXPECT_EQ(BodyLines(LogBody()), LogoutLog({Attempt(u"a1"), "          Logged user out of the notifier table.",
+    EXPECT_EQ(LogBodyLines(), LogoutLog({Attempt(u"a1"), "          Logged user out of the notifier table.",
                                                Attempt(u"a3"), "          Logged user out of the notifier table."}));
     EXPECT_EQ(Calls(), (Lines{"Logout a1", "Logout a3"}));
     EXPECT_EQ(Summary(), LogoutSummary(0));
@@ -106,7 +97,7 @@ TEST_F(BulkRunTest, ForcedLampsComeBetweenTheAttemptAndTheLogout) {
     AddRow(u"a1");
     view.forceLampOff = true;
     RunLogout(Services());
-    EXPECT_EQ(BodyLines(LogBody()),
+    EXPECT_EQ(LogBodyLines(),
               LogoutLog({Attempt(u"a1"), "          Attempting to turn off lamp for this user.",
                          "          attempting to queue MWI off request for this user using MWI string=4101",
                          "          MWI off request queued.", "          Logged user out of the notifier table."}));
@@ -121,7 +112,7 @@ TEST_F(BulkRunTest, ResyncCallsTheNotifierTwicePerSubscriber) {
     view.forceLampOff = true;  // the resync run never looks at it
     const double before = clock.monotonic;
     RunResync(Services());
-    EXPECT_EQ(BodyLines(LogBody()), ResyncLog({Attempt(u"a1", "resync"), "         Resynced user OK.",
+    EXPECT_EQ(LogBodyLines(), ResyncLog({Attempt(u"a1", "resync"), "         Resynced user OK.",
                                                Attempt(u"a3", "resync"), "         Resynced user OK."}));
     EXPECT_EQ(Calls(), (Lines{"Resync a1", "Resync a1", "Resync a3", "Resync a3"}));
     EXPECT_GE(clock.monotonic - before, 0.4);  // two waits of 0.2 s
@@ -137,7 +128,7 @@ TEST_F(BulkRunTest, LookupFallsBackToTheAliasWhenTheIdentifierFindsNothing) {
     AddRawRow(u"pat", unknownId + u"2");
     RunLogout(Services());
     const std::string noObject = "(error) No object returned from search for this object.  Skipping user and moving on.";
-    EXPECT_EQ(BodyLines(LogBody()),
+    EXPECT_EQ(LogBodyLines(),
               LogoutLog({"     Attempting to log out user with alias=a2 and ObjectID=ZZZZZZZZZZZZZZZZ",
                          "          Logged user out of the notifier table.",
                          "     Attempting to log out user with alias=nobody and ObjectID=ZZZZZZZZZZZZZZZZ1", noObject,
@@ -151,7 +142,7 @@ TEST_F(BulkRunTest, LookupFallsBackToTheAliasWhenTheIdentifierFindsNothing) {
 TEST_F(BulkRunTest, ARowWithoutIdentifierIsFoundByItsAlias) {
     AddRawRow(u"a3", u"");
     RunResync(Services());
-    EXPECT_EQ(BodyLines(LogBody()), ResyncLog({"     Attempting to resync user with alias=a3 and ObjectID=",
+    EXPECT_EQ(LogBodyLines(), ResyncLog({"     Attempting to resync user with alias=a3 and ObjectID=",
                                                "         Resynced user OK."}));
     EXPECT_EQ(Summary(), "Selected users logged back in. 0 error(s) encountered in resync process.");
 }
@@ -177,7 +168,7 @@ TEST_F(BulkRunTest, AnObjectThatIsNotASubscriberIsSkipped) {
                u"Get", {Variant(int32_t{0x0FFF2011})}));
     AddRawRow(u"op", handlerId);
     for (auto run : {&RunLogout, &RunResync}) run(Services());
-    EXPECT_EQ(BodyLines(LogBody()).at(2), "(error) Object returned is not a subscriber.  Skipping user and moving on...");
+    EXPECT_EQ(LogBodyLines().at(2), "(error) Object returned is not a subscriber.  Skipping user and moving on...");
     EXPECT_TRUE(Calls().empty());
 }
 
@@ -257,7 +248,7 @@ TEST_F(BulkRunTest, EveryCallSiteFailsInThreeWays) {
         RunLogout(Services());
         Lines expected{Attempt(u"a1")};
         expected.insert(expected.end(), c.lines.begin(), c.lines.end());
-        EXPECT_EQ(BodyLines(LogBody()), LogoutLog(expected)) << c.rule;
+        EXPECT_EQ(LogBodyLines(), LogoutLog(expected)) << c.rule;
         EXPECT_EQ(Summary(), LogoutSummary(c.errors)) << c.rule;
     }
 }
@@ -268,7 +259,7 @@ TEST_F(BulkRunTest, AFailedResyncIsReportedAndTheRowGoesOn) {
     Load(f);
     AddRow(u"a1");
     RunResync(Services());
-    EXPECT_EQ(BodyLines(LogBody()),
+    EXPECT_EQ(LogBodyLines(),
               ResyncLog({Attempt(u"a1", "resync"),
                          "(error) In log out users routine.  Error number=-2147467259 Description=Injected fault",
                          "         Resynced user OK."}));

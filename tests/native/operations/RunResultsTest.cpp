@@ -26,14 +26,6 @@ json Fixture() {
     })");
 }
 
-Lines BodyLines(const std::string& body) {
-    Lines lines;
-    size_t start = 0;
-    for (size_t at; (at = body.find("\r\n", start)) != std::string::npos; start = at + 2)
-        lines.push_back(body.substr(start, at - start));
-    return lines;
-}
-
 class RunResultsTest : public RunTest {
 protected:
     void SetUp() override { Load(Fixture()); }
@@ -176,7 +168,7 @@ TEST_F(RunResultsTest, AStopEndsTheRunBetweenTwoRows) {
         pump.onDoEvents = nullptr;
 
         EXPECT_EQ(Calls(), c.calls);
-        const Lines lines = BodyLines(LogBody());
+        const Lines lines = LogBodyLines();
         ASSERT_GE(lines.size(), c.tail.size());
         EXPECT_EQ(Lines(lines.end() - static_cast<std::ptrdiff_t>(c.tail.size()), lines.end()), c.tail);
         EXPECT_EQ(Summary(), c.summary);

@@ -111,6 +111,15 @@ protected:
         const size_t at = all.find(test_support::kRunLogHeader);
         return at == std::string::npos ? all : all.substr(at + test_support::kRunLogHeader.size());
     }
+    // LogBody's whole lines, as the run wrote them (CR LF ended).
+    std::vector<std::string> LogBodyLines() const {
+        const std::string body = LogBody();
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (size_t at; (at = body.find("\r\n", start)) != std::string::npos; start = at + 2)
+            lines.push_back(body.substr(start, at - start));
+        return lines;
+    }
     // "Member alias [Set tag value] [outcome]" per journal line of the notifier and the device.
     std::vector<std::string> Calls() const {
         std::vector<std::string> out;
