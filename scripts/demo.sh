@@ -64,14 +64,16 @@ journal=$demo/journal.jsonl
 build/native/standin/tools/standin-generate --subscribers "$subscribers" --seed 7 --classes 12 --lists 20 \
   --out "$fixture"
 # Injected faults, so the log shows what errors look like, and next states
-# to switch to while the program runs.
+# to switch to while the program runs. Forcing a lamp off resyncs the
+# subscriber once, and the tour forces at most eight, so the twelfth resync
+# call falls in the resync run.
 sed -i '$ d' "$fixture"
 cat >>"$fixture" <<'JSON'
 ,
 "faults": [
   {"name": "busy", "on": "NotifierService.Logout", "nth": 5, "description": "Notifier busy"},
   {"name": "lamp", "on": "MessageWaitingDevice.Commit", "nth": 2, "description": "Switch link down"},
-  {"name": "resync", "on": "NotifierService.Resync", "nth": 3, "description": "Notifier busy"}
+  {"name": "resync", "on": "NotifierService.Resync", "nth": 12, "description": "Notifier busy"}
 ],
 "states": {
   "notifier-down": {"faults": [{"name": "down", "on": "NotifierService.*", "error": "0x800706BA",
@@ -92,6 +94,8 @@ csv=$demo/some-subscribers.csv
 echo "==== preparing the Wine prefix (stand-in registered, server registry values written)"
 prefix=$demo/wineprefix
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" WINEARCH=win64
+# This run's journal and log only: both are appended to.
+rm -f "$journal"
 "$root/scripts/standin-prefix.sh" "$WINEPREFIX" "$fixture" "$journal" "$root/build/win64"
 rm -f "$WINEPREFIX/drive_c/Ferrowind.log"
 for f in "$bin"/Ferrowind_*.dll "$bin"/Ferrowind.htm; do
