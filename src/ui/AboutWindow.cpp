@@ -2,15 +2,9 @@
 
 #include <utility>
 
+#include "FerrowindRes.h"
 #include "platform/AppError.h"
 #include "ui/Controls.h"
-#if __has_include("FerrowindRes.h")
-#include "FerrowindRes.h"
-#endif
-#ifndef IDB_MERVANE_LOGO
-#define IDB_MERVANE_LOGO 101
-#define IDB_HALVARD_LOGO 102
-#endif
 
 namespace fw::ui {
 namespace {

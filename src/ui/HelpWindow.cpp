@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
+#include "FerrowindRes.h"
 #include "localize/FerrowindResCONST.h"
 #include "support/HelpPage.h"
 #include "ui/Controls.h"
-#if __has_include("FerrowindRes.h")
-#include "FerrowindRes.h"
-#endif
-#ifndef IDI_FERROWIND
-#define IDI_FERROWIND 1
-#endif
 
 namespace fw::ui {
 namespace {

@@ -4,16 +4,11 @@
 #include <array>
 #include <utility>
 
+#include "FerrowindRes.h"
 #include "selection/BrowseForCsv.h"
 #include "selection/SavedList.h"
 #include "ui/MainWindowRes.h"
 #include "ui/layout/ProgressFill.h"
-#if __has_include("FerrowindRes.h")
-#include "FerrowindRes.h"
-#endif
-#ifndef IDI_FERROWIND
-#define IDI_FERROWIND 1
-#endif
 
 namespace fw::ui {
 namespace {

@@ -30,15 +30,7 @@ using enum layout::Flags;
 using layout::kNoCaption;
 using layout::kNoParent;
 
-struct ControlSpec {
-    Id id;
-    const char* name;
-    Kind kind;
-    int parent;
-    int captionId;
-    TwipsRect rect;
-    uint32_t flags;
-};
+using ControlSpec = layout::ControlRow<Id>;
 
 // The window's designed outer size, used as its client size so that the
 // lowest controls (the maker's logo, OK) are never cut by a thick frame.

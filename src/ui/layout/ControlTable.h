@@ -4,6 +4,8 @@
 // the Win32 window base creates the controls and menus from that data.
 #include <cstdint>
 
+#include "ui/layout/Twips.h"
+
 namespace fw::layout {
 
 enum class Kind { Frame, Button, Option, CheckBox, TextBox, DropDown, Label, Grid, Progress, Picture };
@@ -31,6 +33,18 @@ inline constexpr int kDesignFontCentiPoints = 825;
 
 inline constexpr int kNoParent = -1;
 inline constexpr int kNoCaption = -1;
+
+// One row of a window's control table; Id is that window's own enum.
+template <class Id>
+struct ControlRow {
+    Id id;
+    const char* name;
+    Kind kind;
+    int parent;     // a frame's Id, or kNoParent for the window itself
+    int captionId;  // string id, or kNoCaption
+    TwipsRect rect;
+    uint32_t flags;
+};
 
 // A menu bar as a list: a Popup entry opens a menu of the bar, and the Item
 // and Separator entries after it belong to that menu.

@@ -57,15 +57,7 @@ using enum layout::Flags;
 using layout::kNoCaption;
 using layout::kNoParent;
 
-struct ControlSpec {
-    Id id;
-    const char* name;
-    Kind kind;
-    int parent;     // a frame's Id, or kNoParent for the window itself
-    int captionId;  // string id, or kNoCaption
-    TwipsRect rect;
-    uint32_t flags;
-};
+using ControlSpec = layout::ControlRow<Id>;
 
 inline constexpr int kDesignClientWidth = 9900;
 inline constexpr int kDesignClientHeight = 8280;
