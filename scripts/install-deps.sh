@@ -11,6 +11,7 @@ packages=(
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine wine64 xvfb xauth imagemagick file util-linux
   clang libclang-rt-14-dev  # libFuzzer and the sanitizers' runtimes for the fuzz targets
+  wixl msitools  # the Windows Installer packages: wixl builds them, msiinfo reads them
 )
 missing=()
 for p in "${packages[@]}"; do
