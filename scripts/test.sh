@@ -25,6 +25,10 @@ for preset in native win64 win32; do
 done
 file build/win32/bin/Ferrowind.exe
 
+step "installer packages (both builds)"
+# The Wine tests install the 64-bit one.
+scripts/package.sh --no-build >build/package.log 2>&1 || { cat build/package.log; status=1; }
+
 step "native tests (ASan + UBSan)"
 ctest --preset native --output-on-failure -j2 || status=1
 
