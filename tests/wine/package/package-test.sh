@@ -109,7 +109,6 @@ wine cmd /c exit </dev/null >/dev/null 2>&1
 
 drive_c=$prefix/drive_c
 installed=$drive_c/Program\ Files/Ferrowind
-shortcut=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Ferrowind.lnk
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 log=$drive_c/Ferrowind.log
 w() { winepath -w "$1" 2>/dev/null; }
@@ -153,11 +152,21 @@ for f in "${expected[@]}"; do
   *) cmp -s "$installed/$f" "$build/bin/$f" || fail "installed $f differs from $build/bin/$f" ;;
   esac
 done
-[ -f "$shortcut" ] || fail "no Start menu shortcut at $shortcut"
+# Where this installer put the Start menu's programs (Wine takes the user's
+# folder even for a per-machine package; Windows the all-users one).
+programs=$(tr -d '\r' <"$work/install.log" | sed -n 's/^Property(S): ProgramMenuFolder = //p' | head -1)
+shortcut=$(winepath -u "${programs:-C:\\missing\\}Ferrowind.lnk" 2>/dev/null)
+[ -f "$shortcut" ] || fail "no Start menu shortcut at ${programs}Ferrowind.lnk"
+grep -aq 'C:\\Program Files\\Ferrowind\\Ferrowind.exe' "$shortcut" 2>/dev/null ||
+  fail "the shortcut does not start C:\\Program Files\\Ferrowind\\Ferrowind.exe"
 expect_eq "Programs and Features: name" "$(registered "$code" DisplayName)" "Ferrowind"
 expect_eq "Programs and Features: maker" "$(registered "$code" Publisher)" "Halvard Systems, Inc."
 expect_eq "Programs and Features: version" "$(registered "$code" DisplayVersion)" "$version"
-[ -n "$(registered "$code" DisplayIcon)" ] || fail "Programs and Features shows no icon"
+# The icon "Programs and Features" shows: the product's registered icon file.
+icon=$(wine reg query 'HKLM\Software\Classes\Installer\Products' /s </dev/null 2>/dev/null | tr -d '\r' |
+  awk '$1 == "ProductIcon" { $1 = ""; $2 = ""; sub(/^ +/, ""); print }' | grep -F "$code")
+[ -n "$icon" ] && cmp -s "$(winepath -u "$icon" 2>/dev/null)" "$root/res/Ferrowind.ico" ||
+  fail "Programs and Features shows no Ferrowind icon (registered: \"$icon\")"
 expect_eq "entries in Programs and Features" "$(entries)" 1
 expect_log_kept "installing"
 
@@ -235,8 +244,12 @@ section "an older package is refused"
 before=$(snapshot)
 result=$(msiexec /i "$x64_msi" downgrade)
 [ "$result" != 0 ] || fail "the older package installed over the newer one"
-iconv -f UTF-16LE -t UTF-8 "$work/downgrade.log" 2>/dev/null | tr -d '\r' | cat - "$work/downgrade.log" |
-  grep -aq "A newer version of Ferrowind is already installed" || fail "the refusal does not say why"
+# The newer product found, and the launch condition that refuses on it with
+# its message (Windows shows it, or logs it under /qn; Wine logs neither).
+grep -aqF "WIX_DOWNGRADE_DETECTED = $newer_code" "$work/downgrade.log" ||
+  fail "the older package did not see the newer product"
+expect_eq "the refusal" "$(msiinfo export "$x64_msi" LaunchCondition | tr -d '\r' | sed -n 4p)" \
+  "$(printf 'NOT WIX_DOWNGRADE_DETECTED\tA newer version of Ferrowind is already installed. Remove it first to install this older version.')"
 expect_eq "the program's folder after the refusal" "$(snapshot)" "$before"
 expect_eq "Programs and Features: still the newer version" "$(registered "$newer_code" DisplayVersion)" "$newer"
 
