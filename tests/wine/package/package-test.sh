@@ -44,9 +44,10 @@ expected=(Ferrowind.exe Ferrowind_DEU.dll Ferrowind_ESN.dll Ferrowind_FRA.dll Fe
 sorted() { printf '%s\n' "$@" | sort; }
 
 # One column of a package table, by the column's name (msiinfo export writes
-# a header line of names, one of types and one naming the table).
+# a header line of names, one of types and one naming the table, and a table's
+# streams into a folder of the table's name: in the work folder).
 column() {  # MSI TABLE COLUMN
-  msiinfo export "$1" "$2" | tr -d '\r' | awk -F'\t' -v want="$3" '
+  (cd "$work" && msiinfo export "$1" "$2") | tr -d '\r' | awk -F'\t' -v want="$3" '
     NR == 1 { for (i = 1; i <= NF; i++) if ($i == want) c = i; next }
     NR > 3 && c { print $c }'
 }
@@ -116,8 +117,11 @@ w() { winepath -w "$1" 2>/dev/null; }
 # The administrator's record: lines of earlier runs, a problem line, bytes
 # beyond ASCII and no line end at its end.
 printf 'Ferrowind Utility version  3. 0. 18\r\n     jsmith: logged out\r\n(error) 4101: \xe9chec\r\nlast' >"$log"
-log_sum=$(sha256sum <"$log")
-expect_log_kept() { expect_eq "c:\\Ferrowind.log after $1" "$(sha256sum <"$log" 2>&1)" "$log_sum"; }
+cp "$log" "$work/Ferrowind.log.before"
+expect_log_kept() {
+  if [ ! -f "$log" ]; then fail "c:\\Ferrowind.log is gone after $1"
+  else cmp -s "$log" "$work/Ferrowind.log.before" || fail "c:\\Ferrowind.log changed in $1"; fi
+}
 
 msiexec() {  # ACTION MSI NAME: runs msiexec ACTION MSI /qn with a log; its exit code
   wine msiexec "$1" "$(w "$2")" /qn /l*v "$(w "$work/$3.log")" </dev/null >/dev/null 2>&1
@@ -149,7 +153,7 @@ expect_eq "installed files" "$(files)" "$(sorted "${expected[@]}")"
 for f in "${expected[@]}"; do
   case $f in
   README.txt) cmp -s "$installed/$f" <(sed 's/\r*$/\r/' "$root/README.md") || fail "README.txt is not the README" ;;
-  *) cmp -s "$installed/$f" "$build/bin/$f" || fail "installed $f differs from $build/bin/$f" ;;
+  *) [ ! -f "$installed/$f" ] || cmp -s "$installed/$f" "$build/bin/$f" || fail "installed $f differs from $build/bin/$f" ;;
   esac
 done
 # Where this installer put the Start menu's programs (Wine takes the user's
