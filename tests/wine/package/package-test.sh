@@ -120,7 +120,7 @@ printf 'Ferrowind Utility version  3. 0. 18\r\n     jsmith: logged out\r\n(error
 cp "$log" "$work/Ferrowind.log.before"
 expect_log_kept() {
   if [ ! -f "$log" ]; then fail "c:\\Ferrowind.log is gone after $1"
-  else cmp -s "$log" "$work/Ferrowind.log.before" || fail "c:\\Ferrowind.log changed in $1"; fi
+  else cmp -s "$log" "$work/Ferrowind.log.before" || fail "c:\\Ferrowind.log changed after $1"; fi
 }
 
 msiexec() {  # ACTION MSI NAME: runs msiexec ACTION MSI /qn with a log; its exit code
