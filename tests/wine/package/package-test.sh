@@ -75,7 +75,7 @@ done
 
 # Each package's programs, as packaged, against its architecture and build.
 # Case: package, program folder, Template platform, PE machine, build folder.
-while read -r msi folder platform machine bin; do
+while IFS="|" read -r msi folder platform machine bin; do
   name=$(basename "$msi")
   expect_eq "$name program folder" \
     "$(msiinfo export "$msi" Directory | tr -d '\r' | awk -F'\t' '$1 == "INSTALLDIR" { print $2 "\\" $3 }')" \
@@ -88,11 +88,11 @@ while read -r msi folder platform machine bin; do
     packaged=$(find "$out" -name "$exe" -type f | head -1)
     [ -n "$packaged" ] || { [ "$exe" = Ferrowind.exe ] && fail "$name holds no $exe"; continue; }
     file -b "$packaged" | grep -q "$machine" || fail "$name: $exe is not $machine: $(file -b "$packaged")"
-    if [ -f "$bin/$exe" ]; then cmp -s "$packaged" "$bin/$exe" || fail "$name: $exe differs from $bin/$exe"; fi
+    cmp -s "$packaged" "$bin/$exe" || fail "$name: $exe differs from $bin/$exe"
   done
 done <<CASES
-$x64_msi ProgramFiles64Folder x64 x86-64 $build/bin
-$x86_msi ProgramFilesFolder Intel Intel 80386 $win32_bin
+$x64_msi|ProgramFiles64Folder|x64|x86-64|$build/bin
+$x86_msi|ProgramFilesFolder|Intel|Intel 80386|$win32_bin
 CASES
 
 # ---------------------------------------------------------------- under Wine
