@@ -24,10 +24,15 @@ expect_eq() {  # WHAT ACTUAL EXPECTED
   [ "$2" == "$3" ] || fail "$1: got \"$2\", expected \"$3\""
 }
 section() { echo "---- $*"; }
+# Ends the test prefix's wineserver (and every program in the prefix) once started.
+wine_started=
+stop_wine() { [ -z "$wine_started" ] || { wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; }; }
+# The prefix (700 MB) is kept only when a check failed, to look into.
 finish() {
+  stop_wine
   echo
-  if [ "$failures" -eq 0 ]; then echo "package tests passed"; exit 0; fi
-  echo "$failures failed checks"; exit 1
+  if [ "$failures" -eq 0 ]; then rm -rf "$work/prefix"; echo "package tests passed"; exit 0; fi
+  echo "$failures failed checks (the prefix is kept in $work/prefix)"; exit 1
 }
 
 x64_msi=$packages/Ferrowind-$version-x64.msi
@@ -103,8 +108,8 @@ cp -a "$template" "$prefix"
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64
 # No Linux menu entries for the Start menu shortcut.
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
-stop_wine() { wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; }
 trap stop_wine EXIT
+wine_started=1
 wineserver -p </dev/null >/dev/null 2>&1
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
