@@ -72,18 +72,22 @@ for arch in "${arches[@]}"; do
   file -b "$bin/Ferrowind.exe" 2>/dev/null | grep -q "${machine[$arch]}" ||
     { echo "package.sh: $bin/Ferrowind.exe is missing or not a ${machine[$arch]} program (build the $p preset)" >&2; exit 1; }
 
-  # The files under the names they are installed by; wixl finds them in the
-  # folder it runs in.
+  # The files the package source names, under the names they are installed
+  # by; wixl finds them in the folder it runs in.
   stage=$out/stage-$arch
   rm -rf "$stage"
   mkdir -p "$stage"
-  for f in Ferrowind.exe Ferrowind_DEU.dll Ferrowind_ESN.dll Ferrowind_FRA.dll Ferrowind_JPN.dll Ferrowind.htm; do
-    [ -f "$bin/$f" ] || { echo "package.sh: $bin/$f is missing (build the $p preset)" >&2; exit 1; }
-    cp "$bin/$f" "$stage/"
-  done
   with_cmd=no
-  if [ -f "$bin/FerrowindCmd.exe" ]; then cp "$bin/FerrowindCmd.exe" "$stage/"; with_cmd=yes; fi
-  sed 's/\r*$/\r/' "$root/README.md" >"$stage/README.txt"  # Windows line ends, for Notepad
+  for f in $(sed -n 's/.*<File .*Source="\([^"]*\)".*/\1/p' "$wxs"); do
+    case $f in
+    README.txt) sed 's/\r*$/\r/' "$root/README.md" >"$stage/$f" ;;  # Windows line ends, for Notepad
+    FerrowindCmd.exe) if [ -f "$bin/$f" ]; then cp "$bin/$f" "$stage/"; with_cmd=yes; fi ;;  # once built
+    *)
+      [ -f "$bin/$f" ] || { echo "package.sh: $bin/$f is missing (build the $p preset)" >&2; exit 1; }
+      cp "$bin/$f" "$stage/"
+      ;;
+    esac
+  done
   cp "$root/res/Ferrowind.ico" "$stage/"
 
   msi=Ferrowind-$version-$arch.msi
