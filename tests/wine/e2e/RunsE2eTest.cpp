@@ -3,6 +3,8 @@
 // holds, for a logout without and with the lamps forced off, a resync of one
 // class of service, a run with nothing ticked and a run whose log cannot be
 // opened.
+#include <map>
+
 #include "DriverSession.h"
 
 namespace fw::testing {
@@ -130,13 +132,10 @@ TEST_F(RunsE2e, ALogoutWhoseSubscriberWentAwayIsMadeOnceMore) {
                                 "User logout process complete at:<when>", ""});
     const json grid = Step("grid");
     const std::vector<std::string> aliases = Column(grid, "Alias", false), results = Column(grid, "Result", false);
-    ASSERT_EQ(aliases.size(), results.size());
-    for (size_t i = 0; i < aliases.size(); ++i) {
-        SCOPED_TRACE(aliases[i]);
-        if (aliases[i] == "jsmith") EXPECT_EQ(results[i], "Done");
-        if (aliases[i] == "adoe") EXPECT_EQ(results[i], "Failed: -2147213300 Gone");
-        if (aliases[i] == "bking" || aliases[i] == "carol") EXPECT_EQ(results[i], "");
-    }
+    std::map<std::string, std::string> resultOf;
+    for (size_t i = 0; i < aliases.size() && i < results.size(); ++i) resultOf[aliases[i]] = results[i];
+    EXPECT_EQ(resultOf, (std::map<std::string, std::string>{
+                            {"adoe", "Failed: -2147213300 Gone"}, {"bking", ""}, {"carol", ""}, {"jsmith", "Done"}}));
 }
 
 TEST_F(RunsE2e, NothingTickedRunsOverNoSubscriber) {
