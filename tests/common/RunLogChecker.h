@@ -165,17 +165,41 @@ class RunLogChecker {
         static const std::string kNoObject(kNoObjectLine);
         static const std::string kNotSubscriber =
             "(error) Object returned is not a subscriber.  Skipping user and moving on...";
+        // The no-object line also ends a notifier call whose subscriber went
+        // away and whose alias found none: where the journal holds the
+        // row's calls, they decide.
         for (const std::string* ending : {&kNoObject, &kNotSubscriber}) {
             if (const auto n = ErrorLineAt(i_, kBulk); n && i_ + 1 < lines_.size() && lines_[i_ + 1] == *ending) {
+                if (ending == &kNoObject && TryCalls()) return;
                 SilentOrWritten(n, kBulk);
                 i_ += 2;
                 return;
             }
             if (At(*ending)) {
+                if (ending == &kNoObject && TryCalls()) return;
                 ++i_;
                 return;
             }
         }
+        Calls();
+    }
+
+    // The row's calls, or nothing consumed when they do not fit.
+    bool TryCalls() {
+        const size_t i = i_, j = j_;
+        const RunFigures f = figures;
+        try {
+            Calls();
+            return true;
+        } catch (const Mismatch&) {
+            i_ = i;
+            j_ = j;
+            figures = f;
+            return false;
+        }
+    }
+
+    void Calls() {
         if (run_ == CheckedRun::Resync) {
             const std::optional<bool> first = NotifierCall("NotifierService.Resync");
             if (!first) return;
