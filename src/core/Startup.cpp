@@ -15,6 +15,21 @@ constexpr char kIntegration2Key[] = "SOFTWARE\\Ostrel\\Tarn\\1.0\\Initialization
 constexpr char kInitializationKey[] = "Software\\Ostrel\\Tarn\\1.0\\initialization";
 constexpr char kSwitchFileValue[] = "Switch Configuration File";
 
+// An entry whose alias or display name cannot be read is left out of its
+// list: the server is running, and one unreadable entry is no reason to end
+// the program.
+void AddListEntry(BoundList& list, const ObjectRef& entry, int32_t displayTag) {
+    const DirObject o(entry);
+    Text alias, display;
+    try {
+        alias = o.Get(tag::Alias).AsText();
+        display = o.Get(displayTag).AsText();
+    } catch (const std::exception&) {
+        return;
+    }
+    list.Add(alias, display);
+}
+
 }  // namespace
 
 void Startup::Message(TextView text) { boxes_.Show(text, kProgramTitle, MsgButtons::Ok); }
@@ -88,16 +103,10 @@ StartupOutcome Startup::OpenSession() {
         return StartupOutcome::ShutDown;
     }
 
-    ForEachItem(root.ClassesOfService(), [&](const ObjectRef& cos) {
-        const DirObject o(cos);
-        const Text alias = o.Get(tag::Alias).AsText();
-        lists_.classesOfService.Add(alias, o.Get(tag::CosDisplayName).AsText());
-    });
-    ForEachItem(root.DistributionLists(), [&](const ObjectRef& dl) {
-        const DirObject o(dl);
-        const Text alias = o.Get(tag::Alias).AsText();
-        lists_.distributionLists.Add(alias, o.Get(tag::DisplayName).AsText());
-    });
+    ForEachItem(root.ClassesOfService(),
+                [&](const ObjectRef& cos) { AddListEntry(lists_.classesOfService, cos, tag::CosDisplayName); });
+    ForEachItem(root.DistributionLists(),
+                [&](const ObjectRef& dl) { AddListEntry(lists_.distributionLists, dl, tag::DisplayName); });
     FillSwitchList();
 
     values_.gNotifier = Invoke(ServerControl(), u"GetComponent", {Variant(u"Notifier")}).AsObject();

@@ -46,11 +46,16 @@ enum class Row {
     CheckLampBox,
     ForceLampOff,
     Logout,
+    LogoutAgain,
     WriteLoggedOut,
     // resync
     FirstResync,
+    FirstResyncAgain,
+    MarkResyncFailed,
     Pause,
     SecondResync,
+    SecondResyncAgain,
+    CheckResyncsPassed,
     WriteResynced,
     // every row
     AdvanceBar,
@@ -65,7 +70,9 @@ public:
         : s_(s), texts_(texts), rowSteps_(rowSteps), afterSubscriberCheck_(afterSubscriberCheck) {}
 
     void Run();
-    void OnStepFailed(Row, const AppError& e) { Handle(e); }
+    Handled OnStepFailed(const RunStep<BulkRun, Row>& step, const AppError& e) {
+        return Handle(e, !step.lastTry);
+    }
 
     static const RunStep<BulkRun, Row> kLogoutRow[];
     static const RunStep<BulkRun, Row> kResyncRow[];
@@ -134,14 +141,19 @@ private:
         Invoke(s_.notifier, u"Resync", {Variant(subscriber_.Ref())});
         return Row::Pause;
     }
+    Row MarkResyncFailed() {
+        resyncFailed_ = true;
+        return Row::Pause;
+    }
     Row Pause() {
         s_.log.WaitSeconds(kResyncPauseSeconds);
         return Row::SecondResync;
     }
     Row SecondResync() {
         Invoke(s_.notifier, u"Resync", {Variant(subscriber_.Ref())});
-        return Row::WriteResynced;
+        return Row::CheckResyncsPassed;
     }
+    Row CheckResyncsPassed() { return resyncFailed_ ? Row::AdvanceBar : Row::WriteResynced; }
     Row WriteResynced() {
         reached_ = RowResult::Done;
         s_.log.WriteLogLine(u"         Resynced user OK.");
@@ -159,24 +171,27 @@ private:
     DirectoryRoot Root() const { return DirectoryRoot(Invoke(s_.session, u"Root").AsObject()); }
 
     // The run's one handler. 0x8004010F passes silently; 0x8004200C looks
-    // the subscriber up by the row's alias instead; anything else is
-    // written. An error raised here cannot be reported anywhere and is
-    // dropped: afterwards the subscriber is a found object or none.
-    void Handle(const AppError& e) {
-        if (e.Number() == kErrPropertyNotFound) return;
-        if (e.Number() == kErrObjectNotFound) {
+    // the subscriber up by the row's alias instead (unless the failed call
+    // was already made on what the alias found); anything else is written.
+    // An error raised here cannot be reported anywhere and is dropped:
+    // afterwards the subscriber is a found object or none.
+    Handled Handle(const AppError& e, bool mayFindAgain = true) {
+        if (e.Number() == kErrPropertyNotFound) return Handled::Passed;
+        if (e.Number() == kErrObjectNotFound && mayFindAgain) {
             subscriber_ = FindByAlias();
-            return;
+            return subscriber_.IsNone() ? Handled::NotFoundAgain : Handled::FoundAgain;
         }
         if (inRow_ && !rowFailure_) rowFailure_ = e;
         Report(u"(error) In log out users routine.  Error number=" + ToDecimal(e.Number()) +
                u" Description=" + e.Description());
+        return Handled::Written;
     }
 
     void BeginRow() {
         inRow_ = true;
         processed_ = false;
         lampForced_ = false;
+        resyncFailed_ = false;
         reached_ = RowResult::None;
         rowFailure_.reset();
         errorsBefore_ = s_.log.gErrorCount();
@@ -264,13 +279,19 @@ private:
     bool inRow_ = false;
     bool processed_ = false;
     bool lampForced_ = false;
+    bool resyncFailed_ = false;  // a resync of the row failed: its success line is withheld
     RowResult reached_ = RowResult::None;
     std::optional<AppError> rowFailure_;
     int64_t errorsBefore_ = 0;
 };
 
 // The rows' "failed step -> continues with" rules. A failed test continues
-// with the branch taken when the test holds; every other step with the next.
+// with the branch taken when the test holds; every other step with the next,
+// but the notifier's calls: a success line follows only calls that passed.
+// A call whose object went away is made once more on the subscriber its
+// alias finds; where the alias finds none the row ends as not found.
+// Columns: step, action, after a written failure, after a passed one, after
+// finding the subscriber again, after finding none, the call's last try.
 constexpr RunStep<BulkRun, Row> BulkRun::kLogoutRow[] = {
     {Row::ReadTick, &BulkRun::ReadTick, Row::ReadAlias},  // processed as ticked
     {Row::ReadAlias, &BulkRun::ReadAlias, Row::ReadObjectIdText},
@@ -285,7 +306,9 @@ constexpr RunStep<BulkRun, Row> BulkRun::kLogoutRow[] = {
     {Row::WriteNotSubscriber, &BulkRun::WriteNotSubscriber, Row::AdvanceBar},
     {Row::CheckLampBox, &BulkRun::CheckLampBox, Row::ForceLampOff},
     {Row::ForceLampOff, &BulkRun::ForceLampOff, Row::Logout},
-    {Row::Logout, &BulkRun::Logout, Row::WriteLoggedOut},
+    {Row::Logout, &BulkRun::Logout, Row::AdvanceBar, Row::WriteLoggedOut, Row::LogoutAgain, Row::WriteNoObject},
+    {Row::LogoutAgain, &BulkRun::Logout, Row::AdvanceBar, Row::WriteLoggedOut, Row::AdvanceBar, Row::AdvanceBar,
+     true},
     {Row::WriteLoggedOut, &BulkRun::WriteLoggedOut, Row::AdvanceBar},
     {Row::AdvanceBar, &BulkRun::AdvanceBar, Row::RepaintBar},
     {Row::RepaintBar, &BulkRun::RepaintBar, Row::Done},
@@ -303,9 +326,17 @@ constexpr RunStep<BulkRun, Row> BulkRun::kResyncRow[] = {
     {Row::WriteNoObject, &BulkRun::WriteNoObject, Row::AdvanceBar},
     {Row::CheckType, &BulkRun::CheckType, Row::WriteNotSubscriber},
     {Row::WriteNotSubscriber, &BulkRun::WriteNotSubscriber, Row::AdvanceBar},
-    {Row::FirstResync, &BulkRun::FirstResync, Row::Pause},
+    {Row::FirstResync, &BulkRun::FirstResync, Row::MarkResyncFailed, Row::Pause, Row::FirstResyncAgain,
+     Row::WriteNoObject},
+    {Row::FirstResyncAgain, &BulkRun::FirstResync, Row::MarkResyncFailed, Row::Pause, Row::MarkResyncFailed,
+     Row::MarkResyncFailed, true},
+    {Row::MarkResyncFailed, &BulkRun::MarkResyncFailed, Row::Pause},
     {Row::Pause, &BulkRun::Pause, Row::SecondResync},
-    {Row::SecondResync, &BulkRun::SecondResync, Row::WriteResynced},
+    {Row::SecondResync, &BulkRun::SecondResync, Row::AdvanceBar, Row::CheckResyncsPassed, Row::SecondResyncAgain,
+     Row::WriteNoObject},
+    {Row::SecondResyncAgain, &BulkRun::SecondResync, Row::AdvanceBar, Row::CheckResyncsPassed, Row::AdvanceBar,
+     Row::AdvanceBar, true},
+    {Row::CheckResyncsPassed, &BulkRun::CheckResyncsPassed, Row::WriteResynced},
     {Row::WriteResynced, &BulkRun::WriteResynced, Row::AdvanceBar},
     {Row::AdvanceBar, &BulkRun::AdvanceBar, Row::RepaintBar},
     {Row::RepaintBar, &BulkRun::RepaintBar, Row::Done},

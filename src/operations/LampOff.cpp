@@ -42,7 +42,7 @@ public:
         : subscriber_(s), notifier_(notifier), log_(log) {}
 
     void Run();
-    void OnStepFailed(Lamp failed, const AppError& e);
+    Handled OnStepFailed(const RunStep<LampOff, Lamp>& failed, const AppError& e);
 
 private:
     Lamp WriteAttempt() {
@@ -154,7 +154,8 @@ private:
 };
 
 // Every step goes on with the next one after a failure; a failed test takes
-// the branch of the test holding.
+// the branch of the test holding. A request that could not be queued is not
+// said to be queued; the wait and the second write still follow.
 constexpr RunStep<LampOff, Lamp> LampOff::kSteps[] = {
     {Lamp::WriteAttempt, &LampOff::WriteAttempt, Lamp::GetDevice},
     {Lamp::GetDevice, &LampOff::GetDevice, Lamp::ClearLampString},
@@ -170,7 +171,7 @@ constexpr RunStep<LampOff, Lamp> LampOff::kSteps[] = {
     {Lamp::Commit, &LampOff::Commit, Lamp::Refresh},
     {Lamp::Refresh, &LampOff::Refresh, Lamp::WriteQueueing},
     {Lamp::WriteQueueing, &LampOff::WriteQueueing, Lamp::QueueResync},
-    {Lamp::QueueResync, &LampOff::QueueResync, Lamp::WriteQueued},
+    {Lamp::QueueResync, &LampOff::QueueResync, Lamp::Wait},
     {Lamp::WriteQueued, &LampOff::WriteQueued, Lamp::Wait},
     {Lamp::Wait, &LampOff::Wait, Lamp::SetRequestStateAgain},
     {Lamp::SetRequestStateAgain, &LampOff::SetRequestStateAgain, Lamp::CommitAgain},
@@ -180,14 +181,15 @@ constexpr RunStep<LampOff, Lamp> LampOff::kSteps[] = {
 
 void LampOff::Run() { RunSteps<LampOff, Lamp>(*this, kSteps, Lamp::WriteAttempt, Lamp::End); }
 
-void LampOff::OnStepFailed(Lamp failed, const AppError& e) {
-    if (failed == Lamp::WriteQueueing || failed == Lamp::QueueResync) {
+Handled LampOff::OnStepFailed(const RunStep<LampOff, Lamp>& failed, const AppError& e) {
+    if (failed.id == Lamp::WriteQueueing || failed.id == Lamp::QueueResync) {
         Write(u"(error) Failure turning off lamp for this user");
-        return;
+        return Handled::Written;
     }
-    if (e.Number() == kErrPropertyNotFound) return;
+    if (e.Number() == kErrPropertyNotFound) return Handled::Passed;
     Write(u"(error) In TurnMWIOffForUser routine.  Error number=" + ToDecimal(e.Number()) +
           u" Description=" + e.Description());
+    return Handled::Written;
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // A routine made of steps that each resume after a failure. A step does its
 // work and names the step that follows (so a test picks its branch); when it
 // raises, the owner's handler runs and the routine goes on with the step the
-// table names for that failure. The table is the routine's "failed step ->
-// continues with" rule, readable as data.
+// table names for the way the handler took that failure. The table is the
+// routine's "failed step -> continues with" rule, readable as data.
 #include <exception>
 #include <span>
 
@@ -11,15 +11,38 @@
 
 namespace fw {
 
+// How the owner's handler took a step's failure.
+enum class Handled {
+    Written,        // reported as an error
+    Passed,         // nothing to do: the call found nothing to act on
+    FoundAgain,     // the object went away and was found again by its alias
+    NotFoundAgain,  // the object went away and its alias found no single one
+};
+
 template <class Owner, class Id>
 struct RunStep {
     Id id;
     Id (Owner::*action)();
-    Id onFailure;  // where the routine continues after the handler
+    Id onFailure;                       // after a written failure, and by default after any
+    Id onPassed = onFailure;            // after a failure the handler passed over
+    Id onFoundAgain = onFailure;        // after the handler found the object again
+    Id onNotFoundAgain = onFoundAgain;  // after it found none
+    bool lastTry = false;               // the call once more: the handler looks nothing up again
 };
 
+template <class Owner, class Id>
+constexpr Id ContinuationAfter(const RunStep<Owner, Id>& step, Handled how) {
+    switch (how) {
+        case Handled::Passed: return step.onPassed;
+        case Handled::FoundAgain: return step.onFoundAgain;
+        case Handled::NotFoundAgain: return step.onNotFoundAgain;
+        default: return step.onFailure;
+    }
+}
+
 // Runs from `first` until a step names `end`. The owner's
-// OnStepFailed(Id, const AppError&) must not raise.
+// OnStepFailed(const RunStep&, const AppError&) must not raise and says how
+// it took the failure.
 template <class Owner, class Id>
 void RunSteps(Owner& owner, std::span<const RunStep<Owner, Id>> steps, Id first, Id end) {
     for (Id at = first; at != end;) {
@@ -30,8 +53,7 @@ void RunSteps(Owner& owner, std::span<const RunStep<Owner, Id>> steps, Id first,
         try {
             at = (owner.*step->action)();
         } catch (const std::exception& e) {
-            owner.OnStepFailed(step->id, AsAppError(e));
-            at = step->onFailure;
+            at = ContinuationAfter(*step, owner.OnStepFailed(*step, AsAppError(e)));
         }
     }
 }

@@ -142,13 +142,11 @@ private:
         if (Qualifies(s)) s_.grid.AddSubscriberRow(s, h);
     }
 
-    // An unreadable home-server identifier counts as local.
+    // A home-server identifier that cannot be read is not this server's:
+    // no subscriber of another server slips in.
     bool IsLocal(const Subscriber& s) const {
-        try {
-            return EqualsNoCase(TrimBlanks(s.Get(tag::HomeServerId).AsText()), s_.homeServerId);
-        } catch (const std::exception&) {
-            return true;
-        }
+        return OrDefault([&] { return EqualsNoCase(TrimBlanks(s.Get(tag::HomeServerId).AsText()), s_.homeServerId); },
+                         false);
     }
 
     // Items of the subscriber collection, restricted to the listed ones or
@@ -263,7 +261,9 @@ private:
     void Switch(int position) {
         ForEachSubscriber(false, [&](const Subscriber& s) {
             if (!Qualifies(s) || !IsLocal(s)) return;
-            const int16_t number = OrDefault([&] { return s.Get(tag::SwitchNumber).AsInt16(); }, int16_t{0});
+            // A switch number that cannot be read matches no switch.
+            const std::optional<int16_t> number = OrDefault(
+                [&] { return std::optional<int16_t>(s.Get(tag::SwitchNumber).AsInt16()); }, std::optional<int16_t>());
             if (number != position) return;
             const CallHandler h = CallHandlerOf(s);
             if (!h.IsNone()) s_.grid.AddSubscriberRow(s, h);

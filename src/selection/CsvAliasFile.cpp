@@ -50,6 +50,7 @@ std::optional<int> FindAliasColumn(TextView header) {
 }
 
 std::optional<Text> AliasOfLine(TextView line, int column) {
+    if (line.empty()) return std::nullopt;  // an empty line holds no alias, in any column
     // Walks only as far as the column: a long line with many fields costs
     // no more than its prefix.
     size_t start = 0;

@@ -11,8 +11,17 @@ constexpr int ColumnOf(std::u16string_view key) {
     return -1;
 }
 constexpr int kObjectIdCol = ColumnOf(u"objectid");
+constexpr int kAliasCol = ColumnOf(u"alias");
 constexpr int kResultCol = ColumnOf(u"result");
-static_assert(kObjectIdCol >= 0 && kResultCol >= 0);
+static_assert(kObjectIdCol >= 0 && kAliasCol >= 0 && kResultCol >= 0);
+
+// What tells subscribers apart: the identifier text, exactly as its bytes
+// give it; without one, the alias in any letter case. The first character
+// keeps the two kinds of key apart.
+Text SubscriberKey(TextView objectIdText, TextView alias) {
+    if (!objectIdText.empty()) return u'#' + Text(objectIdText);
+    return u'@' + FoldCase(alias);
+}
 
 }  // namespace
 
@@ -20,25 +29,29 @@ GridModel::GridModel() : rows_(1) {
     for (int c = 0; c < kGridColumnCount; ++c) SetCell(0, c, kGridColumns[static_cast<size_t>(c)].fixedHeader);
 }
 
-void GridModel::Unindex(const Text& objectIdText) {
-    const auto it = objectIds_.find(FoldCase(objectIdText));
-    if (it != objectIds_.end() && --it->second == 0) objectIds_.erase(it);
+Text GridModel::KeyOf(const Row& row) {
+    return SubscriberKey(row.cells[kObjectIdCol], row.cells[kAliasCol]);
+}
+
+void GridModel::Unindex(const Row& row) {
+    const auto it = subscribers_.find(KeyOf(row));
+    if (it != subscribers_.end() && --it->second == 0) subscribers_.erase(it);
 }
 
 void GridModel::SetRows(int count) {
     if (count < 1) count = 1;
     if (count < Rows()) {
         if (count == 1) {
-            // Clear Grid: only the header's text stays in the index.
-            objectIds_.clear();
-            objectIds_[FoldCase(rows_[0].cells[kObjectIdCol])] = 1;
+            // Clear Grid: only the header stays in the index.
+            subscribers_.clear();
+            subscribers_[KeyOf(rows_[0])] = 1;
         } else {
-            for (size_t r = static_cast<size_t>(count); r < rows_.size(); ++r) Unindex(rows_[r].cells[kObjectIdCol]);
+            for (size_t r = static_cast<size_t>(count); r < rows_.size(); ++r) Unindex(rows_[r]);
         }
         rows_.resize(static_cast<size_t>(count));
         rows_.shrink_to_fit();
     } else {
-        objectIds_[Text()] += count - Rows();  // new rows hold empty cells
+        subscribers_[KeyOf(Row())] += count - Rows();  // new rows hold empty cells
         rows_.resize(static_cast<size_t>(count));
     }
     if (currentRow_ >= count) currentRow_ = count - 1;
@@ -68,12 +81,11 @@ const Text& GridModel::Cell(int row, int col) const {
 
 void GridModel::SetCell(int row, int col, Text text) {
     CheckCell(row, col);
-    Text& cell = rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)];
-    if (col == kObjectIdCol) {
-        Unindex(cell);
-        ++objectIds_[FoldCase(text)];
-    }
-    cell = std::move(text);
+    Row& r = rows_[static_cast<size_t>(row)];
+    const bool keyed = col == kObjectIdCol || col == kAliasCol;
+    if (keyed) Unindex(r);
+    r.cells[static_cast<size_t>(col)] = std::move(text);
+    if (keyed) ++subscribers_[KeyOf(r)];
 }
 
 int GridModel::CheckState(int row, int col) const {
@@ -90,11 +102,13 @@ void GridModel::SetCheckState(int row, int col, int state) {
 int GridModel::AddRow(Text firstCell) {
     rows_.emplace_back();
     rows_.back().cells[0] = std::move(firstCell);
-    ++objectIds_[Text()];
+    ++subscribers_[KeyOf(rows_.back())];
     return Rows() - 1;
 }
 
-bool GridModel::HasObjectIdText(TextView text) const { return objectIds_.contains(FoldCase(text)); }
+bool GridModel::HoldsSubscriber(TextView objectIdText, TextView alias) const {
+    return subscribers_.contains(SubscriberKey(objectIdText, alias));
+}
 
 RowResult GridModel::Result(int row) const {
     CheckCell(row, 0);

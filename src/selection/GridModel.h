@@ -72,9 +72,12 @@ public:
     // Appends a row whose first cell holds text; returns its index.
     int AddRow(Text firstCell);
 
-    // True when some row's ObjectID cell, header included, equals text
-    // without regard to letter case. Costs the same however many rows.
-    bool HasObjectIdText(TextView text) const;
+    // True when some row, header included, holds this subscriber: its
+    // ObjectID cell equals the identifier text exactly (code unit for code
+    // unit); for a subscriber without identifier text, its ObjectID cell is
+    // empty and its alias is the same in any letter case. Costs the same
+    // however many rows.
+    bool HoldsSubscriber(TextView objectIdText, TextView alias) const;
 
     int CurrentRow() const { return currentRow_; }
     int CurrentCol() const { return currentCol_; }
@@ -97,15 +100,16 @@ private:
         RowResult result = RowResult::None;
     };
     void CheckCell(int row, int col) const;
-    void Unindex(const Text& objectIdText);
+    static Text KeyOf(const Row& row);
+    void Unindex(const Row& row);
 
     std::vector<Row> rows_;
     int cols_ = kGridColumnCount;
     int currentRow_ = 0;
     int currentCol_ = 0;
     bool redraw_ = true;
-    // Folded ObjectID texts of every row, with how many rows hold each.
-    std::unordered_map<Text, int> objectIds_;
+    // Every row's subscriber key (see HoldsSubscriber), with how many rows hold each.
+    std::unordered_map<Text, int> subscribers_;
 };
 
 }  // namespace fw

@@ -57,7 +57,7 @@ RowOffer SubscriberGrid::AddSubscriberRow(const Subscriber& subscriber, const Ca
     }
 
     try {
-        if (grid_.HasObjectIdText(objectId)) return RowOffer::AlreadyInGrid;
+        if (grid_.HoldsSubscriber(objectId, alias)) return RowOffer::AlreadyInGrid;
     } catch (const std::exception&) {
         return RowOffer::Refused;
     }

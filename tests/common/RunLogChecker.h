@@ -119,6 +119,8 @@ class RunLogChecker {
     }
     static constexpr std::string_view kBulk = "log out users";
     static constexpr std::string_view kLamp = "TurnMWIOffForUser";
+    static constexpr std::string_view kNoObjectLine =
+        "(error) No object returned from search for this object.  Skipping user and moving on.";
 
     // The next journal entry: this call, for the row's subscriber. Its
     // outcome: 0 for ok, else the number raised.
@@ -143,9 +145,7 @@ class RunLogChecker {
     }
     // After a journaled step: the handler's line when the outcome calls for one.
     void Handled(int32_t outcome, std::string_view routine) {
-        const bool silent = outcome == 0 || outcome == kPropertyNotFound ||
-                            (routine == kBulk && outcome == kObjectNotFound);
-        if (silent) return;
+        if (outcome == 0 || outcome == kPropertyNotFound) return;
         const std::optional<int32_t> n = ErrorLineAt(i_, routine);
         Expect(n && *n == outcome, "the " + std::string(routine) + " error line for " + std::to_string(outcome));
         ++i_;
@@ -162,30 +162,78 @@ class RunLogChecker {
         while (At("(error) in the varConvertStringToObjectID routine.  Contact support.")) ++i_;
         // The lookup and the type test: each may end the row with its line,
         // after the handler's line when the failure was written.
-        static const std::string kNoObject =
-            "(error) No object returned from search for this object.  Skipping user and moving on.";
+        static const std::string kNoObject(kNoObjectLine);
         static const std::string kNotSubscriber =
             "(error) Object returned is not a subscriber.  Skipping user and moving on...";
+        // The no-object line also ends a notifier call whose subscriber went
+        // away and whose alias found none: where the journal holds the
+        // row's calls, they decide.
         for (const std::string* ending : {&kNoObject, &kNotSubscriber}) {
             if (const auto n = ErrorLineAt(i_, kBulk); n && i_ + 1 < lines_.size() && lines_[i_ + 1] == *ending) {
+                if (ending == &kNoObject && TryCalls()) return;
                 SilentOrWritten(n, kBulk);
                 i_ += 2;
                 return;
             }
             if (At(*ending)) {
+                if (ending == &kNoObject && TryCalls()) return;
                 ++i_;
                 return;
             }
         }
+        Calls();
+    }
+
+    // The row's calls, or nothing consumed when they do not fit.
+    bool TryCalls() {
+        const size_t i = i_, j = j_;
+        const RunFigures f = figures;
+        try {
+            Calls();
+            return true;
+        } catch (const Mismatch&) {
+            i_ = i;
+            j_ = j;
+            figures = f;
+            return false;
+        }
+    }
+
+    void Calls() {
         if (run_ == CheckedRun::Resync) {
-            Handled(Journal("NotifierService.Resync"), kBulk);
-            Handled(Journal("NotifierService.Resync"), kBulk);
-            ExpectLine("         Resynced user OK.");
+            const std::optional<bool> first = NotifierCall("NotifierService.Resync");
+            if (!first) return;
+            const std::optional<bool> second = NotifierCall("NotifierService.Resync");
+            if (!second) return;
+            if (*first && *second) ExpectLine("         Resynced user OK.");
             return;
         }
         if (run_ == CheckedRun::LogoutForcingLamps) LampOff();
-        Handled(Journal("NotifierService.Logout"), kBulk);
-        ExpectLine("          Logged user out of the notifier table.");
+        if (NotifierCall("NotifierService.Logout").value_or(false))
+            ExpectLine("          Logged user out of the notifier table.");
+    }
+
+    // One of the run's own notifier calls: whether it passed ("nothing to
+    // do" passes), or none when the row ended with it. A call whose object
+    // went away is made once more on what the alias found, or the row ends
+    // with the no-object line where the alias found none.
+    std::optional<bool> NotifierCall(std::string_view call) {
+        const int32_t outcome = Journal(call);
+        if (outcome == kObjectNotFound) {
+            if (At(kNoObjectLine)) {
+                ++i_;
+                return std::nullopt;
+            }
+            return Passed(Journal(call));
+        }
+        return Passed(outcome);
+    }
+    bool Passed(int32_t outcome) {
+        if (outcome == 0 || outcome == kPropertyNotFound) return true;
+        const std::optional<int32_t> n = ErrorLineAt(i_, kBulk);
+        Expect(n && *n == outcome, "the " + std::string(kBulk) + " error line for " + std::to_string(outcome));
+        ++i_;
+        return false;
     }
 
     void LampOff() {
@@ -220,8 +268,11 @@ class RunLogChecker {
         const std::string queueing = "          attempting to queue MWI off request for this user using MWI string=";
         Expect(StartsWith(Line(), queueing) && Line().size() - queueing.size() >= 2, "the queueing line");
         ++i_;
-        if (Journal("NotifierService.Resync") != 0) ExpectLine("(error) Failure turning off lamp for this user");
-        ExpectLine("          MWI off request queued.");
+        // A request that could not be queued is not said to be queued.
+        if (Journal("NotifierService.Resync") != 0)
+            ExpectLine("(error) Failure turning off lamp for this user");
+        else
+            ExpectLine("          MWI off request queued.");
         Handled(Journal("MessageWaitingDevice.Set", std::pair{kRequestState, 2}), kLamp);
         Handled(Journal("MessageWaitingDevice.Commit"), kLamp);
         Handled(Journal("Subscriber.Refresh"), kLamp);

@@ -164,6 +164,37 @@ TEST_F(StartupTest, EmptyCollectionsLeaveTheListsEmptyWithoutAMessage) {
 }
 
 // The refusals before the directory is opened.
+// One entry whose alias or display name cannot be read is left out of its
+// list; the others are listed and the window opens without a message.
+TEST_F(StartupTest, AnUnreadableListEntryIsLeftOutAndStartUpGoesOn) {
+    struct Case {
+        const char* fault;
+        std::vector<Text> cosAliases;
+        std::vector<Text> listAliases;
+    };
+    const Case cases[] = {
+        {R"({"on": "ClassOfService.Get", "ref": "b-cos", "tag": "0x3A000008"})", {u"a-cos", u"c-cos"},
+         {u"all", u"sales"}},
+        {R"({"on": "ClassOfService.Get", "ref": "c-cos", "tag": "0x70240008"})", {u"a-cos", u"b-cos"},
+         {u"all", u"sales"}},
+        {R"({"on": "DistributionList.Get", "ref": "sales", "tag": "0x3A000008"})", {u"a-cos", u"b-cos", u"c-cos"},
+         {u"all"}},
+        {R"({"on": "DistributionList.Get", "ref": "all", "tag": "0x30010008"})", {u"a-cos", u"b-cos", u"c-cos"},
+         {u"sales"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        json f = HealthyFixture();
+        f["faults"] = json::array({json::parse(c.fault)});
+        EXPECT_EQ(RunFresh(f), StartupOutcome::Started);
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(lists.classesOfService.Hidden(), c.cosAliases);
+        EXPECT_EQ(lists.distributionLists.Hidden(), c.listAliases);
+        EXPECT_EQ(lists.classesOfService.Visible().size(), c.cosAliases.size());
+        EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "ShowMainWindow"), 1);
+    }
+}
+
 TEST_F(StartupTest, RefusalsEndAtOnceWithTheirMessageAndNeverOpenTheDirectory) {
     struct Case {
         const char* name;

@@ -227,13 +227,13 @@ TEST_F(BulkRunTest, EveryCallSiteFailsInThreeWays) {
           queued, out},
          1},
         {R"({"on": "NotifierService.Logout", "nth": 1})", {lampTry, lampHandler, queue, queued, out}, 1},
-        {R"({"on": "NotifierService.Logout", "nth": 2})", {lampTry, queue, queued, handler, out}, 1},
+        {R"({"on": "NotifierService.Logout", "nth": 2})", {lampTry, queue, queued, handler}, 1},
         {R"({"on": "NotifierService.Logout", "nth": 2, "error": "0x8004010F"})", {lampTry, queue, queued, out}, 0},
         {R"({"on": "NotifierService.Logout", "nth": 2, "error": "0x8004200C"})", {lampTry, queue, queued, out}, 0},
-        {R"({"on": "NotifierService.Resync"})",
-         {lampTry, queue, "(error) Failure turning off lamp for this user", queued, out}, 1},
+        {R"({"on": "NotifierService.Resync"})", {lampTry, queue, "(error) Failure turning off lamp for this user", out},
+         1},
         {R"({"on": "NotifierService.Resync", "error": "0x8004010F"})",
-         {lampTry, queue, "(error) Failure turning off lamp for this user", queued, out}, 1},
+         {lampTry, queue, "(error) Failure turning off lamp for this user", out}, 1},
     };
     for (const Case& c : cases) {
         json f = Fixture();
@@ -253,18 +253,84 @@ TEST_F(BulkRunTest, EveryCallSiteFailsInThreeWays) {
     }
 }
 
-TEST_F(BulkRunTest, AFailedResyncIsReportedAndTheRowGoesOn) {
-    json f = Fixture();
-    f["faults"] = json::parse(R"([{"on": "NotifierService.Resync", "ref": "a1", "nth": 1}])");
-    Load(f);
-    AddRow(u"a1");
-    RunResync(Services());
-    EXPECT_EQ(LogBodyLines(),
-              ResyncLog({Attempt(u"a1", "resync"),
-                         "(error) In log out users routine.  Error number=-2147467259 Description=Injected fault",
-                         "         Resynced user OK."}));
-    EXPECT_EQ(Calls(), (Lines{"Resync a1 failed", "Resync a1"}));
-    EXPECT_EQ(Summary(), "Selected users logged back in. 1 error(s) encountered in resync process.");
+// The notifier's own calls of both runs. A success line follows only calls
+// that passed; one whose object went away (0x8004200C) is made once more on
+// what the alias finds, and no more than once.
+TEST_F(BulkRunTest, ANotifierCallThatFailsHasNoSuccessLine) {
+    struct Case {
+        const char* situation;
+        void (*run)(const RunServices&);
+        const char* alias;
+        const char* faults;
+        Lines lines;
+        Lines calls;
+        int errors;
+    };
+    const std::string handler = "(error) In log out users routine.  Error number=-2147467259 Description=Injected fault";
+    const std::string gone = "(error) In log out users routine.  Error number=-2147213300 Description=Injected fault";
+    const std::string noObject = "(error) No object returned from search for this object.  Skipping user and moving on.";
+    const std::string out = "          Logged user out of the notifier table.";
+    const std::string ok = "         Resynced user OK.";
+    const Case cases[] = {
+        {"logout refused", &RunLogout, "a1", R"([{"on": "NotifierService.Logout"}])", {handler}, {"Logout a1 failed"}, 1},
+        {"logout with nothing to do", &RunLogout, "a1", R"([{"on": "NotifierService.Logout", "error": "0x8004010F"}])",
+         {out}, {"Logout a1 failed"}, 0},
+        {"logout's subscriber gone once", &RunLogout, "a1",
+         R"([{"on": "NotifierService.Logout", "nth": 1, "error": "0x8004200C"}])", {out},
+         {"Logout a1 failed", "Logout a1"}, 0},
+        {"logout's subscriber gone twice", &RunLogout, "a1",
+         R"([{"on": "NotifierService.Logout", "error": "0x8004200C"}])", {gone}, {"Logout a1 failed", "Logout a1 failed"},
+         1},
+        {"logout's retry with nothing to do", &RunLogout, "a1",
+         R"([{"on": "NotifierService.Logout", "nth": 1, "error": "0x8004200C"},
+             {"on": "NotifierService.Logout", "nth": 2, "error": "0x8004010F"}])",
+         {out}, {"Logout a1 failed", "Logout a1 failed"}, 0},
+        {"logout's retry refused", &RunLogout, "a1",
+         R"([{"on": "NotifierService.Logout", "nth": 1, "error": "0x8004200C"},
+             {"on": "NotifierService.Logout", "nth": 2}])",
+         {handler}, {"Logout a1 failed", "Logout a1 failed"}, 1},
+        {"logout's alias finds two", &RunLogout, "pat",
+         R"([{"on": "NotifierService.Logout", "error": "0x8004200C"}])", {noObject}, {"Logout pat-1 failed"}, 1},
+        {"first resync refused", &RunResync, "a1", R"([{"on": "NotifierService.Resync", "nth": 1}])", {handler},
+         {"Resync a1 failed", "Resync a1"}, 1},
+        {"second resync refused", &RunResync, "a1", R"([{"on": "NotifierService.Resync", "nth": 2}])", {handler},
+         {"Resync a1", "Resync a1 failed"}, 1},
+        {"both resyncs with nothing to do", &RunResync, "a1",
+         R"([{"on": "NotifierService.Resync", "error": "0x8004010F"}])", {ok}, {"Resync a1 failed", "Resync a1 failed"},
+         0},
+        {"first resync's subscriber gone once", &RunResync, "a1",
+         R"([{"on": "NotifierService.Resync", "nth": 1, "error": "0x8004200C"}])", {ok},
+         {"Resync a1 failed", "Resync a1", "Resync a1"}, 0},
+        {"second resync's subscriber gone once", &RunResync, "a1",
+         R"([{"on": "NotifierService.Resync", "nth": 2, "error": "0x8004200C"}])", {ok},
+         {"Resync a1", "Resync a1 failed", "Resync a1"}, 0},
+        {"first resync's subscriber gone twice", &RunResync, "a1",
+         R"([{"on": "NotifierService.Resync", "nth": 1, "error": "0x8004200C"},
+             {"on": "NotifierService.Resync", "nth": 2, "error": "0x8004200C"}])",
+         {gone}, {"Resync a1 failed", "Resync a1 failed", "Resync a1"}, 1},
+        {"every resync's subscriber gone", &RunResync, "a1", R"([{"on": "NotifierService.Resync", "error": "0x8004200C"}])",
+         {gone, gone}, {"Resync a1 failed", "Resync a1 failed", "Resync a1 failed", "Resync a1 failed"}, 2},
+        {"resync's alias finds two", &RunResync, "pat", R"([{"on": "NotifierService.Resync", "error": "0x8004200C"}])",
+         {noObject}, {"Resync pat-1 failed"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        json f = Fixture();
+        f["faults"] = json::parse(c.faults);
+        Load(f);
+        files.files.clear();
+        boxes.shown.clear();
+        AddRow(FromUtf8(c.alias));
+        c.run(Services());
+        const bool logout = c.run == &RunLogout;
+        Lines expected{Attempt(FromUtf8(c.alias), logout ? "log out" : "resync")};
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        EXPECT_EQ(LogBodyLines(), logout ? LogoutLog(expected) : ResyncLog(expected));
+        EXPECT_EQ(Calls(), c.calls);
+        EXPECT_EQ(Summary(), logout ? LogoutSummary(c.errors)
+                                    : "Selected users logged back in. " + std::to_string(c.errors) +
+                                          " error(s) encountered in resync process.");
+    }
 }
 
 TEST_F(BulkRunTest, NotepadOpensTheLogOnOkOnly) {

@@ -72,6 +72,14 @@ TEST_F(RunResultsTest, EachProcessedRowShowsHowItsStepsEnded) {
          false, &RunLogout, RowResult::Done, "Done"},
         {"found again by alias", "a3", R"([{"on": "DirectoryRoot.ObjectById", "error": "0x8004200C"}])", false,
          &RunLogout, RowResult::Done, "Done"},
+        {"logout made again on what the alias found", "a3",
+         R"([{"on": "NotifierService.Logout", "nth": 1, "error": "0x8004200C"}])", false, &RunLogout, RowResult::Done,
+         "Done"},
+        {"logout fails again on what the alias found", "a3",
+         R"([{"on": "NotifierService.Logout", "error": "0x8004200C"}])", false, &RunLogout, RowResult::Failed,
+         "Failed: -2147213300 Injected fault"},
+        {"first resync refused", "a2", R"([{"on": "NotifierService.Resync", "nth": 1}])", false, &RunResync,
+         RowResult::Failed, "Failed: -2147467259 Injected fault"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.situation);
@@ -145,7 +153,7 @@ TEST_F(RunResultsTest, AStopEndsTheRunBetweenTwoRows) {
     const Case cases[] = {
         {&RunLogout, "alias=a2", 2, {"Logout a1", "Logout a2 failed"},
          {"(error) In log out users routine.  Error number=-2147467259 Description=Injected fault",
-          "          Logged user out of the notifier table.", "Stopped by the user after 2 of 4 rows.", "",
+          "Stopped by the user after 2 of 4 rows.", "",
           "User logout process complete at:12/14/2003 11:24:05 AM", ""},
          "Selected users logged out. 1 error(s) encountered in logout process."},
         {&RunResync, "Resynced user OK.", 1, {"Resync a1", "Resync a1"},

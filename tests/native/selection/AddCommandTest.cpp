@@ -12,8 +12,8 @@ using nlohmann::json;
 using Rows = std::vector<std::string>;
 
 // Subscribers a1..a7 are ordinary (kind 1); a3 lives on another home
-// server; "hidden" is left out of restricted listings; pat/PAT share an
-// alias. The handlers section exercises the range flag and extension texts.
+// server and a5's home server cannot be read (so it is not this one);
+// "hidden" is left out of restricted listings; pat/PAT share an alias. The handlers section exercises the range flag and extension texts.
 json Fixture() {
     return json::parse(R"({
       "server": {"homeServerId": 1001},
@@ -163,14 +163,24 @@ TEST_F(AddCommandTest, DistributionListTakesItsOwnSubscriberMembers) {
 }
 
 TEST_F(AddCommandTest, SwitchTakesLocalSubscribersOfThatPosition) {
-    // Unlisted ones too; another home server's never; an unreadable home
-    // server counts as local and an unreadable switch number as 0.
-    EXPECT_EQ(AddFresh({.source = SelectionSource::Switch, .switchEntry = 0}), (Rows{"a1", "hidden", "noswitch"}));
+    // Unlisted ones too; another home server's never, nor one whose home
+    // server cannot be read (a5); a switch number that cannot be read
+    // (noswitch) matches no switch, 0 included.
+    EXPECT_EQ(AddFresh({.source = SelectionSource::Switch, .switchEntry = 0}), (Rows{"a1", "hidden"}));
     EXPECT_EQ(AddFresh({.source = SelectionSource::Switch, .switchEntry = 1}),
-              (Rows{"a2", "a4", "a5", "a6", "a7", "kind3", "pat", "PAT"}));
+              (Rows{"a2", "a4", "a6", "a7", "kind3", "pat", "PAT"}));
     EXPECT_EQ(AddFresh({.source = SelectionSource::Switch, .switchEntry = -1}), Rows{});
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(view.usersInGrid, u"0");
+
+    // A read of the switch number or the home server that fails.
+    json f = Fixture();
+    f["faults"] = json::parse(R"([{"on": "Subscriber.Get", "ref": "a1", "tag": "0x61840003"},
+                                  {"on": "Subscriber.Get", "ref": "a2", "tag": "0x71D30003"}])");
+    Load(f);
+    EXPECT_EQ(AddFresh({.source = SelectionSource::Switch, .switchEntry = 0}), (Rows{"hidden"}));
+    EXPECT_EQ(AddFresh({.source = SelectionSource::Switch, .switchEntry = 1}),
+              (Rows{"a4", "a6", "a7", "kind3", "pat", "PAT"}));
 }
 
 TEST_F(AddCommandTest, FailingDirectoryCallsSkipTheirCandidateOnly) {
@@ -213,8 +223,8 @@ TEST_F(AddCommandTest, CsvFileLooksUpEachLinesAlias) {
         {"quotes stay part of the alias", "alias\r\n\"a1\"\r\na2\r\n", {"a2"}},
         {"a comma inside quotes still splits", "q,alias\r\n\"x,a1,\"\r\n", {"a1"}},
         {"same alias twice, any case", "alias\r\na1\r\nA1\r\n", {"a1"}},
-        {"other home server, no call handler, kind 2", "alias\r\na3\r\nnohandler\r\nkind2\r\nkind3\r\n",
-         {"kind3"}},
+        {"other or unreadable home server, no call handler, kind 2",
+         "alias\r\na3\r\na5\r\nnohandler\r\nkind2\r\nkind3\r\n", {"kind3"}},
         {"unknown aliases pass silently", "alias\r\nnobody\r\na1\r\n", {"a1"}},
         {"header only", "id,alias\r\n", {}},
     };
@@ -270,7 +280,7 @@ TEST_F(AddCommandTest, CsvFileReportsAmbiguousAndBrokenLookupsOneLineAtATime) {
     // The grid already holds the rows of earlier lines when a message shows.
     std::vector<size_t> rowsWhenShown;
     boxes.onShow = [&](const FakeMessageBoxes::Box&) { rowsWhenShown.push_back(Aliases().size()); };
-    EXPECT_EQ(AddFresh(Csv("alias\r\na1\r\npat\r\na2\r\na5\r\n")), (Rows{"a1", "a5"}));
+    EXPECT_EQ(AddFresh(Csv("alias\r\na1\r\npat\r\na2\r\na6\r\n")), (Rows{"a1", "a6"}));
     EXPECT_EQ(boxes.Texts(), (std::vector<Text>{
                                  u"Warning! More than one user matches the alias 'pat'.  Skipping user...",
                                  u"Error!  User with alias='a2' generated an unknown error while loading.  "
@@ -316,6 +326,12 @@ TEST_F(AddCommandTest, CsvFileReportsEachLineThatGaveNoRow) {
     EXPECT_EQ(ToUtf8(CsvDetails(*report, strings)), ToUtf8(CsvStatusLine(*report, strings)) + listed);
     const std::string cut = ToUtf8(CsvDetails(*report, strings, 2));
     EXPECT_TRUE(cut.ends_with("'pat' matches more than one subscriber\r\n... and 5 more lines.")) << cut;
+
+    // An empty line is passed over whatever the alias column, never looked up as "".
+    const std::optional<CsvReport> firstColumn = Add(Csv("alias,name\r\n\r\nnobody\r\n"));
+    ASSERT_TRUE(firstColumn);
+    ASSERT_EQ(firstColumn->missed.size(), 1u);
+    EXPECT_EQ(firstColumn->missed[0].line, 3u);
 
     const std::optional<CsvReport> again = Add(Csv("alias\r\na1\r\n"));
     ASSERT_TRUE(again);

@@ -52,7 +52,7 @@ TEST(CsvAliasFile, AliasOfALineIsItsFieldAtTheColumnWithoutSurroundingSpaces) {
         {u"\"quoted\",x", 0, u"\"quoted\""},
         {u"\"a,b\"", 1, u"b\""},
         {u"only", 1, std::nullopt},
-        {u"", 0, u""},
+        {u"", 0, std::nullopt},  // an empty line holds no alias, whatever the column
         {u"", 1, std::nullopt},
         {u"a,", 1, u""},
         {u" in ner ", 0, u"in ner"},

@@ -7,6 +7,7 @@
 namespace fw {
 namespace {
 
+constexpr int kAliasCol = 2;
 constexpr int kObjectIdCol = 9;
 
 TEST(GridModel, KeysFindTheirColumnsInAnyLetterCase) {
@@ -25,37 +26,54 @@ TEST(GridModel, KeysFindTheirColumnsInAnyLetterCase) {
     EXPECT_EQ(grid.Cell(0, kObjectIdCol), u"ObjectID");
 }
 
-// The identifier index follows every write to the ObjectID column, so the
-// duplicate test stays the scan it replaces: any row, header included, any
-// letter case.
-TEST(GridModel, IdentifierIndexFollowsEveryWrite) {
+// The subscriber index follows every write to the ObjectID and Alias
+// columns, so the duplicate test stays the scan it replaces: any row, header
+// included; identifier texts exactly, aliases (for rows without identifier
+// text) in any letter case.
+TEST(GridModel, SubscriberIndexFollowsEveryWrite) {
     GridModel grid;
-    EXPECT_TRUE(grid.HasObjectIdText(u"objectid"));  // the header row counts
-    EXPECT_FALSE(grid.HasObjectIdText(u""));
+    EXPECT_TRUE(grid.HoldsSubscriber(u"ObjectID", u"x"));  // the header row counts
+    EXPECT_FALSE(grid.HoldsSubscriber(u"objectid", u"x"));
+    EXPECT_FALSE(grid.HoldsSubscriber(u"", u""));
 
     const int r = grid.AddRow(u"1");
-    EXPECT_TRUE(grid.HasObjectIdText(u""));  // a new row's cell is empty until written
+    EXPECT_TRUE(grid.HoldsSubscriber(u"", u""));  // a new row's cells are empty until written
     grid.SetCell(r, kObjectIdCol, u"AbcDéfΣωЖ");
-    EXPECT_FALSE(grid.HasObjectIdText(u""));
-    EXPECT_TRUE(grid.HasObjectIdText(u"abcDÉFσΩж"));  // letters beyond ASCII fold too
-    EXPECT_FALSE(grid.HasObjectIdText(u"abcdef"));
+    EXPECT_FALSE(grid.HoldsSubscriber(u"", u""));
+    EXPECT_TRUE(grid.HoldsSubscriber(u"AbcDéfΣωЖ", u"anyone"));
+    EXPECT_FALSE(grid.HoldsSubscriber(u"abcDÉFσΩж", u"anyone"));  // one code unit apart: another subscriber
 
     grid.SetCell(r, kObjectIdCol, u"other");  // a rewrite forgets the old text
-    EXPECT_FALSE(grid.HasObjectIdText(u"AbcDéfΣωЖ"));
-    EXPECT_TRUE(grid.HasObjectIdText(u"OTHER"));
+    EXPECT_FALSE(grid.HoldsSubscriber(u"AbcDéfΣωЖ", u""));
+    EXPECT_TRUE(grid.HoldsSubscriber(u"other", u""));
 
     const int r2 = grid.AddRow(u"2");
-    grid.SetCell(r2, kObjectIdCol, u"Other");  // two rows with one text: one leaving keeps the other
+    grid.SetCell(r2, kObjectIdCol, u"other");  // two rows with one text: one leaving keeps the other
     grid.SetCell(r2, kObjectIdCol, u"third");
-    EXPECT_TRUE(grid.HasObjectIdText(u"other"));
+    EXPECT_TRUE(grid.HoldsSubscriber(u"other", u""));
 
-    grid.SetRows(2);  // dropping rows drops their texts
-    EXPECT_FALSE(grid.HasObjectIdText(u"third"));
-    EXPECT_TRUE(grid.HasObjectIdText(u"other"));
+    // A row without identifier text holds the subscriber of its alias.
+    const int r3 = grid.AddRow(u"3");
+    grid.SetCell(r3, kAliasCol, u"Jsmith");
+    EXPECT_TRUE(grid.HoldsSubscriber(u"", u"JSMITH"));
+    EXPECT_FALSE(grid.HoldsSubscriber(u"", u"jdoe"));
+    EXPECT_FALSE(grid.HoldsSubscriber(u"", u""));
+    grid.SetCell(r2, kAliasCol, u"jdoe");  // an alias beside identifier text is no key
+    EXPECT_FALSE(grid.HoldsSubscriber(u"", u"jdoe"));
+    grid.SetCell(r3, kObjectIdCol, u"fourth");  // identifier text written after the alias replaces it as key
+    EXPECT_FALSE(grid.HoldsSubscriber(u"", u"jsmith"));
+    EXPECT_TRUE(grid.HoldsSubscriber(u"fourth", u""));
+    grid.SetCell(r3, kObjectIdCol, u"");
+    EXPECT_TRUE(grid.HoldsSubscriber(u"", u"jsmith"));
+
+    grid.SetRows(2);  // dropping rows drops their keys
+    EXPECT_FALSE(grid.HoldsSubscriber(u"third", u""));
+    EXPECT_FALSE(grid.HoldsSubscriber(u"", u"jsmith"));
+    EXPECT_TRUE(grid.HoldsSubscriber(u"other", u""));
 
     grid.SetRows(1);
-    EXPECT_FALSE(grid.HasObjectIdText(u"other"));
-    EXPECT_TRUE(grid.HasObjectIdText(u"ObjectID"));
+    EXPECT_FALSE(grid.HoldsSubscriber(u"other", u""));
+    EXPECT_TRUE(grid.HoldsSubscriber(u"ObjectID", u""));
     EXPECT_EQ(grid.Rows(), 1);
 }
 

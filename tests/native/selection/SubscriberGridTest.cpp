@@ -13,7 +13,7 @@ using nlohmann::json;
 
 // Identifiers of "upper" and "lower" give texts that differ only in letter
 // case ("AnBCDEFGHI" / "anBCDEFGHI"); "sigma" and "SIGMA" differ in a Greek
-// letter only.
+// letter's case only; "noid1" and "noid2" have no identifier text.
 json Fixture() {
     return json::parse(R"({
       "server": {"homeServerId": 1001},
@@ -87,9 +87,12 @@ TEST_F(SubscriberGridTest, RefusedAndDuplicateSubscribersLeaveNoTrace) {
         {"kind 6", {u"kind6"}, {}},
         {"kind unreadable", {u"nokind"}, {}},
         {"same subscriber twice", {u"jsmith", u"jsmith"}, {"jsmith"}},
-        {"identifier texts differing in letter case", {u"upper", u"lower"}, {"upper"}},
-        {"... in a Greek letter's case", {u"sigma", u"SIGMA2"}, {"sigma"}},
-        {"two subscribers without identifier", {u"noid1", u"noid2"}, {"noid1"}},
+        // Identifier texts are bytes, not words: a letter-case pair is two subscribers.
+        {"identifier texts differing in letter case", {u"upper", u"lower", u"upper"}, {"upper", "lower"}},
+        {"... in a Greek letter's case", {u"sigma", u"SIGMA2"}, {"sigma", "SIGMA2"}},
+        // Without identifier text the alias tells subscribers apart.
+        {"two subscribers without identifier", {u"noid1", u"noid2"}, {"noid1", "noid2"}},
+        {"one without identifier twice", {u"noid1", u"noid2", u"noid1"}, {"noid1", "noid2"}},
     };
     for (const Case& c : cases) {
         grid.ClearGrid();

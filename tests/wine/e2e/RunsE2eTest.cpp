@@ -3,6 +3,8 @@
 // holds, for a logout without and with the lamps forced off, a resync of one
 // class of service, a run with nothing ticked and a run whose log cannot be
 // opened.
+#include <map>
+
 #include "DriverSession.h"
 
 namespace fw::testing {
@@ -100,6 +102,40 @@ TEST_F(RunsE2e, LogoutWithoutThenWithLampsOffThenAClassOfServiceResynced) {
                                 "         Resynced user OK.",
                                 "     Attempting to resync user with alias=carol and ObjectID=<id>",
                                 "         Resynced user OK.", "User resync process complete at:<when>", ""});
+}
+
+// A logout whose subscriber went away (0x8004200C) is made once more on
+// what the alias finds: jsmith's retry passes, adoe's fails too. Only a
+// logout that passed is said to be done, in the log and in the grid.
+TEST_F(RunsE2e, ALogoutWhoseSubscriberWentAwayIsMadeOnceMore) {
+    std::string directory = kDirectory;
+    const std::string at = "\"subscribers\"";
+    directory.replace(directory.find(at), at.size(),
+                      R"("faults": [{"on": "NotifierService.Logout", "ref": "jsmith", "nth": 1, "error": "0x8004200C"},
+                                   {"on": "NotifierService.Logout", "ref": "adoe", "error": "0x8004200C",
+                                    "description": "Gone"}],
+                        "subscribers")");
+    ASSERT_NO_FATAL_FAILURE(StartAndAttach(directory));
+    Steps({"press \"Add Subscribers To Grid\"", "untick bking", "untick carol"});
+    EXPECT_EQ(Run("Log Out Subscribers"), "Selected users logged out. 1 error(s) encountered in logout process.");
+
+    const std::vector<Call> calls = CallsSince(0);
+    EXPECT_EQ(Count(calls, "NotifierService.Logout", "jsmith"), 2);
+    EXPECT_EQ(Count(calls, "NotifierService.Logout", "adoe"), 2);
+    const auto sections = LogSections(RunLog());
+    ASSERT_EQ(sections.size(), 1u) << RunLog();
+    ExpectSection(sections[0], {"Starting log out process at:<when>",
+                                "     Attempting to log out user with alias=jsmith and ObjectID=<id>",
+                                "          Logged user out of the notifier table.",
+                                "     Attempting to log out user with alias=adoe and ObjectID=<id>",
+                                "(error) In log out users routine.  Error number=-2147213300 Description=Gone", "",
+                                "User logout process complete at:<when>", ""});
+    const json grid = Step("grid");
+    const std::vector<std::string> aliases = Column(grid, "Alias", false), results = Column(grid, "Result", false);
+    std::map<std::string, std::string> resultOf;
+    for (size_t i = 0; i < aliases.size() && i < results.size(); ++i) resultOf[aliases[i]] = results[i];
+    EXPECT_EQ(resultOf, (std::map<std::string, std::string>{
+                            {"adoe", "Failed: -2147213300 Gone"}, {"bking", ""}, {"carol", ""}, {"jsmith", "Done"}}));
 }
 
 TEST_F(RunsE2e, NothingTickedRunsOverNoSubscriber) {

@@ -8,20 +8,29 @@ namespace {
 
 // all (listed, on this server): jsmith adoe bking carol; range 4100-4149:
 // jsmith adoe hidden; "Sales Team": jsmith adoe; class "Executives": adoe
-// carol; switch 1: adoe carol hidden; the CSV file: jsmith bking.
+// carol; switch 1: adoe carol hidden; the CSV file: jsmith bking. The
+// "Twins" list holds subscribers only it reaches: two whose identifier texts
+// differ in letter case alone and two without identifier text.
 constexpr char kDirectory[] = R"({
   "registry": {"version": "0x00040000", "connector": "QlZellExchange.QlZellExchange.1",
                "integration1": "PBX Integration", "integration2": "SIP Integration"},
   "server": {"state": 32, "homeServerId": 1001},
   "classesOfService": [{"alias": "cos-staff", "displayName": "Staff"},
                        {"alias": "cos-exec", "displayName": "Executives"}],
-  "distributionLists": [{"alias": "sales", "displayName": "Sales Team", "members": ["jsmith", "adoe"]}],
+  "distributionLists": [{"alias": "sales", "displayName": "Sales Team", "members": ["jsmith", "adoe"]},
+                        {"alias": "twins", "displayName": "Twins", "members": ["upper", "lower", "noid1", "noid2"]}],
   "subscribers": [
     {"alias": "jsmith", "displayName": "Smith, John", "cos": "cos-staff", "switch": 0, "extension": "4101"},
     {"alias": "adoe", "displayName": "Doe, Ann", "cos": "cos-exec", "switch": 1, "extension": "4102"},
     {"alias": "bking", "cos": "cos-staff", "switch": 0, "extension": "4150"},
     {"alias": "hidden", "listed": false, "cos": "cos-exec", "switch": 1, "extension": "4104"},
-    {"alias": "carol", "cos": "cos-exec", "switch": 1, "extension": "5000"}
+    {"alias": "carol", "cos": "cos-exec", "switch": 1, "extension": "5000"},
+    {"alias": "upper", "listed": false, "switch": 5, "extension": "6001",
+     "id": "1400 4100 4200 4300 4400 4500 4600 4700 4800 4900"},
+    {"alias": "lower", "listed": false, "switch": 5, "extension": "6002",
+     "id": "3400 4100 4200 4300 4400 4500 4600 4700 4800 4900"},
+    {"alias": "noid1", "listed": false, "switch": 5, "extension": "6003", "id": null},
+    {"alias": "noid2", "listed": false, "switch": 5, "extension": "6004", "id": null}
   ]
 })";
 
@@ -52,6 +61,10 @@ TEST_F(SelectionE2e, EachSourceAddsItsRowsAndEnablesTheRuns) {
          {"press \"All Subscribers in this Public Distribution List:\"",
           "choose \"All Subscribers in this Public Distribution List:\" \"Sales Team\""},
          {"adoe", "jsmith"}},
+        {"distribution list with letter-case twins and identifiers without text",
+         {"press \"All Subscribers in this Public Distribution List:\"",
+          "choose \"All Subscribers in this Public Distribution List:\" Twins"},
+         {"lower", "noid1", "noid2", "upper"}},
         {"class of service",
          {"press \"All Subscribers in this Class of Service:\"",
           "choose \"All Subscribers in this Class of Service:\" Executives"},

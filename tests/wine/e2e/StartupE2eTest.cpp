@@ -91,5 +91,18 @@ TEST_F(StartupE2e, AHealthyServerOpensTheWindowWithItsListsAndNothingToRun) {
     EXPECT_EQ(Journal().find("NotifierService"), std::string::npos);
 }
 
+// A class of service whose alias cannot be read is left out; the server is
+// running, so the window opens with the other entries and no message.
+TEST_F(StartupE2e, AnUnreadableClassOfServiceIsLeftOutAndTheWindowOpens) {
+    ASSERT_NO_FATAL_FAILURE(StartAndAttach(
+        With(kHealthy, "\"subscribers\"",
+             R"("faults": [{"on": "ClassOfService.Get", "ref": "b-cos", "tag": "0x3A000008"}], "subscribers")")));
+    EXPECT_EQ(Step("field \"All Subscribers in this Class of Service:\"")["control"]["entries"],
+              json::array({"Alpha"}));
+    EXPECT_EQ(Step("field \"All Subscribers in this Public Distribution List:\"")["control"]["entries"],
+              json::array({"Sales Team"}));
+    EXPECT_EQ(Field("Users in Grid"), "0");
+}
+
 }  // namespace
 }  // namespace fw::testing
