@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/SaveWholeFile.h"
 #include "win32/WideText.h"
 
 namespace fw {
@@ -142,8 +143,51 @@ TEST_F(Win32FilesTest, NumberedFilesAppend) {
     EXPECT_EQ(files.FreeFile(), 2);
     files.WriteLine(n, "new");
     EXPECT_EQ(files.ReadAllBytes(path), "old\r\nnew\r\n");  // readable while open
+    // A second writer (another run, in this process or another) is refused
+    // while the first holds the file, and gets in once it is closed.
+    Win32Files other;
+    try {
+        other.OpenAppend(1, path);
+        ADD_FAILURE() << "a second writer got in";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Number(), static_cast<int32_t>(HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION)));
+        EXPECT_FALSE(e.Description().empty());
+    }
     files.Close(n);
     EXPECT_EQ(files.FreeFile(), 1);
+    other.OpenAppend(1, path);
+    other.WriteLine(1, "next");
+    other.Close(1);
+    EXPECT_EQ(files.ReadAllBytes(path), "old\r\nnew\r\nnext\r\n");
+}
+
+// Saving over a file that another program holds open without letting it be
+// replaced (a spreadsheet showing the list) fails at the replace: the old
+// file stays byte for byte, and no file of the save's own stays beside it.
+TEST_F(Win32FilesTest, SaveWholeFileKeepsTheOldFileWhenItCannotBeReplaced) {
+    const Text path = kFolder + u"\\a.txt";
+    const std::string old("alias\r\nold\0\xFF\r\n", 15);
+    Make(path, old);
+    HANDLE holder = CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    try {
+        SaveWholeFile(files, path, "alias\r\nnew\r\n");
+        ADD_FAILURE() << "replaced a file held open";
+    } catch (const AppError& e) {
+        EXPECT_LT(e.Number(), 0);
+        EXPECT_FALSE(e.Description().empty());
+    }
+    CloseHandle(holder);
+    EXPECT_EQ(files.ReadAllBytes(path), old);
+    EXPECT_EQ(files.ListFolder(kFolder), std::vector<Text>{u"a.txt"});
+
+    SaveWholeFile(files, path, "alias\r\nnew\r\n");
+    EXPECT_EQ(files.ReadAllBytes(path), "alias\r\nnew\r\n");
+    EXPECT_EQ(files.ListFolder(kFolder), std::vector<Text>{u"a.txt"});
+    SaveWholeFile(files, kFolder + u"\\b.dll", "");  // a new file, empty
+    EXPECT_EQ(files.ReadAllBytes(kFolder + u"\\b.dll"), "");
+    EXPECT_THROW(SaveWholeFile(files, kFolder + u"\\missing\\a.txt", "x"), AppError);
 }
 
 TEST_F(Win32FilesTest, NumberedFileMisuseRaises) {
