@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <thread>
 
 #include "platform/SaveWholeFile.h"
@@ -121,6 +122,35 @@ TEST_F(Win32FilesTest, ASourceThatGoesAwayMidReadRaisesRatherThanGivingPartOfThe
     }
     CloseHandle(holder);
     EXPECT_THROW(files.ReadAllBytes(path), AppError);
+}
+
+// A disk that fills up while the new list is written: a plain write leaves
+// its file cut, a save leaves the old file byte for byte and nothing beside
+// it. Needs a limit on the size of the files this process may write
+// (FERROWIND_FILE_SIZE_LIMIT bytes, set by the test entry that sets the
+// limit); skipped without one.
+TEST_F(Win32FilesTest, SaveOnADiskThatFillsUpKeepsTheOldFile) {
+    wchar_t limitText[32] = {};
+    if (GetEnvironmentVariableW(L"FERROWIND_FILE_SIZE_LIMIT", limitText, 32) == 0)
+        GTEST_SKIP() << "runs under a file size limit only";
+    const std::string big(2 * std::wcstoul(limitText, nullptr, 10), 'x');
+    const Text plain = kFolder + u"\\b.dll";
+    EXPECT_THROW(files.WriteAllBytes(plain, big), AppError);
+    EXPECT_LT(files.ReadAllBytes(plain).size(), big.size()) << "the limit did not hold";
+    DeleteFileW(Wide(plain));
+
+    const Text path = kFolder + u"\\a.txt";
+    const std::string old = "alias\r\nkept\r\n";
+    Make(path, old);
+    try {
+        SaveWholeFile(files, path, big);
+        ADD_FAILURE() << "a save larger than the disk's room succeeded";
+    } catch (const AppError& e) {
+        EXPECT_LT(e.Number(), 0);
+        EXPECT_FALSE(e.Description().empty());
+    }
+    EXPECT_EQ(files.ReadAllBytes(path), old);
+    EXPECT_EQ(files.ListFolder(kFolder), std::vector<Text>{u"a.txt"});
 }
 
 TEST_F(Win32FilesTest, ListsFilesButNotFolders) {
