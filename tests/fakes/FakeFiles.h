@@ -55,10 +55,11 @@ public:
         ++writeCalls;
         files[it->second].append(bytes).append("\r\n");
     }
-    // Closing a number that is not open does nothing, as on the platform.
+    // Closing a number that is not open does nothing, as on the platform; a
+    // close that fails still gives the number and the file up, as there.
     void Close(FileNumber file) override {
-        if (closeError) throw *closeError;
         open_.erase(file);
+        if (closeError) throw *closeError;
     }
     std::string ReadAllBytes(const Text& path) override {
         if (readError) throw *readError;

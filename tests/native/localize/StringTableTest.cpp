@@ -200,7 +200,7 @@ TEST_F(StringTableTest, AnIdOutsideTheTableShowsOneMessageAndGivesEmptyText) {
     for (LibraryHandle library : {LibraryHandle{0}, LibraryHandle{0x5000}}) {
         language.gLanguageLibrary = library;
         // 0x1000D would alias id 13 if it were cut to 16 bits.
-        for (int32_t id : {63, 100, 132, -1, 0x1000D}) {
+        for (int32_t id : {63, 100, 134, -1, 0x1000D}) {
             SCOPED_TRACE(testing::Message() << "library " << library << ", id " << id);
             boxes.shown.clear();
             EXPECT_EQ(Load(id), u"");
