@@ -104,4 +104,8 @@ inline constexpr int32_t IDS_CSV_QUOTED = 129;
 inline constexpr int32_t IDS_CSV_MORE_LINES = 130;
 inline constexpr int32_t IDS_CSV_NOTHING_TO_LIST = 131;
 
+// Beyond the original table: the help window without a web page viewer.
+inline constexpr int32_t IDS_HELP_NO_VIEWER = 132;
+inline constexpr int32_t IDS_HELP_OPEN_IN_BROWSER = 133;
+
 }  // namespace fw

@@ -15,8 +15,8 @@ class AppError : public std::runtime_error {
 public:
     AppError(int32_t number, Text description)
         : std::runtime_error(ToUtf8(description)), number_(number), description_(std::move(description)) {}
-    // One of the platform's own numbers, with its text from the table.
-    explicit AppError(int32_t number) : AppError(number, ErrorDescription(number)) {}
+    // One of the program's own numbers, with its text from the table.
+    explicit AppError(int32_t number) : AppError(number, KnownErrorText(number)) {}
     int32_t Number() const { return number_; }
     const Text& Description() const { return description_; }
 

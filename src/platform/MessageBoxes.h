@@ -6,7 +6,9 @@ namespace fw {
 enum class MsgButtons { Ok, OkCancel };
 enum class MsgResult { Ok, Cancel };
 
-// The program's title, the caption of its message boxes (not translated).
+// The caption that stands for the program's title: the boxes show the title
+// in the current language in its place (TitledMessageBoxes), this text when
+// no string table can be read.
 inline constexpr char16_t kProgramTitle[] = u"Ferrowind";
 
 class IMessageBoxes {

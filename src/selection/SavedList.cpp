@@ -1,6 +1,7 @@
 #include "selection/SavedList.h"
 
 #include "localize/FerrowindResCONST.h"
+#include "platform/SaveWholeFile.h"
 
 namespace fw {
 namespace {
@@ -65,7 +66,7 @@ void SaveList(const GridModel& grid, IFileOpenDialog& dialog, IFiles& files, ICo
             .defaultExtension = u"csv",
         });
         if (!path) return;
-        files.WriteAllBytes(*path, SavedListCsv(grid, codePage));
+        SaveWholeFile(files, *path, SavedListCsv(grid, codePage));
     } catch (const std::exception& e) {
         try {
             boxes.Show(strings.myLoadResString(IDS_SAVE_LIST_FAILED) + AsAppError(e).Description(), kProgramTitle,

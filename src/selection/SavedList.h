@@ -28,8 +28,9 @@ Text CsvField(TextView text);
 // The whole file's bytes.
 std::string SavedListCsv(const GridModel& grid, ICodePage& codePage);
 
-// The command: asks for the file, writes it, and tells the user when the
-// file cannot be written. Cancelling writes nothing. Never raises.
+// The command: asks for the file, writes it, and tells the user why when the
+// file cannot be written, in which case a list already there stays as it
+// was. Cancelling writes nothing. Never raises.
 void SaveList(const GridModel& grid, IFileOpenDialog& dialog, IFiles& files, ICodePage& codePage,
               IMessageBoxes& boxes, StringTable& strings);
 

@@ -10,6 +10,7 @@
 #include "localize/LanguageState.h"
 #include "localize/Languages.h"
 #include "localize/OpenWindows.h"
+#include "localize/TitledMessageBoxes.h"
 #include "support/UpdateCheck.h"
 #include "support/UpdateSite.h"
 #include "ui/AboutWindow.h"
@@ -37,7 +38,7 @@ HWND gMainHwnd = nullptr;  // for keyboard navigation in both message loops
 
 bool PreTranslate(MSG& msg) { return gMainHwnd && IsDialogMessageW(gMainHwnd, &msg); }
 
-int Run(HINSTANCE instance, Win32MessageBoxes& boxes, Win32ProcessControl& process) {
+int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl& process) {
     ComApartment apartment;
 
     Win32Registry registry;
@@ -52,6 +53,8 @@ int Run(HINSTANCE instance, Win32MessageBoxes& boxes, Win32ProcessControl& proce
     Win32LanguageServices languageServices;
 
     LanguageState language;
+    // Every box of the program is captioned with its title in the current language.
+    TitledMessageBoxes boxes(systemBoxes, resources, language.gLanguageLibrary);
     // The open windows and the windows' initialisers by name, which the
     // language switch calls as <window>_Auto_Init.
     OpenWindows windows;

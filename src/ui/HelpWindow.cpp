@@ -35,8 +35,6 @@ bool HelpWindow::Create(HWND owner) {
     if (!CreateBaseWindow({.className = kClassName, .iconId = IDI_FERROWIND, .owner = owner, .caption = L"Ferrowind"}))
         return false;
     CreateControls(kFallbackControls, kFirstControlId);
-    SetControlText(lblNoViewer, kNoViewerText);
-    SetControlText(cmdOpenInBrowser, kOpenInBrowserCaption);
     const WindowSize client = ClientFromOuter(kDesignOuter);
     SizeClientTo(client.width, client.height);
 
@@ -85,6 +83,7 @@ void HelpWindow::ShowModal(HWND owner) {
 void HelpWindow::frmHelp_Auto_Init() {
     if (services_.languageId) SetFormFonts(services_.languageId());
     Control(Hwnd()).SetText(services_.strings.myLoadResString(IDS_PROGRAM_TITLE));
+    SetCaptions(kFallbackControls, [&](int id) { return services_.strings.myLoadResString(id); });
 }
 
 void HelpWindow::OnSize() {

@@ -2,22 +2,13 @@
 
 #include "win32/ComPtr.h"
 #include "win32/VariantConvert.h"
+#include "win32/Win32SystemErrorText.h"
 
 namespace fw {
 
 Text HresultText(HRESULT hr) {
-    wchar_t* buffer = nullptr;
-    DWORD n = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    Text text;
-    if (n > 0 && buffer) {
-        while (n > 0 && (buffer[n - 1] == L'\r' || buffer[n - 1] == L'\n' || buffer[n - 1] == L' '))
-            --n;
-        text.assign(reinterpret_cast<const char16_t*>(buffer), n);
-    }
-    LocalFree(buffer);
-    return text;
+    Win32SystemErrorText system;
+    return DescribeError(static_cast<int32_t>(hr), u"", system);
 }
 
 AppError ComFailure(HRESULT hr) {
@@ -28,9 +19,11 @@ AppError ErrorInfoFailure(HRESULT hr) {
     ComPtr<IErrorInfo> info;
     if (GetErrorInfo(0, info.Receive()) == S_OK && info) {
         Bstr description;
-        if (SUCCEEDED(info->GetDescription(description.Receive())) &&
-            SysStringLen(description.Get()) > 0)
-            return AppError(static_cast<int32_t>(hr), FromBstr(description.Get()));
+        if (SUCCEEDED(info->GetDescription(description.Receive()))) {
+            Win32SystemErrorText system;
+            return AppError(static_cast<int32_t>(hr),
+                            DescribeError(static_cast<int32_t>(hr), FromBstr(description.Get()), system));
+        }
     }
     return ComFailure(hr);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "win32/ComError.h"
+#include "win32/Win32SystemErrorText.h"
 
 namespace fw {
 namespace {
@@ -40,9 +41,8 @@ AppError FromException(HRESULT hr, ExcepInfoHolder& holder) {
         number = static_cast<int32_t>(ei.scode);
     else if (ei.wCode != 0)
         number = ei.wCode;
-    Text description = FromBstr(ei.bstrDescription);
-    if (description.empty()) description = HresultText(static_cast<HRESULT>(number));
-    return AppError(number, std::move(description));
+    Win32SystemErrorText system;
+    return AppError(number, DescribeError(number, FromBstr(ei.bstrDescription), system));
 }
 
 [[noreturn]] void ThrowFailure(HRESULT hr, ExcepInfoHolder& exception) {

@@ -27,8 +27,8 @@ FileNumber Win32Files::FreeFile() {
 void Win32Files::OpenAppend(FileNumber file, const Text& path) {
     if (file < 1 || file > kMaxFileNumber) BadFileNumber();
     if (open_.count(file) != 0) throw AppError(kErrFileAlreadyOpen);
-    HANDLE h = CreateFileW(Wide(path), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(Wide(path), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) RaiseLastError();
     open_[file] = UniqueHandle(h);
 }
@@ -91,7 +91,24 @@ void Win32Files::WriteAllBytes(const Text& path, std::string_view bytes) {
         if (written == 0) throw Win32ErrorToAppError(ERROR_WRITE_FAULT);
         done += written;
     }
+    // On the disk before it can take another file's place.
+    if (!FlushFileBuffers(h.get())) RaiseLastError();
     if (!CloseHandle(h.release())) RaiseLastError();
+}
+
+Text Win32Files::CreateTempFile(const Text& folder) {
+    wchar_t path[MAX_PATH];
+    if (GetTempFileNameW(Wide(folder), L"fw", 0, path) == 0) RaiseLastError();
+    return FromWide(path);
+}
+
+void Win32Files::ReplaceFile(const Text& replacement, const Text& path) {
+    if (!MoveFileExW(Wide(replacement), Wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        RaiseLastError();
+}
+
+void Win32Files::RemoveFile(const Text& path) {
+    if (!DeleteFileW(Wide(path))) RaiseLastError();
 }
 
 std::vector<Text> Win32Files::ListFolder(const Text& folder) {

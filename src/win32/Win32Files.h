@@ -1,8 +1,9 @@
 #pragma once
 // IFiles over CreateFileW and friends. Numbered files are opened for appending
-// (FILE_APPEND_DATA, shared for reading and writing, so Notepad can show the
-// log while a run writes it) and each line goes to the OS with one WriteFile:
-// nothing is buffered here. Failures raise AppError with the Win32 error as an
+// (FILE_APPEND_DATA, shared for reading only: Notepad can show the log while
+// a run writes it, but a second writer, another run above all, is refused
+// rather than mixing its lines in) and each line goes to the OS with one
+// WriteFile: nothing is buffered here. Failures raise AppError with the Win32 error as an
 // HRESULT; a file number that is not open raises 52, as the platform's own
 // file statements do.
 #include <windows.h>
@@ -25,7 +26,10 @@ public:
     void WriteLine(FileNumber file, std::string_view bytes) override;
     void Close(FileNumber file) override;  // a number that is not open: nothing to do
     std::string ReadAllBytes(const Text& path) override;
-    void WriteAllBytes(const Text& path, std::string_view bytes) override;
+    void WriteAllBytes(const Text& path, std::string_view bytes) override;  // flushed to disk
+    Text CreateTempFile(const Text& folder) override;                       // GetTempFileNameW
+    void ReplaceFile(const Text& replacement, const Text& path) override;   // MoveFileExW
+    void RemoveFile(const Text& path) override;
     std::vector<Text> ListFolder(const Text& folder) override;  // files only, no folders
     Text ProgramFolder() override;
     Text ProgramFileName() override;

@@ -1,7 +1,8 @@
 #pragma once
 // In-memory files keyed by path (compared without regard to case, as Windows
 // does), numbered files opened for appending, and a folder listing made from
-// the paths. Set one of the *Error members to make that operation raise it.
+// the paths. Set one of the *Error members to make that operation raise it;
+// a failing WriteAllBytes leaves the file cut, as the platform's does.
 #include <map>
 #include <optional>
 #include <string>
@@ -18,7 +19,7 @@ public:
     };
 
     std::map<Text, std::string, NoCaseLess> files;  // path -> contents
-    std::optional<AppError> openError, writeError, closeError, readError, listError;
+    std::optional<AppError> openError, writeError, closeError, readError, listError, tempError, replaceError;
     Text programFolder = u"C:\\Program Files\\Ferrowind";
     Text programFileName = u"Ferrowind";
     int writeCalls = 0;  // WriteLine calls that reached a file
@@ -40,6 +41,10 @@ public:
         if (openError) throw *openError;
         if (file < 1 || file > 511) throw AppError(52, u"Bad file name or number");
         if (IsOpen(file)) throw AppError(55, u"File already open");
+        for (const auto& [number, open] : open_)
+            if (FoldCase(open) == FoldCase(path))  // one writer at a time, as on the platform
+                throw AppError(-2147024864, u"The process cannot access the file because it is being used by "
+                                            u"another process.");
         files[path];  // created when missing
         open_[file] = path;
     }
@@ -50,10 +55,11 @@ public:
         ++writeCalls;
         files[it->second].append(bytes).append("\r\n");
     }
-    // Closing a number that is not open does nothing, as on the platform.
+    // Closing a number that is not open does nothing, as on the platform; a
+    // close that fails still gives the number and the file up, as there.
     void Close(FileNumber file) override {
-        if (closeError) throw *closeError;
         open_.erase(file);
+        if (closeError) throw *closeError;
     }
     std::string ReadAllBytes(const Text& path) override {
         if (readError) throw *readError;
@@ -61,9 +67,34 @@ public:
         if (it == files.end()) throw AppError(53, u"File not found");
         return it->second;
     }
+    // The file is emptied first; a write that fails has written part.
     void WriteAllBytes(const Text& path, std::string_view bytes) override {
-        if (writeError) throw *writeError;
+        if (writeError) {
+            files[path] = std::string(bytes.substr(0, bytes.size() / 2));
+            throw *writeError;
+        }
         files[path] = std::string(bytes);
+    }
+    Text CreateTempFile(const Text& folder) override {
+        if (tempError) throw *tempError;
+        const Text base = folder.ends_with(u'\\') ? folder : folder + u"\\";
+        Text path;
+        do {
+            path = base + u"fw" + ToDecimal(++tempFiles_) + u".tmp";
+        } while (Exists(path));
+        files[path];
+        return path;
+    }
+    void ReplaceFile(const Text& replacement, const Text& path) override {
+        if (replaceError) throw *replaceError;
+        auto it = files.find(replacement);
+        if (it == files.end()) throw AppError(53, u"File not found");
+        std::string bytes = std::move(it->second);
+        files.erase(it);
+        files[path] = std::move(bytes);
+    }
+    void RemoveFile(const Text& path) override {
+        if (files.erase(path) == 0) throw AppError(53, u"File not found");
     }
     // Names of the files directly inside the folder, in path order.
     std::vector<Text> ListFolder(const Text& folder) override {
@@ -83,6 +114,7 @@ public:
 
 private:
     std::map<FileNumber, Text> open_;
+    int tempFiles_ = 0;
 };
 
 }  // namespace fw

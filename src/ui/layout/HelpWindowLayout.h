@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "localize/FerrowindResCONST.h"
 #include "ui/layout/ControlTable.h"
 #include "ui/layout/Twips.h"
 
@@ -45,8 +46,8 @@ struct Placement {
 Placement ApplyResize(WindowSize outer, bool minimized, TwipsRect browser);
 
 // Shown instead of the browser when it cannot be created: what happened, in
-// plain words, and a button that opens the page in the default browser.
-// Their texts are fixed English, like the update check's messages.
+// plain words, and a button that opens the page in the default browser, both
+// in the current language.
 enum Id : int { lblNoViewer, cmdOpenInBrowser, kControlCount };
 
 struct ControlSpec {
@@ -59,15 +60,10 @@ struct ControlSpec {
 };
 
 inline constexpr std::array<ControlSpec, kControlCount> kFallbackControls = {{
-    {lblNoViewer, "lblNoViewer", layout::Kind::Label, layout::kNoParent, layout::kNoCaption, layout::kHidden},
-    {cmdOpenInBrowser, "cmdOpenInBrowser", layout::Kind::Button, layout::kNoParent, layout::kNoCaption,
+    {lblNoViewer, "lblNoViewer", layout::Kind::Label, layout::kNoParent, IDS_HELP_NO_VIEWER, layout::kHidden},
+    {cmdOpenInBrowser, "cmdOpenInBrowser", layout::Kind::Button, layout::kNoParent, IDS_HELP_OPEN_IN_BROWSER,
      layout::kHidden | layout::kGroupStart},
 }};
-
-inline constexpr char16_t kNoViewerText[] =
-    u"The help page cannot be shown in this window: this system has no web page viewer that the program can "
-    u"use here. You can read the same page in your web browser.";
-inline constexpr char16_t kOpenInBrowserCaption[] = u"Open in Web Browser";
 
 // The fallback's controls, in the browser's place.
 TwipsRect FallbackPlace(Id id, TwipsRect browser);

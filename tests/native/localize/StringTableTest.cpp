@@ -117,6 +117,10 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_CSV_QUOTED, u" (quote characters are read as part of the alias)"},
     {IDS_CSV_MORE_LINES, u"... and %1 more lines."},
     {IDS_CSV_NOTHING_TO_LIST, u"Every alias of the file was added."},
+    {IDS_HELP_NO_VIEWER,
+     u"The help page cannot be shown in this window: this system has no web page viewer that the program can use "
+     u"here. You can read the same page in your web browser."},
+    {IDS_HELP_OPEN_IN_BROWSER, u"Open in Web Browser"},
 };
 
 class StringTableTest : public ::testing::Test {
@@ -138,11 +142,11 @@ TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
     expected.push_back(102);
     expected.push_back(103);
     expected.push_back(104);
-    for (uint32_t id = 105; id <= 131; ++id) expected.push_back(id);
+    for (uint32_t id = 105; id <= 133; ++id) expected.push_back(id);
     EXPECT_EQ(ids, expected);
     EXPECT_FALSE(FindEnglishString(63));
     EXPECT_FALSE(FindEnglishString(100));
-    EXPECT_FALSE(FindEnglishString(132));
+    EXPECT_FALSE(FindEnglishString(134));
     // The data file is UTF-8 and reaches the table as UTF-16.
     EXPECT_NE(FindEnglishString(IDS_COPYRIGHT)->find(u'\u00A9'), TextView::npos);
 }
@@ -196,7 +200,7 @@ TEST_F(StringTableTest, AnIdOutsideTheTableShowsOneMessageAndGivesEmptyText) {
     for (LibraryHandle library : {LibraryHandle{0}, LibraryHandle{0x5000}}) {
         language.gLanguageLibrary = library;
         // 0x1000D would alias id 13 if it were cut to 16 bits.
-        for (int32_t id : {63, 100, 132, -1, 0x1000D}) {
+        for (int32_t id : {63, 100, 134, -1, 0x1000D}) {
             SCOPED_TRACE(testing::Message() << "library " << library << ", id " << id);
             boxes.shown.clear();
             EXPECT_EQ(Load(id), u"");

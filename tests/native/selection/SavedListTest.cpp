@@ -109,19 +109,53 @@ TEST_F(SavedListTest, TheSavedFileReadsBackAsTheSameRows) {
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(SavedListTest, CancelWritesNothingAndAFailedWriteIsTold) {
+TEST_F(SavedListTest, CancelWritesNothingAndAFailedSaveKeepsTheOldListAndSaysWhy) {
     Add({});
     Save();  // the dialog answers none: cancelled
     EXPECT_TRUE(files.files.empty());
     EXPECT_TRUE(boxes.shown.empty());
 
-    dialog.answer = u"c:\\locked.csv";
-    files.writeError = AppError(70, u"Permission denied");
-    Save();
-    EXPECT_EQ(Messages(), std::vector<std::string>{"The list could not be saved: Permission denied"});
-    EXPECT_FALSE(files.Exists(u"c:\\locked.csv"));
+    // A save over an earlier list that fails at any step, a full disk in the
+    // middle of the write above all, leaves the earlier list byte for byte
+    // and no file of its own beside it.
+    struct Case {
+        const char* name;
+        std::optional<AppError> FakeFiles::*step;
+        bool oldList;
+    };
+    const Case cases[] = {
+        {"no room for a new file", &FakeFiles::tempError, true},
+        {"the write fails half-way", &FakeFiles::writeError, true},
+        {"the old list cannot be replaced", &FakeFiles::replaceError, true},
+        {"the write fails with no list there before", &FakeFiles::writeError, false},
+    };
+    const std::string old = "alias\r\nearlier\r\n";
+    dialog.answer = u"c:\\lists\\saved.csv";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        files = FakeFiles();
+        if (c.oldList) files.files[u"c:\\lists\\saved.csv"] = old;
+        files.*c.step = AppError(-2147024784, u"There is not enough space on the disk.");
+        boxes.shown.clear();
+        Save();
+        EXPECT_EQ(Messages(),
+                  std::vector<std::string>{"The list could not be saved: There is not enough space on the disk."});
+        if (c.oldList) {
+            EXPECT_EQ(files.Contents(u"c:\\lists\\saved.csv"), old);
+            EXPECT_EQ(files.files.size(), 1u);
+        } else {
+            EXPECT_TRUE(files.files.empty());
+        }
+    }
 
+    files = FakeFiles();
+    files.files[u"c:\\lists\\saved.csv"] = old;
     boxes.shown.clear();
+    Save();  // nothing fails: the new list alone, in the old one's place
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(files.Contents(u"c:\\lists\\saved.csv").starts_with("alias,"));
+    EXPECT_EQ(files.files.size(), 1u);
+
     dialog.fail = true;
     Save();
     EXPECT_EQ(Messages(), std::vector<std::string>{"The list could not be saved: The dialog could not be shown"});

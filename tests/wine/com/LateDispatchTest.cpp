@@ -283,7 +283,12 @@ TEST(DispatchObjectErrors, NumberAndDescriptionFollowWhatTheServerFilled) {
          u"Object not found"},
         {static_cast<SCODE>(0x8004010FU), 0, L"Late", true, fw::kErrPropertyNotFound, u"Late"},
         {0, 1001, L"By wCode", false, 1001, u"By wCode"},
+        // No description from the server: the system's text, else the
+        // program's own, else a plain "none" (never an empty text).
         {0, 0, nullptr, false, static_cast<int32_t>(DISP_E_EXCEPTION), nullptr},
+        {static_cast<SCODE>(0x8004200CU), 0, nullptr, false, fw::kErrObjectNotFound, u"Object not found"},
+        {static_cast<SCODE>(0x80049999U), 0, L"", false, static_cast<int32_t>(0x80049999U),
+         u"no description available"},
     };
     for (const auto& c : cases) {
         ExceptionServer server;
@@ -302,6 +307,8 @@ TEST(DispatchObjectErrors, NumberAndDescriptionFollowWhatTheServerFilled) {
                 EXPECT_EQ(e.Number(), c.number);
                 if (c.text) {
                     EXPECT_EQ(e.Description(), c.text);
+                } else {
+                    EXPECT_FALSE(e.Description().empty());
                 }
             }
         }

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "DriverSession.h"
+#include "win32/Win32Files.h"
 
 namespace fw::testing {
 namespace {
@@ -153,21 +154,47 @@ TEST_F(RunsE2e, NothingTickedRunsOverNoSubscriber) {
     ExpectSection(sections[1], {"Starting resync process at:<when>", "User resync process complete at:<when>", ""});
 }
 
+// A log that cannot be opened, because something else lies there or because
+// another run (another Ferrowind, here this test through the same file
+// adapter) holds it, refuses both runs before any subscriber, saying why.
+// The holder's section stays whole: nothing of the refused runs is mixed in,
+// and readers still read the log while it is held.
 TEST_F(RunsE2e, ARunWhoseLogCannotBeOpenedTouchesNoSubscriber) {
+    const std::string heldSection = "another run's line\r\n";
+    struct Case {
+        const char* name;
+        bool heldByAnotherRun;  // else a folder where the log should be
+    };
     ASSERT_NO_FATAL_FAILURE(StartWithAllSubscribers());
-    // A folder where the log should be: the file cannot be opened for appending.
-    ASSERT_TRUE(CreateDirectoryW(kRunLogPath, nullptr));
-    for (const char* button : {"Log Out Subscribers", "Resynch Subscribers"}) {
-        SCOPED_TRACE(button);
-        EXPECT_EQ(Step(std::string("press \"") + button + "\"").value("finished", true), false);
-        const json box = Step("answer OK");
-        EXPECT_EQ(box.value("caption", ""), "Ferrowind");
-        EXPECT_TRUE(box.value("text", "").starts_with(EnglishText(IDS_LOG_NOT_OPENED) + "\r\n\r\nc:\\Ferrowind.log\r\n"))
-            << box.dump();
+    for (const Case& c : {Case{"a folder in its place", false}, Case{"held by another run", true}}) {
+        SCOPED_TRACE(c.name);
+        Win32Files otherRun;
+        if (c.heldByAnotherRun) {
+            otherRun.OpenAppend(1, u"c:\\Ferrowind.log");
+            otherRun.WriteLine(1, "another run's line");
+        } else {
+            ASSERT_TRUE(CreateDirectoryW(kRunLogPath, nullptr));
+        }
+        for (const char* button : {"Log Out Subscribers", "Resynch Subscribers"}) {
+            SCOPED_TRACE(button);
+            EXPECT_EQ(Step(std::string("press \"") + button + "\"").value("finished", true), false);
+            const json box = Step("answer OK");
+            EXPECT_EQ(box.value("caption", ""), "Ferrowind");
+            const std::string head = EnglishText(IDS_LOG_NOT_OPENED) + "\r\n\r\nc:\\Ferrowind.log\r\n";
+            const std::string text = box.value("text", "");
+            EXPECT_TRUE(text.starts_with(head)) << box.dump();
+            EXPECT_GT(text.size(), head.size()) << "no reason given: " << box.dump();
+        }
+        EXPECT_EQ(Journal().find("NotifierService."), std::string::npos) << Journal();
+        if (c.heldByAnotherRun) {
+            EXPECT_EQ(RunLog(), heldSection);
+            otherRun.Close(1);
+        } else {
+            EXPECT_NE(GetFileAttributesW(kRunLogPath) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+        }
+        EXPECT_TRUE(program_->Running());
+        RemoveRunLog();
     }
-    EXPECT_EQ(Journal().find("NotifierService."), std::string::npos) << Journal();
-    EXPECT_NE(GetFileAttributesW(kRunLogPath) & FILE_ATTRIBUTE_DIRECTORY, 0u);
-    EXPECT_TRUE(program_->Running());
 }
 
 }  // namespace

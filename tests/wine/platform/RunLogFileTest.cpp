@@ -69,5 +69,29 @@ TEST_F(RunLogFileTest, LogThatCannotBeOpenedFailsLaterWrites) {
     RemoveDirectoryW(Wide(kRunLogPath));
 }
 
+// A second run while one holds the log is told why it cannot open it and
+// puts nothing into the first one's section; once the first has closed the
+// log, the next run appends after it.
+TEST_F(RunLogFileTest, ASecondRunCannotOpenTheLogWhileTheFirstHoldsIt) {
+    ASSERT_FALSE(log.OpenRunLog());
+    log.WriteLogLine(u"first run");
+
+    Win32Files otherFiles;
+    RunLog other{otherFiles, pump, clock, codePage};
+    const std::optional<AppError> refused = other.OpenRunLog();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->Number(), kErrSharingViolation);
+    EXPECT_FALSE(refused->Description().empty());
+    EXPECT_THROW(other.WriteLogLine(u"second run"), AppError);
+    log.WriteLogLine(u"first run, its last line");
+    EXPECT_EQ(FileText(), kHeader + "first run\r\nfirst run, its last line\r\n");
+
+    log.CloseRunLog();
+    EXPECT_FALSE(other.OpenRunLog());
+    other.WriteLogLine(u"second run");
+    other.CloseRunLog();
+    EXPECT_EQ(FileText(), kHeader + "first run\r\nfirst run, its last line\r\n" + kHeader + "second run\r\n");
+}
+
 }  // namespace
 }  // namespace fw

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <thread>
 
+#include "platform/SaveWholeFile.h"
 #include "win32/WideText.h"
 
 namespace fw {
@@ -122,6 +124,35 @@ TEST_F(Win32FilesTest, ASourceThatGoesAwayMidReadRaisesRatherThanGivingPartOfThe
     EXPECT_THROW(files.ReadAllBytes(path), AppError);
 }
 
+// A disk that fills up while the new list is written: a plain write leaves
+// its file cut, a save leaves the old file byte for byte and nothing beside
+// it. Needs a limit on the size of the files this process may write
+// (FERROWIND_FILE_SIZE_LIMIT bytes, set by the test entry that sets the
+// limit); skipped without one.
+TEST_F(Win32FilesTest, SaveOnADiskThatFillsUpKeepsTheOldFile) {
+    wchar_t limitText[32] = {};
+    if (GetEnvironmentVariableW(L"FERROWIND_FILE_SIZE_LIMIT", limitText, 32) == 0)
+        GTEST_SKIP() << "runs under a file size limit only";
+    const std::string big(2 * std::wcstoul(limitText, nullptr, 10), 'x');
+    const Text plain = kFolder + u"\\b.dll";
+    EXPECT_THROW(files.WriteAllBytes(plain, big), AppError);
+    EXPECT_LT(files.ReadAllBytes(plain).size(), big.size()) << "the limit did not hold";
+    DeleteFileW(Wide(plain));
+
+    const Text path = kFolder + u"\\a.txt";
+    const std::string old = "alias\r\nkept\r\n";
+    Make(path, old);
+    try {
+        SaveWholeFile(files, path, big);
+        ADD_FAILURE() << "a save larger than the disk's room succeeded";
+    } catch (const AppError& e) {
+        EXPECT_LT(e.Number(), 0);
+        EXPECT_FALSE(e.Description().empty());
+    }
+    EXPECT_EQ(files.ReadAllBytes(path), old);
+    EXPECT_EQ(files.ListFolder(kFolder), std::vector<Text>{u"a.txt"});
+}
+
 TEST_F(Win32FilesTest, ListsFilesButNotFolders) {
     EXPECT_TRUE(files.ListFolder(kFolder).empty());
     Make(kFolder + u"\\a.txt", "x");
@@ -142,8 +173,51 @@ TEST_F(Win32FilesTest, NumberedFilesAppend) {
     EXPECT_EQ(files.FreeFile(), 2);
     files.WriteLine(n, "new");
     EXPECT_EQ(files.ReadAllBytes(path), "old\r\nnew\r\n");  // readable while open
+    // A second writer (another run, in this process or another) is refused
+    // while the first holds the file, and gets in once it is closed.
+    Win32Files other;
+    try {
+        other.OpenAppend(1, path);
+        ADD_FAILURE() << "a second writer got in";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Number(), static_cast<int32_t>(HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION)));
+        EXPECT_FALSE(e.Description().empty());
+    }
     files.Close(n);
     EXPECT_EQ(files.FreeFile(), 1);
+    other.OpenAppend(1, path);
+    other.WriteLine(1, "next");
+    other.Close(1);
+    EXPECT_EQ(files.ReadAllBytes(path), "old\r\nnew\r\nnext\r\n");
+}
+
+// Saving over a file that another program holds open without letting it be
+// replaced (a spreadsheet showing the list) fails at the replace: the old
+// file stays byte for byte, and no file of the save's own stays beside it.
+TEST_F(Win32FilesTest, SaveWholeFileKeepsTheOldFileWhenItCannotBeReplaced) {
+    const Text path = kFolder + u"\\a.txt";
+    const std::string old("alias\r\nold\0\xFF\r\n", 15);
+    Make(path, old);
+    HANDLE holder = CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    try {
+        SaveWholeFile(files, path, "alias\r\nnew\r\n");
+        ADD_FAILURE() << "replaced a file held open";
+    } catch (const AppError& e) {
+        EXPECT_LT(e.Number(), 0);
+        EXPECT_FALSE(e.Description().empty());
+    }
+    CloseHandle(holder);
+    EXPECT_EQ(files.ReadAllBytes(path), old);
+    EXPECT_EQ(files.ListFolder(kFolder), std::vector<Text>{u"a.txt"});
+
+    SaveWholeFile(files, path, "alias\r\nnew\r\n");
+    EXPECT_EQ(files.ReadAllBytes(path), "alias\r\nnew\r\n");
+    EXPECT_EQ(files.ListFolder(kFolder), std::vector<Text>{u"a.txt"});
+    SaveWholeFile(files, kFolder + u"\\b.dll", "");  // a new file, empty
+    EXPECT_EQ(files.ReadAllBytes(kFolder + u"\\b.dll"), "");
+    EXPECT_THROW(SaveWholeFile(files, kFolder + u"\\missing\\a.txt", "x"), AppError);
 }
 
 TEST_F(Win32FilesTest, NumberedFileMisuseRaises) {

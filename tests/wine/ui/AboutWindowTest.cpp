@@ -24,6 +24,7 @@
 #include "localize/LanguageFonts.h"
 #include "PumpPosted.h"
 #include "ui/AboutWindow.h"
+#include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "win32/Win32CodePage.h"
 #include "win32/Win32Files.h"
@@ -387,6 +388,19 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
         if (c.captionId != layout::kNoCaption) shown.push_back({main_->ControlHwnd(c.id), c.kind, c.name, 0});
     for (const auto& c : aboutwin::kControls)
         if (c.captionId != layout::kNoCaption) shown.push_back({about_->ControlHwnd(c.id), c.kind, c.name, 0});
+    // The help window's button when it has no viewer (its note wraps).
+    HelpWindow help(GetModuleHandleW(nullptr), HelpWindow::Services{.strings = strings_,
+                                                                    .boxes = boxes_,
+                                                                    .files = *files_,
+                                                                    .process = process_,
+                                                                    .viewer = HelpWindow::Viewer::Never,
+                                                                    .languageId = [this] { return state_.gLanguageID; }});
+    ASSERT_TRUE(help.Create(nullptr));
+    windows_.Open({.name = u"frmHelp",
+                   .setFormFonts = [&] { help.SetFormFonts(state_.gLanguageID); },
+                   .refresh = [&] { help.RefreshControls(); }});
+    windows_.AddInitialiser(u"frmHelp_Auto_Init", [&] { help.frmHelp_Auto_Init(); });
+    shown.push_back({help.ControlAt(helpwin::cmdOpenInBrowser), layout::Kind::Button, "cmdOpenInBrowser", 0});
 
     struct Fit {
         int need, room;
@@ -424,6 +438,7 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
                 << " px (English needs " << s.englishNeed << ")";
         }
     }
+    windows_.Close(u"frmHelp");
 }
 
 }  // namespace

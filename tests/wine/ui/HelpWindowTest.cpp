@@ -17,7 +17,10 @@
 #include "fakes/FakeProcessControl.h"
 #include "fakes/FakeResourceStrings.h"
 #include "PumpPosted.h"
+#include "localize/EnglishStrings.h"
+#include "localize/FerrowindResCONST.h"
 #include "ui/HelpWindow.h"
+#include "win32/WideText.h"
 #include "win32/ComApartment.h"
 
 namespace fw::ui {
@@ -149,8 +152,8 @@ TEST_F(HelpWindowTest, WithoutAViewerItSaysSoAndOpensThePageInTheDefaultBrowser)
         EXPECT_EQ(ChildOfClass(w->Hwnd(), L"Shell Embedding"), nullptr);
         ASSERT_TRUE(IsWindowVisible(w->ControlAt(lblNoViewer)));
         ASSERT_TRUE(IsWindowVisible(w->ControlAt(cmdOpenInBrowser)));
-        EXPECT_EQ(fw::testing::TextOf(w->ControlAt(lblNoViewer)), std::wstring(std::begin(kNoViewerText),
-                                                                                std::end(kNoViewerText) - 1));
+        EXPECT_EQ(fw::testing::TextOf(w->ControlAt(lblNoViewer)), Wide(Text(*FindEnglishString(IDS_HELP_NO_VIEWER))));
+        EXPECT_EQ(fw::testing::TextOf(w->ControlAt(cmdOpenInBrowser)), L"Open in Web Browser");
         SendMessageW(w->ControlAt(cmdOpenInBrowser), BM_CLICK, 0, 0);
         Pump();
         ASSERT_EQ(process_.addresses.size(), 1u);
@@ -166,6 +169,21 @@ TEST_F(HelpWindowTest, WithoutAViewerItSaysSoAndOpensThePageInTheDefaultBrowser)
         EXPECT_LE(note.right, client.right);
         EXPECT_EQ(fw::testing::FindOwnDialog(), nullptr);
     }
+}
+
+// The note, the button and the title follow a language switch like every
+// other window's texts.
+TEST_F(HelpWindowTest, TheFallbackSpeaksTheCurrentLanguage) {
+    auto w = Open(HelpWindow::Viewer::Never);
+    resources_.libraries[7] = {{IDS_PROGRAM_TITLE, u"Ferrowind (Deutsch)"},
+                               {IDS_HELP_NO_VIEWER, u"Die Hilfeseite kann hier nicht angezeigt werden."},
+                               {IDS_HELP_OPEN_IN_BROWSER, u"Im Browser öffnen"}};
+    noLibrary_ = 7;
+    w->frmHelp_Auto_Init();
+    EXPECT_EQ(fw::testing::TextOf(w->Hwnd()), L"Ferrowind (Deutsch)");
+    EXPECT_EQ(fw::testing::TextOf(w->ControlAt(lblNoViewer)), L"Die Hilfeseite kann hier nicht angezeigt werden.");
+    EXPECT_EQ(fw::testing::TextOf(w->ControlAt(cmdOpenInBrowser)), L"Im Browser \u00F6ffnen");
+    noLibrary_ = 0;
 }
 
 TEST_F(HelpWindowTest, ShownModallyItDisablesItsOwnerUntilClosed) {
