@@ -68,6 +68,9 @@ struct NoFiles : fw::IFiles {
     void Close(fw::FileNumber) override {}
     std::string ReadAllBytes(const fw::Text&) override { return {}; }
     void WriteAllBytes(const fw::Text&, std::string_view) override {}
+    fw::Text CreateTempFile(const fw::Text&) override { return {}; }
+    void ReplaceFile(const fw::Text&, const fw::Text&) override {}
+    void RemoveFile(const fw::Text&) override {}
     std::vector<fw::Text> ListFolder(const fw::Text&) override { return {}; }
     fw::Text ProgramFolder() override { return {}; }
     fw::Text ProgramFileName() override { return {}; }

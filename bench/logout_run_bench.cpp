@@ -43,10 +43,9 @@ private:
 };
 
 // The run log on a real file, one write per line as on Windows.
-class DiskFiles : public fw::IFiles {
+class DiskFiles : public bench::NoFiles {
 public:
     explicit DiskFiles(std::string path) : path_(std::move(path)) {}
-    fw::FileNumber FreeFile() override { return 1; }
     void OpenAppend(fw::FileNumber, const fw::Text&) override { out_.open(path_, std::ios::app | std::ios::binary); }
     void WriteLine(fw::FileNumber, std::string_view bytes) override {
         out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -55,11 +54,6 @@ public:
         ++lines;
     }
     void Close(fw::FileNumber) override { out_.close(); }
-    std::string ReadAllBytes(const fw::Text&) override { return {}; }
-    void WriteAllBytes(const fw::Text&, std::string_view) override {}
-    std::vector<fw::Text> ListFolder(const fw::Text&) override { return {}; }
-    fw::Text ProgramFolder() override { return {}; }
-    fw::Text ProgramFileName() override { return {}; }
     long lines = 0;
 
 private:
