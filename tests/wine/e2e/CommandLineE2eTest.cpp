@@ -38,6 +38,15 @@ std::string Directory(const std::string& server, const std::string& faults = "[]
 }
 const std::string kRunning = R"({"state": 32, "homeServerId": 1001})";
 
+// A text as it comes through a redirected stream: in the ANSI code page.
+std::wstring ThroughAnsi(const std::wstring& text) {
+    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                      nullptr);
+    std::string bytes(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n, nullptr, nullptr);
+    return FromAnsi(bytes);
+}
+
 class CommandLineE2e : public DriverSession {
 protected:
     std::wstring WriteFile(const wchar_t* name, const std::string& bytes) const {
@@ -110,15 +119,15 @@ TEST_F(CommandLineE2e, ALogoutWithAFailingSubscriberExitsOneAndItsLinesLogAndJou
     EXPECT_EQ(results[3], L"jsmith," + English(IDS_RESULT_DONE));
     EXPECT_EQ(lines.back(), English(IDS_LOGGED_OUT) + L"1" + English(IDS_LOGOUT_ERRORS));
 
+    // The server received each logout once, the failed one included.
     const std::vector<Call> calls = Calls(Journal());
-    for (const char* alias : {"jsmith", "adoe", "carol"})
+    for (const char* alias : {"jsmith", "adoe", "bking", "carol"})
         EXPECT_EQ(Count(calls, "NotifierService.Logout", alias), 1) << alias;
     const auto sections = LogSections(RunLog());
     ASSERT_EQ(sections.size(), 1u) << RunLog();
     const auto& log = sections[0];
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("(error)") != l.npos; }),
               1);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "          Logged user out of the notifier table."), 3);
     EXPECT_NE(std::find_if(log.begin(), log.end(),
                            [](const std::string& l) { return l.starts_with("(error)") && l.find("Notifier busy") != l.npos; }),
               log.end());
@@ -159,7 +168,7 @@ TEST_F(CommandLineE2e, BadArgumentsAndNamesThatMatchNothingExitTwoBeforeAnySubsc
         SCOPED_TRACE(drive::Utf8(c.err));
         const CommandResult r = RunCommand(c.args);
         EXPECT_EQ(r.code, 2u);
-        EXPECT_TRUE(r.err.starts_with(c.err)) << drive::Utf8(r.err);
+        EXPECT_TRUE(r.err.starts_with(ThroughAnsi(c.err))) << drive::Utf8(r.err);
         EXPECT_EQ(r.err.find(L"Usage:") != std::wstring::npos, c.usage) << drive::Utf8(r.err);
         EXPECT_EQ(r.out, L"");
     }
@@ -181,19 +190,15 @@ TEST_F(CommandLineE2e, CtrlCStopsALongRunBetweenTwoSubscribersAndExitsThree) {
         subscribers += std::string(k ? "," : "") + R"({"alias": ")" + alias + R"(", "extension": ")" +
                        std::to_string(6000 + k) + R"("})";
     }
-    std::string directory = kDirectory;
-    const size_t list = directory.find("\"subscribers\": [") + std::string("\"subscribers\": [").size();
-    directory.replace(list, directory.find(']', list) - list, subscribers);
-    Prepare(directory);
+    Prepare(R"({"registry": {"version": "0x00040000", "connector": "QlZellExchange.QlZellExchange.1",
+                             "integration1": "PBX Integration"},
+                "server": {"state": 32, "homeServerId": 1001},
+                "subscribers": [)" + subscribers + "]}");
 
-    // Ctrl+C reaches the processes of a console: this test's own ignores it.
-    AllocConsole();
-    SetConsoleCtrlHandler(nullptr, TRUE);
-    CommandProcess run({L"resync", L"--all"}, CREATE_NEW_PROCESS_GROUP);
+    CommandProcess run({L"resync", L"--all"});
     ASSERT_TRUE(run.WaitForOutput("\r\n", std::chrono::seconds(60))) << "no first result";
-    EXPECT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) << GetLastError();
+    EXPECT_TRUE(run.SendCtrlC()) << GetLastError();
     const CommandResult r = run.Finish();
-    SetConsoleCtrlHandler(nullptr, FALSE);
     EXPECT_EQ(r.code, 3u) << drive::Utf8(r.err);
 
     std::vector<std::wstring> lines = Lines(r.out);

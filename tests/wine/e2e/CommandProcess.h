@@ -33,8 +33,7 @@ struct CommandResult {
 
 class CommandProcess {
 public:
-    // `flags` go to CreateProcessW beside the pipes' inheritance.
-    explicit CommandProcess(const std::vector<std::wstring>& args, DWORD flags = 0) {
+    explicit CommandProcess(const std::vector<std::wstring>& args) {
         std::wstring line = L"\"" + test_support::WinePath(FERROWINDCMD_EXE) + L"\"";
         for (const auto& a : args) line += L" \"" + a + L"\"";  // no argument here holds a quote
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -49,7 +48,7 @@ public:
         si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
         si.hStdOutput = outWrite;
         si.hStdError = errWrite;
-        started_ = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &si, &info_);
+        started_ = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &info_);
         EXPECT_TRUE(started_) << GetLastError();
         CloseHandle(outWrite);
         CloseHandle(errWrite);
@@ -70,7 +69,20 @@ public:
     CommandProcess(const CommandProcess&) = delete;
     CommandProcess& operator=(const CommandProcess&) = delete;
 
-    DWORD Id() const { return info_.dwProcessId; }
+    // Ctrl+C as the console delivers it: a thread of the program's own
+    // starting at the system's control routine. Under Wine no console of a
+    // test can raise it, so the test raises it the console's way.
+    bool SendCtrlC() const {
+        auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernelbase.dll"), "CtrlRoutine")));
+        if (!routine) return false;
+        const HANDLE thread = CreateRemoteThread(info_.hProcess, nullptr, 0, routine,
+                                                 reinterpret_cast<LPVOID>(static_cast<ULONG_PTR>(CTRL_C_EVENT)), 0,
+                                                 nullptr);
+        if (!thread) return false;
+        CloseHandle(thread);
+        return true;
+    }
 
     // Until standard output holds `text` or the program ended; true when it does.
     bool WaitForOutput(const std::string& text, std::chrono::milliseconds limit) {
