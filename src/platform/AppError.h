@@ -34,4 +34,17 @@ inline AppError AsAppError(const std::exception& e) {
     return AppError(kErrInternal, FromUtf8(e.what()));
 }
 
+// What the exception being handled says, for a message: an AppError's number
+// and description, another exception's text. Call only inside a catch block.
+inline Text CurrentFailureText() {
+    try {
+        throw;
+    } catch (const std::exception& failure) {
+        const AppError e = AsAppError(failure);
+        return u"error " + ToDecimal(e.Number()) + u", " + e.Description();
+    } catch (...) {
+        return u"an unknown exception";
+    }
+}
+
 }  // namespace fw

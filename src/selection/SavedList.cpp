@@ -39,19 +39,19 @@ Text CsvField(TextView text) {
     return out + u"\"";
 }
 
-std::string SavedListCsv(const GridModel& grid, ICodePage& codePage) {
+Text SavedListText(const GridModel& grid) {
     const std::vector<int> cols = FileColumns(grid);
     const int alias = grid.ColIndex(u"alias");
-    std::string out;
-    auto line = [&](int row) {
-        Text text = row == 0 ? Text(kAliasHeader) : CsvField(grid.Cell(row, alias));
-        for (int c : cols) text += u"," + CsvField(grid.Cell(row, c));
-        out += codePage.ToAnsi(text);
-        out += "\r\n";
-    };
-    for (int r = 0; r < grid.Rows(); ++r) line(r);
+    Text out;
+    for (int row = 0; row < grid.Rows(); ++row) {
+        out += row == 0 ? Text(kAliasHeader) : CsvField(grid.Cell(row, alias));
+        for (int c : cols) out += u"," + CsvField(grid.Cell(row, c));
+        out += u"\r\n";
+    }
     return out;
 }
+
+std::string SavedListCsv(const GridModel& grid, ICodePage& codePage) { return codePage.ToAnsi(SavedListText(grid)); }
 
 void SaveList(const GridModel& grid, IFileOpenDialog& dialog, IFiles& files, ICodePage& codePage,
               IMessageBoxes& boxes, StringTable& strings) {

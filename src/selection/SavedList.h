@@ -25,6 +25,9 @@ namespace fw {
 // One field as the file holds it.
 Text CsvField(TextView text);
 
+// The whole file as text, each line ended by CR LF.
+Text SavedListText(const GridModel& grid);
+
 // The whole file's bytes.
 std::string SavedListCsv(const GridModel& grid, ICodePage& codePage);
 

@@ -4,32 +4,24 @@
 
 #include <optional>
 
-#include "core/RunLog.h"
 #include "core/ShutDown.h"
 #include "core/Startup.h"
-#include "localize/LanguageState.h"
-#include "localize/Languages.h"
 #include "localize/OpenWindows.h"
-#include "localize/TitledMessageBoxes.h"
+#include "program/ProgramCore.h"
 #include "support/UpdateCheck.h"
 #include "support/UpdateSite.h"
 #include "ui/AboutWindow.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "win32/ComApartment.h"
-#include "win32/Win32Clock.h"
 #include "win32/Win32Error.h"
-#include "win32/Win32CodePage.h"
-#include "win32/Win32ComFactory.h"
 #include "win32/Win32FileOpenDialog.h"
 #include "win32/Win32Files.h"
 #include "win32/Win32Internet.h"
-#include "win32/Win32LanguageServices.h"
 #include "win32/Win32MessageBoxes.h"
 #include "win32/Win32MessagePump.h"
+#include "win32/Win32Platform.h"
 #include "win32/Win32ProcessControl.h"
-#include "win32/Win32Registry.h"
-#include "win32/Win32ResourceStrings.h"
 
 namespace fw::ui {
 namespace {
@@ -41,30 +33,31 @@ bool PreTranslate(MSG& msg) { return gMainHwnd && IsDialogMessageW(gMainHwnd, &m
 int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl& process) {
     ComApartment apartment;
 
-    Win32Registry registry;
-    Win32CodePage codePage;
+    Win32Platform platform;
     Win32Files files;
-    Win32Clock clock;
     Win32MessagePump pump(&PreTranslate);
-    Win32ResourceStrings resources;
-    Win32ComFactory com;
     Win32FileOpenDialog fileDialog;
     Win32Internet internet;
-    Win32LanguageServices languageServices;
+    Win32CodePage& codePage = platform.codePage;
 
-    LanguageState language;
-    // Every box of the program is captioned with its title in the current language.
-    TitledMessageBoxes boxes(systemBoxes, resources, language.gLanguageLibrary);
     // The open windows and the windows' initialisers by name, which the
     // language switch calls as <window>_Auto_Init.
     OpenWindows windows;
     HelpWindow* openHelp = nullptr;  // the help window while it is shown
-    Languages languages(language, languageServices, files, boxes, [&] { windows.SetFormFontsOfAll(); });
-    RegistryAPI registryApi(registry, codePage);
-    StringTable strings(resources, boxes, language.gLanguageLibrary);
-    RunLog runLog(files, pump, clock, codePage);
-    SelectionLists lists;
-    GridModel grid;
+    ProgramCore core({.registry = platform.registry,
+                      .codePage = codePage,
+                      .files = files,
+                      .clock = platform.clock,
+                      .pump = pump,
+                      .resources = platform.resources,
+                      .languageServices = platform.languageServices,
+                      .boxes = systemBoxes},
+                     [&] { windows.SetFormFontsOfAll(); });
+    IMessageBoxes& boxes = core.boxes;
+    LanguageState& language = core.language;
+    Languages& languages = core.languages;
+    StringTable& strings = core.strings;
+    RunLog& runLog = core.runLog;
 
     AboutWindow about(instance, AboutWindow::Services{
                                     .strings = strings,
@@ -81,10 +74,10 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                                     .files = files,
                                     .codePage = codePage,
                                     .fileDialog = fileDialog,
-                                    .lists = lists,
-                                    .grid = grid,
+                                    .lists = core.lists,
+                                    .grid = core.grid,
                                     .runLog = runLog,
-                                    .clock = clock,
+                                    .clock = platform.clock,
                                     .process = process,
                                     .startupValues = [&]() -> const StartupValues& { return startup->Values(); },
                                     .initializeLanguages = [&] { languages.InitalizeLanguages(); },
@@ -138,7 +131,7 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
         if (openHelp) openHelp->frmHelp_Auto_Init();
     });
 
-    startup.emplace(com, registryApi, codePage, strings, boxes, window, lists, grid);
+    startup.emplace(platform.com, core.registryApi, codePage, strings, boxes, window, core.lists, core.grid);
     switch (startup->Run()) {
     case StartupOutcome::Started: break;
     case StartupOutcome::EndNow: process.EndProgram(); return 0;
@@ -170,7 +163,7 @@ int RunFerrowind(HINSTANCE instance) {
         gMainHwnd = nullptr;
         return code;
     } catch (...) {
-        failure = DescribeCurrentException();
+        failure = CurrentFailureText();
     }
     gMainHwnd = nullptr;
     // A destroyed main window has posted WM_QUIT, which would close the box

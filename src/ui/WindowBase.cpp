@@ -73,17 +73,6 @@ int DpiOfWindow(HWND hwnd) {
     return ScreenDpi();
 }
 
-Text DescribeCurrentException() {
-    try {
-        throw;
-    } catch (const std::exception& failure) {
-        const AppError e = AsAppError(failure);
-        return u"error " + ToDecimal(e.Number()) + u", " + e.Description();
-    } catch (...) {
-        return u"an unknown exception";
-    }
-}
-
 WindowBase::~WindowBase() {
     if (hwnd_) DestroyWindow(hwnd_);
 }
@@ -336,7 +325,7 @@ LRESULT WindowBase::Guarded(UINT msg, WPARAM wp, LPARAM lp) {
     try {
         return HandleMessage(msg, wp, lp);
     } catch (...) {
-        failure = DescribeCurrentException();
+        failure = CurrentFailureText();
     }
     if (msg == WM_PAINT) ValidateRect(hwnd_, nullptr);  // or the paint comes back at once
     if (!gReportingFailure) {

@@ -156,8 +156,4 @@ private:
     bool hourglass_ = false;
 };
 
-// What the exception being handled says, for a message: an AppError's number
-// and description, another exception's text. Call only inside a catch block.
-Text DescribeCurrentException();
-
 }  // namespace fw::ui

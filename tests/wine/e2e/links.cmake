@@ -2,10 +2,11 @@
 # on its windows by their captions.
 if(TARGET MervaneStandIn)
   target_link_libraries(wine_e2e_tests PRIVATE standin_com_server ferrowind_uidriver)
-  add_dependencies(wine_e2e_tests MervaneStandIn Ferrowind uidriver uidriver-menus)
+  add_dependencies(wine_e2e_tests MervaneStandIn Ferrowind FerrowindCmd uidriver uidriver-menus)
   target_compile_definitions(wine_e2e_tests PRIVATE
     STANDIN_DLL="$<TARGET_FILE:MervaneStandIn>"
     FERROWIND_EXE="$<TARGET_FILE:Ferrowind>"
+    FERROWINDCMD_EXE="$<TARGET_FILE:FerrowindCmd>"
     UIDRIVER_EXE="$<TARGET_FILE:uidriver>")
 endif()
 # The local HTTP server of the update check.

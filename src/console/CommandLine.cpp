@@ -1,0 +1,117 @@
+#include "console/CommandLine.h"
+
+#include <limits>
+#include <optional>
+
+namespace fw::console {
+namespace {
+
+struct CommandName {
+    const char16_t* name;
+    Command command;
+    bool takesSource;
+};
+
+constexpr CommandName kCommands[] = {
+    {u"list", Command::List, true},       {u"logout", Command::Logout, true}, {u"resync", Command::Resync, true},
+    {u"--help", Command::Help, false},    {u"-h", Command::Help, false},      {u"/?", Command::Help, false},
+    {u"--version", Command::Version, false},
+};
+
+struct SourceOption {
+    const char16_t* name;
+    SelectionSource source;
+    bool takesValue;
+};
+
+constexpr SourceOption kSources[] = {
+    {u"--all", SelectionSource::All, false},
+    {u"--range", SelectionSource::ExtensionRange, true},
+    {u"--list", SelectionSource::DistributionList, true},
+    {u"--cos", SelectionSource::ClassOfService, true},
+    {u"--switch", SelectionSource::Switch, true},
+    {u"--csv", SelectionSource::CsvFile, true},
+};
+
+constexpr char16_t kLampsOff[] = u"--lamps-off";
+
+ArgumentError Refuse(TextView what) { return {Text(what)}; }
+
+Text Quoted(TextView text) { return u"\"" + Text(text) + u"\""; }
+
+// 0-based position: digits only, within int.
+std::optional<int> SwitchPosition(TextView text) {
+    if (text.empty()) return std::nullopt;
+    long long value = 0;
+    for (char16_t c : text) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c - u'0');
+        if (value > std::numeric_limits<int>::max()) return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+// FROM-TO: split at the first dash; the add command checks the numbers.
+std::optional<ArgumentError> ReadValue(SourceArgument& s, TextView value) {
+    switch (s.source) {
+        case SelectionSource::ExtensionRange: {
+            const size_t dash = value.find(u'-');
+            if (dash == TextView::npos || dash == 0 || dash + 1 == value.size())
+                return Refuse(u"\"--range\" takes FROM-TO, such as 4100-4199, not " + Quoted(value) + u".");
+            s.rangeLow = Text(value.substr(0, dash));
+            s.rangeHigh = Text(value.substr(dash + 1));
+            return std::nullopt;
+        }
+        case SelectionSource::Switch: {
+            const std::optional<int> n = SwitchPosition(value);
+            if (!n) return Refuse(u"\"--switch\" takes a switch's position from 0, not " + Quoted(value) + u".");
+            s.switchPosition = *n;
+            return std::nullopt;
+        }
+        case SelectionSource::CsvFile: s.csvPath = Text(value); return std::nullopt;
+        default: s.name = Text(value); return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::variant<Arguments, ArgumentError> ParseArguments(std::span<const Text> args) {
+    if (args.empty()) return Refuse(u"No command given.");
+    const CommandName* command = nullptr;
+    for (const CommandName& c : kCommands)
+        if (EqualsNoCase(args[0], c.name)) command = &c;
+    if (!command) return Refuse(u"Unknown command " + Quoted(args[0]) + u".");
+
+    Arguments out;
+    out.command = command->command;
+    if (!command->takesSource) {
+        if (args.size() > 1) return Refuse(u"Unexpected argument " + Quoted(args[1]) + u".");
+        return out;
+    }
+
+    bool sourceSeen = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const TextView arg = args[i];
+        if (EqualsNoCase(arg, kLampsOff)) {
+            if (out.command != Command::Logout) return Refuse(u"\"--lamps-off\" applies to logout only.");
+            if (out.lampsOff) return Refuse(u"\"--lamps-off\" is given twice.");
+            out.lampsOff = true;
+            continue;
+        }
+        const SourceOption* option = nullptr;
+        for (const SourceOption& o : kSources)
+            if (EqualsNoCase(arg, o.name)) option = &o;
+        if (!option) return Refuse(u"Unknown argument " + Quoted(arg) + u".");
+        if (sourceSeen) return Refuse(u"Give one source only; " + Quoted(arg) + u" is a second one.");
+        sourceSeen = true;
+        out.source.source = option->source;
+        if (!option->takesValue) continue;
+        if (i + 1 >= args.size() || args[i + 1].empty())
+            return Refuse(Quoted(option->name) + u" needs a value.");
+        if (auto refused = ReadValue(out.source, args[++i])) return *refused;
+    }
+    if (!sourceSeen) return Refuse(u"No source given: one of --all, --range, --list, --cos, --switch, --csv.");
+    return out;
+}
+
+}  // namespace fw::console

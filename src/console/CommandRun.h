@@ -1,0 +1,32 @@
+#pragma once
+// The console program's one command: the window's start-up checks, the add
+// command's sources and the runs, driven without a window. The console plays
+// the window's parts: its start-up host, selection view, grid view, run view
+// and the place each row's result goes.
+#include <atomic>
+
+#include "console/CommandLine.h"
+#include "console/ConsoleBoxes.h"
+#include "platform/ComFactory.h"
+#include "platform/ProcessControl.h"
+#include "program/ProgramCore.h"
+
+namespace fw::console {
+
+struct CommandServices {
+    ProgramCore& core;  // its message boxes are `boxes`
+    IComFactory& com;
+    IClock& clock;
+    ICodePage& codePage;
+    IFiles& files;
+    IProcessControl& process;
+    IConsole& console;
+    ConsoleBoxes& boxes;
+    const std::atomic<bool>& stop;  // set by Ctrl+C, honoured between two subscribers
+};
+
+// Returns the program's exit code (see ExitCode). Texts of the core's failures
+// go through `boxes`; the caller flushes nothing.
+int RunCommand(const Arguments& args, const CommandServices& services);
+
+}  // namespace fw::console

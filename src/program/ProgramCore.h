@@ -1,0 +1,58 @@
+#pragma once
+// The core modules that own the process-wide values, as every front end
+// (the window, the console program) composes them over its adapters.
+#include <functional>
+
+#include "core/RegistryAPI.h"
+#include "core/RunLog.h"
+#include "localize/LanguageState.h"
+#include "localize/Languages.h"
+#include "localize/StringTable.h"
+#include "localize/TitledMessageBoxes.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/LanguageServices.h"
+#include "platform/MessageBoxes.h"
+#include "platform/MessagePump.h"
+#include "platform/Registry.h"
+#include "platform/ResourceStrings.h"
+#include "selection/GridModel.h"
+#include "selection/SelectionLists.h"
+
+namespace fw {
+
+struct ProgramPlatform {
+    IRegistry& registry;
+    ICodePage& codePage;
+    IFiles& files;
+    IClock& clock;
+    IMessagePump& pump;
+    IResourceStrings& resources;
+    ILanguageServices& languageServices;
+    IMessageBoxes& boxes;
+};
+
+struct ProgramCore {
+    // `setFormFontsOfAll` applies the language's fonts to the open windows.
+    ProgramCore(const ProgramPlatform& p, std::function<void()> setFormFontsOfAll = {})
+        : boxes(p.boxes, p.resources, language.gLanguageLibrary),
+          languages(language, p.languageServices, p.files, boxes, std::move(setFormFontsOfAll)),
+          registryApi(p.registry, p.codePage),
+          strings(p.resources, boxes, language.gLanguageLibrary),
+          runLog(p.files, p.pump, p.clock, p.codePage) {}
+    ProgramCore(const ProgramCore&) = delete;
+    ProgramCore& operator=(const ProgramCore&) = delete;
+
+    LanguageState language;
+    // Every box is captioned with the program's title in the current language.
+    TitledMessageBoxes boxes;
+    Languages languages;
+    RegistryAPI registryApi;
+    StringTable strings;
+    RunLog runLog;
+    SelectionLists lists;
+    GridModel grid;
+};
+
+}  // namespace fw

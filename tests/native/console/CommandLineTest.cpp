@@ -1,0 +1,108 @@
+// The console program's arguments, as a table of command lines: what each
+// one parses to, or the refusal it gets.
+#include "console/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace fw::console {
+namespace {
+
+struct Case {
+    std::vector<Text> args;
+    // Expected when accepted.
+    Command command = Command::Help;
+    SelectionSource source = SelectionSource::All;
+    Text name{}, low{}, high{}, csv{};
+    int switchPosition = 0;
+    bool lampsOff = false;
+    // Expected when refused: the start of the message (empty when accepted).
+    Text refusal{};
+};
+
+const Case kCases[] = {
+    // Commands without a source.
+    {.args = {u"--help"}, .command = Command::Help},
+    {.args = {u"/?"}, .command = Command::Help},
+    {.args = {u"-h"}, .command = Command::Help},
+    {.args = {u"--version"}, .command = Command::Version},
+    {.args = {u"--VERSION"}, .command = Command::Version},
+    // Each source.
+    {.args = {u"list", u"--all"}, .command = Command::List, .source = SelectionSource::All},
+    {.args = {u"list", u"--range", u"4100-4199"},
+     .command = Command::List, .source = SelectionSource::ExtensionRange, .low = u"4100", .high = u"4199"},
+    {.args = {u"resync", u"--list", u"Sales Team"},
+     .command = Command::Resync, .source = SelectionSource::DistributionList, .name = u"Sales Team"},
+    {.args = {u"resync", u"--cos", u"Служба поддержки"},
+     .command = Command::Resync, .source = SelectionSource::ClassOfService, .name = u"Служба поддержки"},
+    {.args = {u"logout", u"--switch", u"1"},
+     .command = Command::Logout, .source = SelectionSource::Switch, .switchPosition = 1},
+    {.args = {u"logout", u"--csv", u"D:\\Lists\\after outage.csv", u"--lamps-off"},
+     .command = Command::Logout, .source = SelectionSource::CsvFile, .csv = u"D:\\Lists\\after outage.csv",
+     .lampsOff = true},
+    {.args = {u"LOGOUT", u"--lamps-off", u"--ALL"},
+     .command = Command::Logout, .source = SelectionSource::All, .lampsOff = true},
+    // The range is split at its first dash; the add command judges the numbers.
+    {.args = {u"list", u"--range", u"12.5-1e3"},
+     .command = Command::List, .source = SelectionSource::ExtensionRange, .low = u"12.5", .high = u"1e3"},
+    {.args = {u"list", u"--range", u"9-x"},
+     .command = Command::List, .source = SelectionSource::ExtensionRange, .low = u"9", .high = u"x"},
+    // A value that looks like an option is still the value.
+    {.args = {u"list", u"--cos", u"--all"},
+     .command = Command::List, .source = SelectionSource::ClassOfService, .name = u"--all"},
+
+    // Refusals.
+    {.args = {}, .refusal = u"No command given."},
+    {.args = {u"delete", u"--all"}, .refusal = u"Unknown command \"delete\"."},
+    {.args = {u"--help", u"list"}, .refusal = u"Unexpected argument \"list\"."},
+    {.args = {u"list"}, .refusal = u"No source given"},
+    {.args = {u"list", u"--lamps-off", u"--all"}, .refusal = u"\"--lamps-off\" applies to logout only."},
+    {.args = {u"resync", u"--all", u"--lamps-off"}, .refusal = u"\"--lamps-off\" applies to logout only."},
+    {.args = {u"logout", u"--all", u"--lamps-off", u"--lamps-off"}, .refusal = u"\"--lamps-off\" is given twice."},
+    {.args = {u"list", u"--all", u"--cos", u"Staff"}, .refusal = u"Give one source only"},
+    {.args = {u"list", u"--all", u"--all"}, .refusal = u"Give one source only"},
+    {.args = {u"list", u"--cos"}, .refusal = u"\"--cos\" needs a value."},
+    {.args = {u"list", u"--csv", u""}, .refusal = u"\"--csv\" needs a value."},
+    {.args = {u"list", u"--everyone"}, .refusal = u"Unknown argument \"--everyone\"."},
+    {.args = {u"list", u"Staff"}, .refusal = u"Unknown argument \"Staff\"."},
+    {.args = {u"list", u"--range", u"4100"}, .refusal = u"\"--range\" takes FROM-TO"},
+    {.args = {u"list", u"--range", u"-4100"}, .refusal = u"\"--range\" takes FROM-TO"},
+    {.args = {u"list", u"--range", u"4100-"}, .refusal = u"\"--range\" takes FROM-TO"},
+    {.args = {u"list", u"--switch", u"-1"}, .refusal = u"\"--switch\" takes a switch's position"},
+    {.args = {u"list", u"--switch", u"one"}, .refusal = u"\"--switch\" takes a switch's position"},
+    {.args = {u"list", u"--switch", u"99999999999"}, .refusal = u"\"--switch\" takes a switch's position"},
+};
+
+std::string Line(const std::vector<Text>& args) {
+    std::string out;
+    for (const Text& a : args) out += " [" + ToUtf8(a) + "]";
+    return out;
+}
+
+TEST(CommandLine, EachCommandLineParsesToItsCommandOrIsRefused) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(Line(c.args));
+        const auto parsed = ParseArguments(c.args);
+        if (!c.refusal.empty()) {
+            const auto* error = std::get_if<ArgumentError>(&parsed);
+            ASSERT_NE(error, nullptr);
+            EXPECT_TRUE(error->message.starts_with(c.refusal)) << ToUtf8(error->message);
+            continue;
+        }
+        const auto* args = std::get_if<Arguments>(&parsed);
+        ASSERT_NE(args, nullptr) << ToUtf8(std::get<ArgumentError>(parsed).message);
+        EXPECT_EQ(args->command, c.command);
+        EXPECT_EQ(args->lampsOff, c.lampsOff);
+        if (c.command == Command::Help || c.command == Command::Version) continue;
+        EXPECT_EQ(args->source.source, c.source);
+        EXPECT_EQ(args->source.name, c.name);
+        EXPECT_EQ(args->source.rangeLow, c.low);
+        EXPECT_EQ(args->source.rangeHigh, c.high);
+        EXPECT_EQ(args->source.csvPath, c.csv);
+        EXPECT_EQ(args->source.switchPosition, c.switchPosition);
+    }
+}
+
+}  // namespace
+}  // namespace fw::console

@@ -1,0 +1,271 @@
+// FerrowindCmd.exe end to end against the stand-in: what `list` selects from
+// each source (and that its output reads back through the CSV source), a
+// logout with a failing subscriber, refusals before any subscriber, Ctrl+C
+// during a long run, and a scheduled-task logout that leaves the same log
+// and journal as the window's run over the same selection.
+#include <regex>
+
+#include "CommandProcess.h"
+#include "DriverSession.h"
+
+namespace fw::testing {
+namespace {
+
+// jsmith and carol have lamp strings "x", adoe her own, bking a device
+// without one; the display names hold a comma, a class of service's name
+// spaces and Cyrillic letters.
+constexpr char kDirectory[] = R"({
+  "registry": {"version": "0x00040000", "connector": "QlZellExchange.QlZellExchange.1",
+               "integration1": "PBX Integration", "integration2": "SIP Integration"},
+  "server": {"state": 32, "homeServerId": 1001},
+  "classesOfService": [{"alias": "cos-staff", "displayName": "Staff"},
+                       {"alias": "cos-ops", "displayName": "Служба поддержки"}],
+  "distributionLists": [{"alias": "sales", "displayName": "Sales Team", "members": ["jsmith", "adoe"]}],
+  "subscribers": [
+    {"alias": "jsmith", "displayName": "Smith, John", "cos": "cos-staff", "switch": 0, "extension": "4101", "mwi": "x"},
+    {"alias": "adoe", "displayName": "Doe, Ann", "cos": "cos-ops", "switch": 1, "extension": "4102", "mwi": {"lamp": "4200"}},
+    {"alias": "bking", "cos": "cos-staff", "switch": 0, "extension": "4150"},
+    {"alias": "carol", "cos": "cos-ops", "switch": 1, "extension": "5000", "mwi": "x"}
+  ]
+})";
+
+// The directory with faults and a server state spliced in.
+std::string Directory(const std::string& server, const std::string& faults = "[]") {
+    std::string d = kDirectory;
+    d.replace(d.find(R"("server": {"state": 32, "homeServerId": 1001})"),
+              std::string(R"("server": {"state": 32, "homeServerId": 1001})").size(), "\"server\": " + server);
+    return d.substr(0, d.rfind('}')) + ", \"faults\": " + faults + "}";
+}
+const std::string kRunning = R"({"state": 32, "homeServerId": 1001})";
+
+// A text as it comes through a redirected stream: in the ANSI code page.
+std::wstring ThroughAnsi(const std::wstring& text) {
+    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                      nullptr);
+    std::string bytes(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n, nullptr, nullptr);
+    return FromAnsi(bytes);
+}
+
+class CommandLineE2e : public DriverSession {
+protected:
+    std::wstring WriteFile(const wchar_t* name, const std::string& bytes) const {
+        const std::wstring path = dir_ + L"\\" + name;
+        std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;
+        return path;
+    }
+
+    // The aliases of a `list` output (the first field of each line after the header), sorted.
+    static std::vector<std::string> ListedAliases(const CommandResult& r) {
+        std::vector<std::string> aliases;
+        const std::vector<std::wstring> lines = Lines(r.out);
+        for (size_t i = 1; i < lines.size(); ++i) aliases.push_back(drive::Utf8(lines[i].substr(0, lines[i].find(L','))));
+        std::sort(aliases.begin(), aliases.end());
+        return aliases;
+    }
+
+    static bool LogExists() { return GetFileAttributesW(kRunLogPath) != INVALID_FILE_ATTRIBUTES; }
+};
+
+TEST_F(CommandLineE2e, ListWritesEachSourcesSubscribersAndTheFileReadsBackTheSame) {
+    Prepare(kDirectory);
+    const std::wstring csv = WriteFile(L"after outage.csv", "Name,Alias\r\nJohn,jsmith\r\nNobody,nobody\r\nBo,bking\r\n");
+    const struct {
+        const char* name;
+        std::vector<std::wstring> source;
+        std::vector<std::string> aliases;
+    } cases[] = {
+        {"all", {L"--all"}, {"adoe", "bking", "carol", "jsmith"}},
+        {"range", {L"--range", L"4100-4149"}, {"adoe", "jsmith"}},
+        {"list", {L"--list", L"Sales Team"}, {"adoe", "jsmith"}},
+        {"class of service", {L"--cos", L"Служба поддержки"}, {"adoe", "carol"}},
+        {"switch", {L"--switch", L"0"}, {"bking", "jsmith"}},
+        {"csv", {L"--csv", csv}, {"bking", "jsmith"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::wstring> args{L"list"};
+        args.insert(args.end(), c.source.begin(), c.source.end());
+        const CommandResult listed = RunCommand(args);
+        EXPECT_EQ(listed.code, 0u) << drive::Utf8(listed.err);
+        ASSERT_FALSE(listed.out.empty());
+        EXPECT_TRUE(listed.out.starts_with(L"alias,")) << drive::Utf8(listed.out);
+        EXPECT_EQ(ListedAliases(listed), c.aliases) << drive::Utf8(listed.out);
+
+        // The output is a saved list: the CSV source gives the same rows again.
+        const std::wstring saved = WriteFile(L"listed again.csv", listed.outBytes);
+        const CommandResult again = RunCommand({L"list", L"--csv", saved});
+        EXPECT_EQ(again.code, 0u) << drive::Utf8(again.err);
+        EXPECT_EQ(again.outBytes, listed.outBytes);
+    }
+    // A field holding a comma is quoted.
+    EXPECT_NE(RunCommand({L"list", L"--all"}).out.find(L",\"Smith, John\""), std::wstring::npos);
+    EXPECT_EQ(Journal().find("NotifierService."), std::string::npos) << "list acts on nobody";
+    EXPECT_FALSE(LogExists()) << "list writes no log";
+}
+
+TEST_F(CommandLineE2e, ALogoutWithAFailingSubscriberExitsOneAndItsLinesLogAndJournalAgree) {
+    Prepare(Directory(kRunning, R"([{"on": "NotifierService.Logout", "ref": "bking", "description": "Notifier busy"}])"));
+    const CommandResult r = RunCommand({L"logout", L"--all"});
+    EXPECT_EQ(r.code, 1u) << drive::Utf8(r.err);
+    const std::vector<std::wstring> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 5u) << drive::Utf8(r.out);
+    std::vector<std::wstring> results(lines.begin(), lines.end() - 1);
+    std::sort(results.begin(), results.end());
+    EXPECT_EQ(results[0], L"adoe," + English(IDS_RESULT_DONE));
+    EXPECT_TRUE(results[1].starts_with(L"bking,")) << drive::Utf8(results[1]);
+    EXPECT_NE(results[1].find(L"Notifier busy"), std::wstring::npos) << drive::Utf8(results[1]);
+    EXPECT_EQ(results[2], L"carol," + English(IDS_RESULT_DONE));
+    EXPECT_EQ(results[3], L"jsmith," + English(IDS_RESULT_DONE));
+    EXPECT_EQ(lines.back(), English(IDS_LOGGED_OUT) + L"1" + English(IDS_LOGOUT_ERRORS));
+
+    // The server received each logout once, the failed one included.
+    const std::vector<Call> calls = Calls(Journal());
+    for (const char* alias : {"jsmith", "adoe", "bking", "carol"})
+        EXPECT_EQ(Count(calls, "NotifierService.Logout", alias), 1) << alias;
+    const auto sections = LogSections(RunLog());
+    ASSERT_EQ(sections.size(), 1u) << RunLog();
+    const auto& log = sections[0];
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("(error)") != l.npos; }),
+              1);
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [](const std::string& l) { return l.starts_with("(error)") && l.find("Notifier busy") != l.npos; }),
+              log.end());
+}
+
+TEST_F(CommandLineE2e, ARefusedStartUpExitsTwoWithTheRefusalAndOpensNoSession) {
+    Prepare(Directory(R"({"state": 0, "homeServerId": 1001})"));
+    const CommandResult r = RunCommand({L"logout", L"--all"});
+    EXPECT_EQ(r.code, 2u);
+    EXPECT_EQ(r.err, English(IDS_MERVANE_MUST_BE_RUNNING) + L"\r\n");
+    EXPECT_EQ(r.out, L"");
+    EXPECT_EQ(Journal().find("CreatePelmSession"), std::string::npos) << Journal();
+    EXPECT_FALSE(LogExists());
+}
+
+TEST_F(CommandLineE2e, BadArgumentsAndNamesThatMatchNothingExitTwoBeforeAnySubscriber) {
+    Prepare(kDirectory);
+    const std::wstring missing = dir_ + L"\\no such file.csv";
+    const std::wstring noAlias = WriteFile(L"no alias.csv", "Name,Extension\r\nJohn,4101\r\n");
+    const struct {
+        std::vector<std::wstring> args;
+        std::wstring err;  // the start of standard error
+        bool usage;
+    } cases[] = {
+        {{}, L"No command given.\r\nUsage:", true},
+        {{L"logout"}, L"No source given", true},
+        {{L"logout", L"--all", L"--cos", L"Staff"}, L"Give one source only", true},
+        {{L"resync", L"--all", L"--lamps-off"}, L"\"--lamps-off\" applies to logout only.", true},
+        {{L"logout", L"--range", L"4100"}, L"\"--range\" takes FROM-TO", true},
+        {{L"logout", L"--cos", L"Служба"}, L"No class of service is named \"Служба\".", false},
+        {{L"logout", L"--list", L"Sales"}, L"No public distribution list is named \"Sales\".", false},
+        {{L"logout", L"--switch", L"2"}, L"There is no switch 2: the server has 2, counted from 0.", false},
+        {{L"logout", L"--range", L"9-x"}, English(IDS_RANGE_NOT_NUMERIC), false},
+        {{L"logout", L"--csv", missing}, English(IDS_CSV_OPEN_FAILED), false},
+        {{L"logout", L"--csv", noAlias}, English(IDS_CSV_INVALID), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(drive::Utf8(c.err));
+        const CommandResult r = RunCommand(c.args);
+        EXPECT_EQ(r.code, 2u);
+        EXPECT_TRUE(r.err.starts_with(ThroughAnsi(c.err))) << drive::Utf8(r.err);
+        EXPECT_EQ(r.err.find(L"Usage:") != std::wstring::npos, c.usage) << drive::Utf8(r.err);
+        EXPECT_EQ(r.out, L"");
+    }
+    // A log that cannot be opened: a folder stands where it should be.
+    ASSERT_TRUE(CreateDirectoryW(kRunLogPath, nullptr));
+    const CommandResult noLog = RunCommand({L"logout", L"--all"});
+    EXPECT_EQ(noLog.code, 2u);
+    EXPECT_TRUE(noLog.err.starts_with(English(IDS_LOG_NOT_OPENED) + L"\r\n\r\nc:\\Ferrowind.log\r\n"))
+        << drive::Utf8(noLog.err);
+    EXPECT_EQ(Journal().find("NotifierService."), std::string::npos) << Journal();
+}
+
+TEST_F(CommandLineE2e, CtrlCStopsALongRunBetweenTwoSubscribersAndExitsThree) {
+    constexpr int kSubscribers = 40;  // each resync pauses: long enough to be stopped
+    std::string subscribers;
+    for (int k = 0; k < kSubscribers; ++k) {
+        char alias[8];
+        std::snprintf(alias, sizeof alias, "u%02d", k);
+        subscribers += std::string(k ? "," : "") + R"({"alias": ")" + alias + R"(", "extension": ")" +
+                       std::to_string(6000 + k) + R"("})";
+    }
+    Prepare(R"({"registry": {"version": "0x00040000", "connector": "QlZellExchange.QlZellExchange.1",
+                             "integration1": "PBX Integration"},
+                "server": {"state": 32, "homeServerId": 1001},
+                "subscribers": [)" + subscribers + "]}");
+
+    CommandProcess run({L"resync", L"--all"});
+    ASSERT_TRUE(run.WaitForOutput("\r\n", std::chrono::seconds(60))) << "no first result";
+    EXPECT_TRUE(run.SendCtrlC()) << GetLastError();
+    const CommandResult r = run.Finish();
+    EXPECT_EQ(r.code, 3u) << drive::Utf8(r.err);
+
+    std::vector<std::wstring> lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 2u) << drive::Utf8(r.out);
+    EXPECT_EQ(lines.back(), English(IDS_LOGGED_BACK_IN) + L"0" + English(IDS_RESYNC_ERRORS));
+    lines.pop_back();
+    const int done = static_cast<int>(lines.size());
+    EXPECT_LT(done, kSubscribers);
+    for (const auto& l : lines) EXPECT_TRUE(l.ends_with(L"," + English(IDS_RESULT_DONE))) << drive::Utf8(l);
+
+    const std::string log = RunLog();
+    EXPECT_NE(log.find("Stopped by the user after " + std::to_string(done) + " of " + std::to_string(kSubscribers) +
+                       " rows.\r\n"),
+              std::string::npos)
+        << log;
+    // Every subscriber either resynced twice (done) or not at all.
+    const std::vector<Call> calls = Calls(Journal());
+    int resynced = 0;
+    for (int k = 0; k < kSubscribers; ++k) {
+        char alias[8];
+        std::snprintf(alias, sizeof alias, "u%02d", k);
+        const int n = Count(calls, "NotifierService.Resync", alias);
+        EXPECT_TRUE(n == 0 || n == 2) << alias << " resynced " << n << " times";
+        resynced += n == 2;
+    }
+    EXPECT_EQ(resynced, done);
+}
+
+// The log's sections with every date and time as <when>.
+std::vector<std::vector<std::string>> TimelessSections(const std::string& log) {
+    static const std::regex when("[0-9][0-9/.-]* [0-9]{1,2}:[0-9]{2}:[0-9]{2}( ?[AP]M)?");
+    auto sections = LogSections(log);
+    for (auto& s : sections)
+        for (auto& line : s) line = std::regex_replace(line, when, "<when>");
+    return sections;
+}
+
+std::vector<std::string> CallTexts(const std::vector<Call>& calls) {
+    std::vector<std::string> out;
+    for (const Call& c : calls) out.push_back(c.call + " " + c.alias + " " + c.tag + " " + c.args + " " + c.vt);
+    return out;
+}
+
+TEST_F(CommandLineE2e, AScheduledLogoutOfACsvFileLeavesWhatTheWindowsRunLeaves) {
+    const std::wstring csv =
+        WriteFile(L"after outage.csv", "Name,Alias\r\nJohn,jsmith\r\nAnn,adoe\r\nNobody,nobody\r\nBo,bking\r\n");
+    Prepare(kDirectory);
+    const CommandResult r = RunCommand({L"logout", L"--csv", csv, L"--lamps-off"});
+    // bking's device has no lamp string: one counted error, as the window counts it.
+    EXPECT_EQ(r.code, 1u) << drive::Utf8(r.err);
+    const std::wstring summary = English(IDS_LOGGED_OUT) + L"1" + English(IDS_LOGOUT_ERRORS);
+    EXPECT_EQ(Lines(r.out).back(), summary);
+    const std::string cmdLog = RunLog();
+    const std::vector<Call> cmdCalls = Calls(Journal());
+
+    RemoveRunLog();
+    DeleteFileW(journal_.c_str());
+    ASSERT_NO_FATAL_FAILURE(StartAndAttach(kDirectory));
+    const std::string option = "All Subscribers with Aliases in this CSV File:";
+    Steps({"press \"" + option + "\"", "type \"" + option + "\" \"" + drive::Utf8(csv) + "\"",
+           "press \"Add Subscribers To Grid\"", "press \"Force MWI off when logging subscribers out.\""});
+    EXPECT_EQ(Run("Log Out Subscribers"), drive::Utf8(summary));
+    const std::string windowLog = RunLog();
+
+    EXPECT_EQ(TimelessSections(cmdLog), TimelessSections(windowLog)) << cmdLog << "\n----\n" << windowLog;
+    EXPECT_EQ(CallTexts(cmdCalls), CallTexts(Calls(Journal())));
+}
+
+}  // namespace
+}  // namespace fw::testing
