@@ -3,6 +3,7 @@
 #include <new>
 
 #include "com/ComObject.h"
+#include "com/ModuleRefs.h"
 
 namespace standin::com {
 namespace {
@@ -12,7 +13,9 @@ constexpr GUID kPublishedTypeBase = {0x6f0e51a4, 0x93c2, 0x4d7b, {0x8b, 0x1e, 0x
 
 class TypeInfo final : public RefCounted<ITypeInfo> {
 public:
-    explicit TypeInfo(size_t type) : guid_(PublishedTypeGuid(type)) {}
+    // Holds the module, as every object it hands out does.
+    explicit TypeInfo(size_t type) : guid_(PublishedTypeGuid(type)) { ModuleAddRef(); }
+    ~TypeInfo() override { ModuleRelease(); }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
         if (!ppv) return E_POINTER;
