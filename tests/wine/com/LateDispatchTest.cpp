@@ -271,7 +271,9 @@ TEST_F(LateDispatchTest, WalksComeInBatchesAndLetEachItemGo) {
         ASSERT_EQ(seen.size(), expected) << c.what;
         for (size_t i = 0; i < expected; ++i) ASSERT_EQ(seen[i], static_cast<int32_t>(i)) << c.what;
         EXPECT_EQ(failure.has_value(), c.failsAt != SIZE_MAX) << c.what;
-        if (failure) EXPECT_EQ(failure->Description(), u"Walk broke") << c.what;
+        if (failure) {
+            EXPECT_EQ(failure->Description(), u"Walk broke") << c.what;
+        }
         // The enumerator's calls, besides the one _NewEnum: a batch's worth of
         // items per call, and one more that finds the end or the failure.
         const int calls = beforeCalls - callsBefore - 1;
