@@ -274,9 +274,10 @@ TEST_F(LateDispatchTest, WalksComeInBatchesAndLetEachItemGo) {
         if (failure) {
             EXPECT_EQ(failure->Description(), u"Walk broke") << c.what;
         }
-        // The enumerator's calls, besides the one _NewEnum: a batch's worth of
-        // items per call, and one more that finds the end or the failure.
-        const int calls = beforeCalls - callsBefore - 1;
+        // The enumerator's calls, besides the one _NewEnum and the test's own
+        // read of each item: a batch's worth of items per call, and one more
+        // that finds the end or the failure.
+        const int calls = beforeCalls - callsBefore - 1 - static_cast<int>(seen.size());
         EXPECT_LE(calls, static_cast<int>(expected / 64) + 2) << c.what;
         // What is alive: this object, its child, the unused rest of one batch.
         EXPECT_LE(mostAlive, 2 + static_cast<long>(fw::DispatchObject::kEnumBatch)) << c.what;
