@@ -75,6 +75,23 @@ void RunLog::WriteLogLine(TextView line) {
         ++lostLines_;
         throw;
     }
+    YieldWhenDue();
+}
+
+void RunLog::YieldBeforeNextStep() {
+    if (pump_.InputMayBePending())
+        HandMessages(clock_.MonotonicSeconds());
+    else
+        YieldWhenDue();
+}
+
+void RunLog::YieldWhenDue() {
+    const double now = clock_.MonotonicSeconds();
+    if (!lastYield_ || now - *lastYield_ >= kPumpIntervalSeconds) HandMessages(now);
+}
+
+void RunLog::HandMessages(double now) {
+    lastYield_ = now;
     pump_.DoEvents();
 }
 
@@ -88,7 +105,7 @@ void RunLog::WaitSeconds(double seconds) {
     double now = clock_.MonotonicSeconds();
     const double deadline = now + seconds;
     while (deadline > now) {
-        pump_.DoEvents();
+        HandMessages(now);
         const double rest = std::min(deadline - now, kMaxRestSeconds);
         pump_.WaitForMessage(static_cast<uint32_t>(std::ceil(rest * 1000.0)));
         now = clock_.MonotonicSeconds();

@@ -2,7 +2,9 @@
 // The run log: one append-only text file that every logout or resync run
 // heads and writes into, counting the lines that report a problem. Writing a
 // line and waiting both let the window handle its pending messages, which is
-// what keeps the window alive during long runs.
+// what keeps the window alive during long runs. Lines let it do so at most
+// once every kPumpIntervalSeconds (each look at the queue is a round trip to
+// the window system, dearer than the line itself); a wait always does.
 #include <cstdint>
 #include <optional>
 
@@ -17,6 +19,9 @@ namespace fw {
 
 inline constexpr char16_t kRunLogPath[] = u"c:\\Ferrowind.log";
 inline constexpr char16_t kErrorMarker[] = u"(error)";  // counted in any letter case
+// Longest time a run's lines keep the window from its messages: well under
+// what a person notices, and the progress bar's frame.
+inline constexpr double kPumpIntervalSeconds = 0.010;
 
 class RunLog : public ILogSink {
 public:
@@ -40,10 +45,15 @@ public:
     // fails: when the file cannot be opened, every later WriteLogLine fails;
     // the opening's failure is returned for callers that must not go on.
     std::optional<AppError> OpenRunLog();
-    // Counts, writes (text, CR LF, in the ANSI code page) and yields. A failed
-    // write raises AppError after the line has been counted (and counted as
-    // lost).
+    // Counts, writes (text, CR LF, in the ANSI code page) and yields when a
+    // yield is due. A failed write raises AppError after the line has been
+    // counted (and counted as lost).
     void WriteLogLine(TextView line) override;
+    // Lets the window handle its messages when kPumpIntervalSeconds have
+    // passed since it last did, or at once when the user may be asking for
+    // something (Stop, Esc): a run calls it before each subscriber, so a
+    // Stop given during one subscriber is seen before the next begins.
+    void YieldBeforeNextStep();
     // Closes the log. Harmless when no log is open (never opened or already
     // closed); raises only when the platform fails to close an open file.
     void CloseRunLog();
@@ -52,6 +62,10 @@ public:
     void WaitSeconds(double seconds);
 
 private:
+    // Yields when kPumpIntervalSeconds have passed since the last yield.
+    void YieldWhenDue();
+    void HandMessages(double now);
+
     IFiles& files_;
     IMessagePump& pump_;
     IClock& clock_;
@@ -60,6 +74,7 @@ private:
     int64_t gErrorCount_ = 0;
     int64_t lostLines_ = 0;
     Text lastProblem_;
+    std::optional<double> lastYield_;  // monotonic seconds; none before the first
 };
 
 // The header's version text: each number as text with a leading blank when it

@@ -40,20 +40,19 @@ void StringTable::ReportFailure(TextView description) {
 
 Text StringTable::myLoadResString(int32_t id) {
     int count = 0;
-    Text buffer(kBufferUnits, u'\0');
+    char16_t buffer[kBufferUnits] = {};
     if (IsResourceId(id)) {
         try {
             count = resources_.LoadText(languageLibrary_, static_cast<uint32_t>(id),
-                                          buffer.data(), kBufferUnits);
+                                          buffer, kBufferUnits);
         } catch (...) {
             ReportFailure(DescribeCurrentException());
             count = 0;
         }
     }
-    if (count > 0) {
-        buffer.resize(static_cast<size_t>(std::min(count, kBufferUnits - 1)));
-        return buffer;
-    }
+    // Copied out at its own length: a run keeps one text per grid row (its
+    // result), which must not hold the whole read buffer.
+    if (count > 0) return Text(buffer, static_cast<size_t>(std::min(count, kBufferUnits - 1)));
     try {
         if (!IsResourceId(id))
             throw AppError(kErrResourceNotFound,

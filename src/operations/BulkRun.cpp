@@ -364,6 +364,7 @@ void BulkRun::Run() {
     Attempt([&] { s_.view.OfferStop(true); });
     for (row_ = 1; row_ <= lastRow; ++row_) {
         bool stop = false;
+        Attempt([&] { s_.log.YieldBeforeNextStep(); });
         Attempt([&] { stop = s_.view.StopRequested(); });
         if (stop) {
             Attempt([&] {

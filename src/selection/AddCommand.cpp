@@ -123,15 +123,20 @@ private:
         return false;
     }
 
+    // The subscriber's kind, read once for the kind test and the row; none
+    // when it cannot be read.
+    static std::optional<int16_t> KindOf(const Subscriber& s) {
+        try {
+            return s.Get(tag::SubscriberKind).AsInt16();
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
     // The kind test of every source; a kind that cannot be read passes, and
     // AddSubscriberRow then refuses the subscriber.
-    static bool Qualifies(const Subscriber& s) {
-        try {
-            const int16_t kind = s.Get(tag::SubscriberKind).AsInt16();
-            return kind == kKindSubscriber || kind == kKindSubscriberToo;
-        } catch (const std::exception&) {
-            return true;
-        }
+    static bool Qualifies(std::optional<int16_t> kind) {
+        return !kind || *kind == kKindSubscriber || *kind == kKindSubscriberToo;
     }
 
     static CallHandler CallHandlerOf(const Subscriber& s) {
@@ -139,7 +144,8 @@ private:
     }
 
     void Offer(const Subscriber& s, const CallHandler& h) {
-        if (Qualifies(s)) s_.grid.AddSubscriberRow(s, h);
+        const std::optional<int16_t> kind = KindOf(s);
+        if (Qualifies(kind)) s_.grid.AddSubscriberRow(s, h, kind);
     }
 
     // A home-server identifier that cannot be read is not this server's:
@@ -170,9 +176,10 @@ private:
 
     void AllSubscribers() {
         ForEachSubscriber(true, [&](const Subscriber& s) {
-            if (!Qualifies(s)) return;
+            const std::optional<int16_t> kind = KindOf(s);
+            if (!Qualifies(kind)) return;
             const CallHandler h = CallHandlerOf(s);
-            if (!h.IsNone()) s_.grid.AddSubscriberRow(s, h);
+            if (!h.IsNone()) s_.grid.AddSubscriberRow(s, h, kind);
         });
     }
 
@@ -230,11 +237,12 @@ private:
             OrDefault([&] { return std::optional<Bytes>(cos.Get(tag::ObjectId).AsBytes()); }, std::optional<Bytes>());
         if (!cosId) return true;
         ForEachSubscriber(true, [&](const Subscriber& s) {
-            if (!Qualifies(s)) return;
+            const std::optional<int16_t> kind = KindOf(s);
+            if (!Qualifies(kind)) return;
             const CallHandler h = CallHandlerOf(s);
             if (h.IsNone()) return;
             const bool same = OrDefault([&] { return s.Get(tag::CosId).AsBytes() == *cosId; }, false);
-            if (same) s_.grid.AddSubscriberRow(s, h);
+            if (same) s_.grid.AddSubscriberRow(s, h, kind);
         });
         return true;
     }
@@ -260,13 +268,14 @@ private:
 
     void Switch(int position) {
         ForEachSubscriber(false, [&](const Subscriber& s) {
-            if (!Qualifies(s) || !IsLocal(s)) return;
+            const std::optional<int16_t> kind = KindOf(s);
+            if (!Qualifies(kind) || !IsLocal(s)) return;
             // A switch number that cannot be read matches no switch.
             const std::optional<int16_t> number = OrDefault(
                 [&] { return std::optional<int16_t>(s.Get(tag::SwitchNumber).AsInt16()); }, std::optional<int16_t>());
             if (number != position) return;
             const CallHandler h = CallHandlerOf(s);
-            if (!h.IsNone()) s_.grid.AddSubscriberRow(s, h);
+            if (!h.IsNone()) s_.grid.AddSubscriberRow(s, h, kind);
         });
     }
 
@@ -328,8 +337,9 @@ private:
         if (!IsLocal(s)) return CsvMiss::OtherServer;
         const CallHandler h = CallHandlerOf(s);
         if (h.IsNone()) return CsvMiss::NoCallHandler;
-        if (!Qualifies(s)) return CsvMiss::WrongKind;
-        switch (s_.grid.AddSubscriberRow(s, h)) {
+        const std::optional<int16_t> kind = KindOf(s);
+        if (!Qualifies(kind)) return CsvMiss::WrongKind;
+        switch (s_.grid.AddSubscriberRow(s, h, kind)) {
             case RowOffer::Added: return std::nullopt;
             case RowOffer::AlreadyInGrid: return CsvMiss::AlreadyInGrid;
             case RowOffer::Refused: return CsvMiss::WrongKind;

@@ -31,9 +31,11 @@ void SubscriberGrid::WriteCell(int row, TextView key, Text text) {
     }
 }
 
-RowOffer SubscriberGrid::AddSubscriberRow(const Subscriber& subscriber, const CallHandler& callHandler) {
+RowOffer SubscriberGrid::AddSubscriberRow(const Subscriber& subscriber, const CallHandler& callHandler,
+                                          std::optional<int16_t> kind) {
     try {
-        if (subscriber.Get(tag::SubscriberKind).AsInt16() == kKindRefused) return RowOffer::Refused;
+        if (!kind) kind = subscriber.Get(tag::SubscriberKind).AsInt16();
+        if (*kind == kKindRefused) return RowOffer::Refused;
     } catch (const std::exception&) {
         return RowOffer::Refused;  // a kind that cannot be read refuses the subscriber
     }

@@ -3,6 +3,9 @@
 // test), the totals beside the grid, Select All, deSelect All, Clear Grid
 // and the reactions to the user's clicks and edits. Logic only: what the
 // window shows is reached through IGridView.
+#include <cstdint>
+#include <optional>
+
 #include "core/Directory.h"
 #include "selection/GridModel.h"
 
@@ -46,8 +49,11 @@ public:
     const GridModel& Model() const { return grid_; }
 
     // Adds a ticked row for the subscriber unless it is refused (kind 6 or
-    // unreadable) or already listed. Never raises.
-    RowOffer AddSubscriberRow(const Subscriber& subscriber, const CallHandler& callHandler);
+    // unreadable) or already listed. Never raises. `kind` is the kind the
+    // caller has just read, so it is not asked again; without it the kind
+    // is read here.
+    RowOffer AddSubscriberRow(const Subscriber& subscriber, const CallHandler& callHandler,
+                              std::optional<int16_t> kind = std::nullopt);
     void UpdateGridTotals();
     // The model's redraw switch and the window's, together.
     void SetRedraw(bool on);

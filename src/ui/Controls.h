@@ -76,6 +76,11 @@ public:
     }
     void SetItemCount(int n) const { ListView_SetItemCountEx(hwnd_, n, LVSICF_NOSCROLL); }
     void RedrawItems(int first, int last) const { ListView_RedrawItems(hwnd_, first, last); }
+    // Whether the item is on the page shown (the row cut off at its foot too).
+    bool ItemOnPage(int item) const {
+        const int top = ListView_GetTopIndex(hwnd_);
+        return item >= top && item <= top + ListView_GetCountPerPage(hwnd_);
+    }
     int ColumnCount() const { return Header_GetItemCount(ListView_GetHeader(hwnd_)); }
     void InsertColumn(int index, const Text& title, int widthPx) const;
     void SetColumnTitle(int index, const Text& title) const;

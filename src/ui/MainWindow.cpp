@@ -213,8 +213,13 @@ void MainWindow::Repaint() {
 
 void MainWindow::SetRedraw(bool on) { ListView(ControlAt(myGrid)).SetRedraw(on); }
 
+// A run repaints each row it has done; only a row on the page shown has
+// anything to paint, and invalidating one is a round trip to the window
+// system. A row scrolled into view later is drawn from the model anyway.
 void MainWindow::RepaintRow(int row) {
-    if (row >= 1) ListView(ControlAt(myGrid)).RedrawItems(row - 1, row - 1);
+    if (row < 1) return;
+    const ListView lv(ControlAt(myGrid));
+    if (lv.ItemOnPage(row - 1)) lv.RedrawItems(row - 1, row - 1);
 }
 
 void MainWindow::SetUsersInGrid(const Text& text) { SetControlText(txtUsersInGrid, text); }

@@ -1,5 +1,9 @@
 #include "win32/DispatchObject.h"
 
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "win32/ComError.h"
@@ -50,19 +54,45 @@ AppError FromException(HRESULT hr, ExcepInfoHolder& holder) {
     throw ComFailure(hr);
 }
 
-// One IEnumVARIANT item at a time: a failure then concerns exactly one item.
+// Items come kEnumBatch at a time (each Next is a call into the server);
+// each is released as soon as it has been handed on. A Next that fails
+// reports its failure before any of that call's items, as the server gives
+// none of them.
 class DispatchEnum : public LateEnum {
 public:
-    explicit DispatchEnum(ComPtr<IEnumVARIANT> e) : e_(std::move(e)) {}
+    explicit DispatchEnum(ComPtr<IEnumVARIANT> e) : e_(std::move(e)) {
+        for (VARIANT& v : batch_) VariantInit(&v);
+    }
+    ~DispatchEnum() override {
+        for (ULONG i = next_; i < fetched_; ++i) VariantClear(&batch_[i]);
+    }
+    DispatchEnum(const DispatchEnum&) = delete;
+    DispatchEnum& operator=(const DispatchEnum&) = delete;
 
     bool Next(Variant& item) override {
-        ScopedVariant v;
-        ULONG fetched = 0;
-        const HRESULT hr = e_->Next(1, v.Get(), &fetched);
-        if (FAILED(hr)) throw Failure(hr);
-        if (hr != S_OK && fetched != 1) return false;
-        item = FromComVariant(*v, ClientBridge());
+        if (next_ == fetched_ && !Refill()) return false;
+        VARIANT& v = batch_[next_++];
+        struct Release {
+            VARIANT& v;
+            ~Release() { VariantClear(&v); }
+        } release{v};
+        item = FromComVariant(v, ClientBridge());
         return true;
+    }
+
+private:
+    // False at the end: a Next that gives no item. A short batch is not
+    // taken for the end, so a server that stops a batch early loses nothing.
+    bool Refill() {
+        next_ = fetched_ = 0;
+        ULONG fetched = 0;
+        const HRESULT hr = e_->Next(DispatchObject::kEnumBatch, batch_, &fetched);
+        if (FAILED(hr)) {
+            for (VARIANT& v : batch_) VariantInit(&v);  // a failed Next hands out no item
+            throw Failure(hr);
+        }
+        fetched_ = hr == S_OK ? DispatchObject::kEnumBatch : std::min(fetched, DispatchObject::kEnumBatch);
+        return fetched_ > 0;
     }
 
 private:
@@ -74,7 +104,50 @@ private:
     }
 
     ComPtr<IEnumVARIANT> e_;
+    VARIANT batch_[DispatchObject::kEnumBatch];
+    ULONG fetched_ = 0;  // items the last Next gave
+    ULONG next_ = 0;     // the next of them to hand on
 };
+
+}  // namespace
+
+struct DispatchObject::IdTable {
+    SRWLOCK lock = SRWLOCK_INIT;  // objects of one kind may live on several threads
+    std::unordered_map<Text, DISPID> ids;
+};
+
+namespace {
+
+struct GuidLess {
+    bool operator()(const GUID& a, const GUID& b) const { return std::memcmp(&a, &b, sizeof a) < 0; }
+};
+
+// The GUID of the type the object publishes; GUID_NULL when it publishes none.
+GUID TypeGuidOf(IDispatch& dispatch) {
+    UINT count = 0;
+    if (FAILED(dispatch.GetTypeInfoCount(&count)) || count == 0) return GUID_NULL;
+    ComPtr<ITypeInfo> info;
+    if (FAILED(dispatch.GetTypeInfo(0, LOCALE_USER_DEFAULT, info.Receive())) || !info) return GUID_NULL;
+    TYPEATTR* attr = nullptr;
+    if (FAILED(info->GetTypeAttr(&attr)) || !attr) return GUID_NULL;
+    const GUID guid = attr->guid;
+    info->ReleaseTypeAttr(attr);
+    return guid;
+}
+
+// The table every object of the dispatch's type shares, or a table of its own.
+std::shared_ptr<DispatchObject::IdTable> IdTableFor(IDispatch& dispatch) {
+    const GUID guid = TypeGuidOf(dispatch);
+    if (IsEqualGUID(guid, GUID_NULL)) return std::make_shared<DispatchObject::IdTable>();
+    static SRWLOCK lock = SRWLOCK_INIT;
+    static std::map<GUID, std::shared_ptr<DispatchObject::IdTable>, GuidLess> byType;
+    AcquireSRWLockExclusive(&lock);
+    std::shared_ptr<DispatchObject::IdTable>& table = byType[guid];
+    if (!table) table = std::make_shared<DispatchObject::IdTable>();
+    std::shared_ptr<DispatchObject::IdTable> shared = table;
+    ReleaseSRWLockExclusive(&lock);
+    return shared;
+}
 
 }  // namespace
 
@@ -88,14 +161,23 @@ DispatchObject::DispatchObject(ComPtr<IDispatch> dispatch) : dispatch_(std::move
 }
 
 DISPID DispatchObject::IdOf(TextView member) {
+    if (!ids_) ids_ = IdTableFor(*dispatch_.Get());
     Text key = FoldCase(member);
-    if (auto it = ids_.find(key); it != ids_.end()) return it->second;
+    AcquireSRWLockShared(&ids_->lock);
+    const auto it = ids_->ids.find(key);
+    const bool known = it != ids_->ids.end();
+    const DISPID found = known ? it->second : DISPID_UNKNOWN;
+    ReleaseSRWLockShared(&ids_->lock);
+    if (known) return found;
+
     Text name(member);
     LPOLESTR names[] = {reinterpret_cast<LPOLESTR>(name.data())};
     DISPID id = DISPID_UNKNOWN;
     const HRESULT hr = dispatch_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
     if (FAILED(hr)) throw ComFailure(hr);
-    ids_.emplace(std::move(key), id);
+    AcquireSRWLockExclusive(&ids_->lock);
+    ids_->ids.emplace(std::move(key), id);
+    ReleaseSRWLockExclusive(&ids_->lock);
     return id;
 }
 
@@ -105,10 +187,21 @@ Variant DispatchObject::Call(TextView member, CallKind kind, std::span<Arg> args
     const DISPID id = IdOf(member);
     const ObjectBridge& bridge = ClientBridge();
 
-    // values own what crosses; params are IDispatch's view of them, last argument first.
+    // values own what crosses; params are IDispatch's view of them, last
+    // argument first. Calls with few arguments (nearly all) keep both on
+    // the stack: a call is made per property read, tens per subscriber.
     const size_t n = args.size();
-    std::vector<ScopedVariant> values(n);
-    std::vector<VARIANT> params(n);
+    constexpr size_t kOnStack = 4;
+    ScopedVariant stackValues[kOnStack];
+    VARIANT stackParams[kOnStack];
+    std::vector<ScopedVariant> heapValues;
+    std::vector<VARIANT> heapParams;
+    if (n > kOnStack) {
+        heapValues.resize(n);
+        heapParams.resize(n);
+    }
+    ScopedVariant* values = n > kOnStack ? heapValues.data() : stackValues;
+    VARIANT* params = n > kOnStack ? heapParams.data() : stackParams;
     for (size_t i = 0; i < n; ++i) {
         ToComVariant(args[i].value, values[i].Get(), bridge);
         VARIANT& p = params[n - 1 - i];
@@ -123,7 +216,7 @@ Variant DispatchObject::Call(TextView member, CallKind kind, std::span<Arg> args
 
     DISPID putId = DISPID_PROPERTYPUT;
     DISPPARAMS dp{};
-    dp.rgvarg = params.data();
+    dp.rgvarg = n > 0 ? params : nullptr;
     dp.cArgs = static_cast<UINT>(n);
     WORD flags = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
     if (kind == CallKind::Put) {

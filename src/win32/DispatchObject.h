@@ -1,10 +1,14 @@
 #pragma once
 // A server object reached through IDispatch, seen by the tool as a
-// LateObject: members are called by name, their DISPIDs looked up once.
+// LateObject: members are called by name, their DISPIDs looked up once per
+// kind of object. Where the object publishes type information with a GUID,
+// every object of that type shares one table of DISPIDs (a walk over many
+// subscribers asks the server once per member, not once per subscriber);
+// otherwise each object keeps its own.
 #include <windows.h>
 #include <oaidl.h>
 
-#include <unordered_map>
+#include <memory>
 
 #include "platform/LateObject.h"
 #include "win32/ComPtr.h"
@@ -22,19 +26,25 @@ public:
     // A failure raises AppError with EXCEPINFO's scode and description when the
     // server filled them, else the HRESULT and the system's text for it.
     Variant Call(TextView member, CallKind kind, std::span<Arg> args) override;
-    // Invokes DISPID_NEWENUM and walks the IEnumVARIANT it gives, one item per
-    // Next. Null when the server answers DISP_E_MEMBERNOTFOUND or
+    // Invokes DISPID_NEWENUM and walks the IEnumVARIANT it gives, fetching
+    // kEnumBatch items per Next and releasing each as soon as it has been
+    // handed on; the walk ends when a Next gives no item. Null when the server answers DISP_E_MEMBERNOTFOUND or
     // DISP_E_UNKNOWNNAME; other failures raise AppError as Call does, and a
     // failing Next with the server's error info when it offers one.
     std::unique_ptr<LateEnum> NewEnum() override;
 
     IDispatch* Dispatch() const { return dispatch_.Get(); }
 
+    static constexpr ULONG kEnumBatch = 128;
+
+    // DISPIDs by folded member name, for one kind of object or one object.
+    struct IdTable;
+
 private:
     DISPID IdOf(TextView member);
 
     ComPtr<IDispatch> dispatch_;
-    std::unordered_map<Text, DISPID> ids_;  // keyed by the folded member name
+    std::shared_ptr<IdTable> ids_;  // found at the first call
 };
 
 // The program's side of the bridge: a DispatchObject goes back as its own

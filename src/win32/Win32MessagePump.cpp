@@ -16,6 +16,13 @@ void Win32MessagePump::DoEvents() {
     }
 }
 
+bool Win32MessagePump::InputMayBePending() {
+    // Down now (high bit) or pressed since the last look (low bit).
+    for (const int key : {VK_LBUTTON, VK_ESCAPE})
+        if (GetAsyncKeyState(key) & 0x8001) return true;
+    return false;
+}
+
 void Win32MessagePump::WaitForMessage(uint32_t maxMilliseconds) {
     // MWMO_INPUTAVAILABLE: wake for messages already in the queue too, not
     // only for ones that arrive after the call.

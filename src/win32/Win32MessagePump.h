@@ -20,6 +20,10 @@ public:
         : preTranslate_(std::move(preTranslate)) {}
     void DoEvents() override;
     void WaitForMessage(uint32_t maxMilliseconds) override;
+    // The asynchronous state of the left mouse button (a click on Stop or on
+    // the window's close box) and of Esc: input, not the queue, so it costs
+    // no round trip to the window system.
+    bool InputMayBePending() override;
 
 private:
     PreTranslate preTranslate_;

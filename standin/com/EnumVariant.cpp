@@ -1,6 +1,7 @@
 #include "com/EnumVariant.h"
 
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "com/ModuleRefs.h"
@@ -61,8 +62,14 @@ HRESULT STDMETHODCALLTYPE EnumVariant::Next(ULONG celt, VARIANT* rgVar, ULONG* p
     for (ULONG i = 0; i < celt; ++i) VariantInit(&rgVar[i]);
     ULONG fetched = 0;
     const HRESULT hr = Guarded([&] {
-        for (fw::Variant item; fetched < celt && walk_->Next(item); ++fetched)
-            fw::ToComVariant(item, &rgVar[fetched], *host_);
+        if (heldFailure_) std::rethrow_exception(std::exchange(heldFailure_, nullptr));
+        try {
+            for (fw::Variant item; fetched < celt && walk_->Next(item); ++fetched)
+                fw::ToComVariant(item, &rgVar[fetched], *host_);
+        } catch (...) {
+            if (fetched == 0) throw;
+            heldFailure_ = std::current_exception();
+        }
         return fetched == celt ? S_OK : S_FALSE;
     });
     if (FAILED(hr)) {
@@ -86,6 +93,7 @@ HRESULT STDMETHODCALLTYPE EnumVariant::Reset() {
         auto* walk = dynamic_cast<Walk*>(walk_.get());
         if (!walk) return E_NOTIMPL;
         walk->Reset();
+        heldFailure_ = nullptr;
         return S_OK;
     });
 }

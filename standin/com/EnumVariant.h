@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include <exception>
 #include <memory>
 
 #include "com/LateDispatch.h"
@@ -22,8 +23,11 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
 
-    // Fills up to celt items from rgVar[0]; S_FALSE when fewer remain. On a
-    // failure none of this call's items is kept.
+    // Fills up to celt items from rgVar[0]; S_FALSE when fewer remain. An
+    // item that fails ends the call before it: the items fetched before it
+    // go out (S_FALSE), and the failure comes with the next call, so that
+    // each failure concerns one item whatever the batch. A failure at the
+    // call's first item fails the call, giving none.
     HRESULT STDMETHODCALLTYPE Next(ULONG celt, VARIANT* rgVar, ULONG* pCeltFetched) override;
     HRESULT STDMETHODCALLTYPE Skip(ULONG celt) override;
     HRESULT STDMETHODCALLTYPE Reset() override;
@@ -40,6 +44,7 @@ private:
 
     std::unique_ptr<fw::LateEnum> walk_;
     std::shared_ptr<const DispatchHost> host_;
+    std::exception_ptr heldFailure_;  // an item's failure, for the next call
 };
 
 }  // namespace standin::com

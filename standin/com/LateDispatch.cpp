@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "com/EnumVariant.h"
+#include "com/PublishedType.h"
 #include "com/ModuleRefs.h"
 #include "com/StandInIds.h"
 #include "model/StandIn.h"
@@ -69,6 +70,11 @@ Registry& Live() {
 }
 
 }  // namespace
+
+void FixMemberIds(std::span<const std::string_view> names) {
+    for (std::string_view name : names)
+        if (name != "_NewEnum") Names().IdOf(fw::FromUtf8(name));
+}
 
 HRESULT RaiseException(int32_t number, fw::TextView description, EXCEPINFO* exception) {
     if (!exception) return FAILED(number) ? static_cast<HRESULT>(number) : DISP_E_EXCEPTION;
@@ -180,13 +186,17 @@ HRESULT STDMETHODCALLTYPE LateDispatch::QueryInterface(REFIID riid, void** ppv) 
 
 HRESULT STDMETHODCALLTYPE LateDispatch::GetTypeInfoCount(UINT* count) {
     if (!count) return E_POINTER;
-    *count = 0;  // late binding only
+    *count = host_->PublishedType(*object_) ? 1 : 0;
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE LateDispatch::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-    if (info) *info = nullptr;
-    return DISP_E_BADINDEX;
+HRESULT STDMETHODCALLTYPE LateDispatch::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+    if (!info) return E_POINTER;
+    *info = nullptr;
+    const std::optional<size_t> type = host_->PublishedType(*object_);
+    if (!type || index != 0) return DISP_E_BADINDEX;
+    *info = PublishedTypeInfo(*type);
+    return *info ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT STDMETHODCALLTYPE LateDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count,

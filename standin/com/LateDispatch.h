@@ -10,6 +10,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <span>
+#include <string_view>
 
 #include "com/ComObject.h"
 #include "platform/LateObject.h"
@@ -25,13 +28,19 @@ namespace standin::com {
 // a lock that lets one client call at a time into the model, a hook run
 // before every call from a client (the server uses it to pick up state
 // switches), and optionally the members an object has, so that
-// GetIDsOfNames refuses other names as a real server does.
+// GetIDsOfNames refuses other names as a real server does, and the type an
+// object publishes as type information (a number per kind of object).
 class DispatchHost : public fw::ObjectBridge, public std::enable_shared_from_this<DispatchHost> {
 public:
     using MemberCheck = std::function<bool(const fw::LateObject&, fw::TextView member)>;
+    // The type the object publishes, as a number; none where it publishes none.
+    using TypeOf = std::function<std::optional<size_t>(const fw::LateObject&)>;
 
-    explicit DispatchHost(std::function<void()> beforeCall = {}, MemberCheck hasMember = {})
-        : beforeCall_(std::move(beforeCall)), hasMember_(std::move(hasMember)) {}
+    explicit DispatchHost(std::function<void()> beforeCall = {}, MemberCheck hasMember = {},
+                          TypeOf typeOf = {})
+        : beforeCall_(std::move(beforeCall)),
+          hasMember_(std::move(hasMember)),
+          typeOf_(std::move(typeOf)) {}
 
     // This module's LateDispatch objects go back as their LateObject, other
     // objects go out as LateDispatch; a foreign IDispatch arrives as DispatchObject.
@@ -45,10 +54,14 @@ public:
     bool HasMember(const fw::LateObject& object, fw::TextView member) const {
         return !hasMember_ || hasMember_(object, member);
     }
+    std::optional<size_t> PublishedType(const fw::LateObject& object) const {
+        return typeOf_ ? typeOf_(object) : std::nullopt;
+    }
 
 private:
     std::function<void()> beforeCall_;
     MemberCheck hasMember_;
+    TypeOf typeOf_;
     mutable std::recursive_mutex mutex_;
 };
 
@@ -63,6 +76,8 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
 
+    // One type (a GUID per type number) where the host names the object's
+    // type; none otherwise.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid,
@@ -89,6 +104,12 @@ private:
     standin::TypedCallee* typed_;  // object_ as the model's, told the arguments' types; or null
     std::shared_ptr<const DispatchHost> host_;
 };
+
+// Gives these names their DISPIDs before any other, in this order, so that
+// they are the same in every process and every load of the module: clients
+// keep the DISPIDs of a published type for every object of that type. Call
+// before the first object is served.
+void FixMemberIds(std::span<const std::string_view> names);
 
 // Fills EXCEPINFO the way the stand-in reports every failure; returns the
 // HRESULT for Invoke.

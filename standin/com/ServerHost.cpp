@@ -31,7 +31,10 @@ ServerHost& TheServerHost() {
 }
 
 ServerHost::ServerHost()
-    : host_(std::make_shared<DispatchHost>([this] { CheckState(); }, HasMember)) {}
+    : host_(std::make_shared<DispatchHost>([this] { CheckState(); }, HasMember, standin::PublishedType)) {
+    const std::vector<std::string_view> names = standin::AllMemberNames();
+    FixMemberIds(names);
+}
 
 ServerHost::~ServerHost() = default;
 

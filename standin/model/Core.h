@@ -41,6 +41,7 @@ struct Core {
     std::vector<NextState> states;
     RegistrySetup registry;
     Enumeration enumeration;
+    bool typeInfo = true;  // objects publish their kind as a type (the fixture's "typeInfo")
 };
 
 }  // namespace standin

@@ -88,7 +88,7 @@ public:
         static constexpr std::string_view kSections[] = {
             "registry",     "server",      "classesOfService", "distributionLists",
             "callHandlers", "subscribers", "faults",           "states",
-            "enumeration"};
+            "enumeration",  "typeInfo"};
         constexpr size_t kCount = std::size(kSections);
         const json* sections[kCount] = {};
         for (auto it = root.begin(); it != root.end(); ++it) {
@@ -115,6 +115,12 @@ public:
         }
         if (sections[7]) States(*sections[7]);
         if (sections[8]) Enumeration(*sections[8]);
+        if (sections[9]) {
+            // false: no object publishes type information, so clients look
+            // member names up object by object.
+            if (!sections[9]->is_boolean()) Bad("typeInfo", "true or false expected");
+            core_.typeInfo = sections[9]->get<bool>();
+        }
         core_.registry = ReadRegistryBlock(sections[0]);
     }
 

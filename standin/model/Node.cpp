@@ -235,6 +235,21 @@ std::vector<std::string_view> MemberNames(const fw::LateObject& obj) {
     return names;
 }
 
+std::optional<size_t> PublishedType(const fw::LateObject& obj) {
+    const auto* node = dynamic_cast<const Node*>(&obj);
+    if (!node || !node->CoreRef()->typeInfo) return std::nullopt;
+    const Enumeration& offered = node->CoreRef()->enumeration;
+    const size_t variant = (offered.newEnum ? 0 : 1) + (offered.next ? 0 : 2);
+    return static_cast<size_t>(node->GetKind()) + variant * static_cast<size_t>(Kind::Count_);
+}
+
+std::vector<std::string_view> AllMemberNames() {
+    std::vector<std::string_view> names;
+    for (size_t k = 0; k < static_cast<size_t>(Kind::Count_); ++k)
+        for (const MemberInfo& m : InfoOf(static_cast<Kind>(k)).members) names.push_back(m.name);
+    return names;
+}
+
 void ThrowObjectNotFound() {
     throw fw::AppError(fw::kErrObjectNotFound, u"Object not found");
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -116,6 +117,18 @@ std::string_view KindOf(const fw::LateObject& obj);
 // The members an object of the model answers to, spelled as the model spells
 // them (a transport's name table); empty for an object the model did not make.
 std::vector<std::string_view> MemberNames(const fw::LateObject& obj);
+
+// The type an object the model made publishes, as a number: one per kind of
+// object, as real automation servers publish one type per interface (a kind
+// whose members the fixture's "enumeration" section switched off publishes
+// another, as its members differ). None for an object the model did not make,
+// or when the fixture says {"typeInfo": false} (a server that publishes no
+// type information).
+std::optional<size_t> PublishedType(const fw::LateObject& obj);
+// Every member name of every kind, kind by kind in the model's order: a
+// transport that gives them DISPIDs in this order gives the same DISPIDs in
+// every process.
+std::vector<std::string_view> AllMemberNames();
 
 // Error numbers the model raises, signed as fw::AppError carries them.
 inline constexpr int32_t kDispMemberNotFound = static_cast<int32_t>(0x80020003U);

@@ -107,12 +107,45 @@ TEST_F(RunLogTest, LinesGoOutInTheAnsiCodePageWithTheirOwnBreaks) {
               "M\xFCller \x80 ?\r\n");
 }
 
-TEST_F(RunLogTest, EveryLineYieldsToTheWindow) {
-    log.OpenRunLog();
-    const int before = pump.doEventsCalls;
-    log.WriteLogLine(u"one");
-    log.WriteLogLine(u"two");
-    EXPECT_EQ(pump.doEventsCalls, before + 2);
+// Lines hand the window its messages by time, not by line: a burst of lines
+// within one interval looks at the queue once; a run's next subscriber looks
+// at once when the user may be asking for something.
+TEST_F(RunLogTest, LinesYieldToTheWindowAtMostOncePerInterval) {
+    struct Case {
+        const char* what;
+        double secondsBetween;  // time that passes before each call
+        bool inputPending;
+        bool beforeNextStep;  // YieldBeforeNextStep instead of a line
+        int yields;           // of five calls
+    };
+    const Case cases[] = {
+        {"lines in one instant", 0.0, false, false, 1},
+        {"lines a little less than the interval apart", kPumpIntervalSeconds * 0.4, false, false, 2},
+        {"lines the interval apart", kPumpIntervalSeconds * 1.01, false, false, 5},
+        {"lines in one instant, a mouse button held", 0.0, true, false, 1},
+        {"steps in one instant", 0.0, false, true, 1},
+        {"steps the interval apart", kPumpIntervalSeconds * 1.01, false, true, 5},
+        {"steps in one instant, the user asking", 0.0, true, true, 5},
+    };
+    for (const Case& c : cases) {
+        FakeFiles caseFiles;
+        FakeMessagePump casePump;
+        FakeClock caseClock;
+        RunLog caseLog{caseFiles, casePump, caseClock, codePage};
+        caseLog.OpenRunLog();
+        caseClock.step = 0.0;
+        caseClock.Advance(1.0);  // the header's yield is long past
+        casePump.inputPending = [&] { return c.inputPending; };
+        const int before = casePump.doEventsCalls;
+        for (int i = 0; i < 5; ++i) {
+            if (i > 0) caseClock.Advance(c.secondsBetween);
+            if (c.beforeNextStep)
+                caseLog.YieldBeforeNextStep();
+            else
+                caseLog.WriteLogLine(u"line");
+        }
+        EXPECT_EQ(casePump.doEventsCalls - before, c.yields) << c.what;
+    }
 }
 
 TEST_F(RunLogTest, FailedWriteRaisesAfterCounting) {

@@ -195,6 +195,16 @@ TEST_F(StringTableTest, LibraryTextsAreReadUpTo1199Characters) {
     }
 }
 
+// A run keeps one loaded text per grid row (its result): a short library
+// text must not keep the read buffer's 1,200 units with it.
+TEST_F(StringTableTest, ALibraryTextHoldsNoMoreThanItsLengthNeeds) {
+    resources.libraries[0x5000] = {{IDS_ABOUT, u"Info"}};
+    language.gLanguageLibrary = 0x5000;
+    const Text text = Load(IDS_ABOUT);
+    EXPECT_EQ(text, u"Info");
+    EXPECT_LT(text.capacity(), 64u);
+}
+
 TEST_F(StringTableTest, AnIdOutsideTheTableShowsOneMessageAndGivesEmptyText) {
     resources.libraries[0x5000] = {{IDS_ABOUT, u"Info"}};
     for (LibraryHandle library : {LibraryHandle{0}, LibraryHandle{0x5000}}) {

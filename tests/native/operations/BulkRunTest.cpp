@@ -3,6 +3,8 @@
 // progress bar and the closing dialogue.
 #include "operations/BulkRun.h"
 
+#include <algorithm>
+
 #include "RunTestSupport.h"
 
 namespace fw::testing {
@@ -91,6 +93,61 @@ TEST_F(BulkRunTest, LogoutTakesTheTickedRowsOnly) {
     // The run changes neither rows nor ticks.
     EXPECT_EQ(model.Rows(), 4);
     EXPECT_FALSE(grid.IsTicked(2));
+}
+
+// The window gets its messages by time during a run, yet a Stop given while
+// one subscriber is handled ends the run before the next: a click (the mouse
+// button is seen down) at once, a Stop that comes as a message alone at the
+// next pump the time allows.
+TEST_F(BulkRunTest, AStopGivenDuringOneSubscriberIsHonouredBeforeTheNext) {
+    struct Case {
+        const char* what;
+        double clockStep;  // seconds each clock read moves on
+        bool inputSeen;    // the user's button is seen down while the Stop waits
+    };
+    const Case cases[] = {
+        {"a click, with no time passing", 0.0, true},
+        {"a message, with the interval passing between subscribers", kPumpIntervalSeconds * 1.01, false},
+    };
+    for (const Case& c : cases) {
+        Load(Fixture());
+        files.files.clear();
+        boxes.shown.clear();
+        for (const char16_t* alias : {u"a1", u"a2", u"a3"}) AddRow(alias);
+        clock.step = c.clockStep;
+        // The Stop arrives in the queue while a1 is logged out; it reaches
+        // the window at the next pump.
+        const auto stopWaiting = [&] { return !Calls().empty(); };
+        pump.inputPending = [&] { return c.inputSeen && stopWaiting(); };
+        pump.onDoEvents = [&] {
+            if (view.stopOffered && stopWaiting()) view.stopRequested = true;
+        };
+        RunLogout(Services());
+        pump.onDoEvents = nullptr;
+        pump.inputPending = nullptr;
+
+        EXPECT_EQ(Calls(), Lines{"Logout a1"}) << c.what;
+        const Lines lines = LogBodyLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "Stopped by the user after 1 of 3 rows."), lines.end())
+            << c.what;
+    }
+}
+
+// Lines no longer reach the window one by one, so the bar must not depend on
+// them: every row tells it its value and repaints it, however little time
+// passes, so it reaches every pixel column on its way to the end.
+TEST_F(BulkRunTest, TheProgressBarIsToldEveryRowWhenNoTimePasses) {
+    for (const char16_t* alias : {u"a1", u"a2", u"a3", u"pat"}) AddRow(alias);
+    model.SetCheckState(2, 1, kUnticked);
+    clock.step = 0.0;
+    const int yieldsBefore = pump.doEventsCalls;
+    RunLogout(Services());
+    EXPECT_EQ(view.values, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(view.max, 4);
+    EXPECT_EQ(view.repaints, 4);
+    // The window was handed its messages for the header and the start line,
+    // not once per line.
+    EXPECT_LE(pump.doEventsCalls - yieldsBefore, 2);
 }
 
 TEST_F(BulkRunTest, ForcedLampsComeBetweenTheAttemptAndTheLogout) {

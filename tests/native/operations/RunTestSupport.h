@@ -26,9 +26,13 @@ struct RecordingRunView : IRunView, IGridView {
     int min = -1, value = -1, max = -1, repaints = 0;
     bool stopOffered = false, stopRequested = false, selectFailedEnabled = false;
     std::vector<bool> stopOffers;  // every OfferStop, in order
+    std::vector<int> values;       // every SetProgressValue, in order
     bool ForceLampOffTicked() override { return forceLampOff; }
     void SetProgressMin(int v) override { min = v; }
-    void SetProgressValue(int v) override { value = v; }
+    void SetProgressValue(int v) override {
+        value = v;
+        values.push_back(v);
+    }
     void SetProgressMax(int v) override { max = v; }
     int ProgressValue() override { return value; }
     void RepaintProgress() override { ++repaints; }

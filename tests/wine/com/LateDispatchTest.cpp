@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "VariantPrinter.h"
 
@@ -55,7 +58,9 @@ public:
         struct List : fw::LateEnum {
             std::vector<Variant> items;
             size_t pos = 0;
+            size_t failAt = SIZE_MAX;
             bool Next(Variant& item) override {
+                if (pos == failAt) throw fw::AppError(0x5150, u"Walk broke");
                 if (pos == items.size()) return false;
                 item = items[pos++];
                 return true;
@@ -64,6 +69,7 @@ public:
         if (!offersWalk) return nullptr;
         auto walk = std::make_unique<List>();
         walk->items = walkItems;
+        walk->failAt = walkFailsAt;
         return walk;
     }
 
@@ -73,6 +79,7 @@ public:
     std::shared_ptr<Scripted> child;
     bool offersWalk = false;
     std::vector<Variant> walkItems;
+    size_t walkFailsAt = SIZE_MAX;  // the item whose fetching fails
 };
 
 class LateDispatchTest : public ::testing::Test {
@@ -219,6 +226,107 @@ TEST_F(LateDispatchTest, NewEnumCarriesAnyWalkAndNoneWhereThereIsNone) {
     fw::ComPtr<IEnumVARIANT> clone;
     EXPECT_EQ(e->Clone(clone.Receive()), E_NOTIMPL);
     EXPECT_FALSE(clone);
+}
+
+// A long walk comes in batches: few calls into the server, each item let go
+// once the client has moved past it, every item in order, and a failure
+// reported after the items before it, whichever batch it falls in.
+TEST_F(LateDispatchTest, WalksComeInBatchesAndLetEachItemGo) {
+    struct Case {
+        const char* what;
+        size_t items;
+        size_t failsAt;  // SIZE_MAX: no failure
+    };
+    const Case cases[] = {
+        {"several batches", 300, SIZE_MAX},
+        {"exactly one batch", fw::DispatchObject::kEnumBatch, SIZE_MAX},
+        {"a failure inside the second batch", 300, 150},
+        {"a failure at a batch's first item", 300, fw::DispatchObject::kEnumBatch},
+    };
+    for (const Case& c : cases) {
+        model->offersWalk = true;
+        model->walkItems.clear();
+        for (size_t i = 0; i < c.items; ++i) {
+            auto item = std::make_shared<Scripted>();
+            item->stored = Variant(static_cast<int32_t>(i));
+            model->walkItems.emplace_back(ObjectRef(item));
+        }
+        model->walkFailsAt = c.failsAt;
+        const int callsBefore = beforeCalls;
+        auto walk = client->NewEnum();
+        ASSERT_NE(walk, nullptr);
+        std::vector<int32_t> seen;
+        long mostAlive = 0;
+        std::optional<fw::AppError> failure;
+        try {
+            for (Variant item; walk->Next(item);) {
+                seen.push_back(fw::Invoke(item.AsObject(), u"Value").AsInt32());
+                item = Variant();
+                mostAlive = std::max(mostAlive, LateDispatch::LiveCount());
+            }
+        } catch (const fw::AppError& e) {
+            failure = e;
+        }
+        const size_t expected = std::min(c.items, c.failsAt);
+        ASSERT_EQ(seen.size(), expected) << c.what;
+        for (size_t i = 0; i < expected; ++i) ASSERT_EQ(seen[i], static_cast<int32_t>(i)) << c.what;
+        EXPECT_EQ(failure.has_value(), c.failsAt != SIZE_MAX) << c.what;
+        if (failure) {
+            EXPECT_EQ(failure->Description(), u"Walk broke") << c.what;
+        }
+        // The enumerator's calls, besides the one _NewEnum and the test's own
+        // read of each item: a batch's worth of items per call, and one more
+        // that finds the end or the failure.
+        const int calls = beforeCalls - callsBefore - 1 - static_cast<int>(seen.size());
+        EXPECT_LE(calls, static_cast<int>(expected / 64) + 2) << c.what;
+        // What is alive: this object, its child, the unused rest of one batch.
+        EXPECT_LE(mostAlive, 2 + static_cast<long>(fw::DispatchObject::kEnumBatch)) << c.what;
+        walk.reset();
+        model->walkItems.clear();
+        EXPECT_EQ(LateDispatch::LiveCount(), 1) << c.what;  // every item handed out was let go
+    }
+}
+
+// Where objects publish a type, the DISPIDs found for one are used for every
+// object of that type: the server is asked once per type and member, not
+// once per object. Objects without type information are asked one by one.
+TEST(DispatchIdsPerType, LookedUpOncePerTypeAndMemberWhereTheObjectsPublishOne) {
+    // Numbers no other test publishes: the table of a type lives as long as the process.
+    static size_t nextType = 0x5000;
+    struct Case {
+        const char* what;
+        bool published;
+        bool twoTypes;  // the third object of another type
+        int lookups;    // of "Echo", over three objects
+    };
+    const Case cases[] = {
+        {"one type", true, false, 1},
+        {"two types", true, true, 2},
+        {"no type information", false, false, 3},
+    };
+    for (const Case& c : cases) {
+        const size_t typeA = nextType++, typeB = nextType++;
+        std::vector<std::shared_ptr<Scripted>> models(3);
+        for (auto& m : models) m = std::make_shared<Scripted>();
+        int lookups = 0;
+        auto host = std::make_shared<DispatchHost>(
+            std::function<void()>{},
+            [&](const fw::LateObject&, fw::TextView member) {
+                if (fw::EqualsNoCase(member, u"Echo")) ++lookups;
+                return true;
+            },
+            [&](const fw::LateObject& object) -> std::optional<size_t> {
+                if (!c.published) return std::nullopt;
+                return c.twoTypes && &object == models[2].get() ? typeB : typeA;
+            });
+        for (const auto& m : models) {
+            auto dispatch = fw::ComPtr<IDispatch>::Attach(LateDispatch::Wrap(m, host));
+            auto object = std::make_shared<fw::DispatchObject>(dispatch);
+            EXPECT_EQ(fw::Invoke(object, u"Echo", {int16_t{1}}), Variant(int16_t{1})) << c.what;
+            EXPECT_EQ(fw::Invoke(object, u"ECHO", {int16_t{2}}), Variant(int16_t{2})) << c.what;
+        }
+        EXPECT_EQ(lookups, c.lookups) << c.what;
+    }
 }
 
 // A server's IDispatch that fills EXCEPINFO in the ways servers do.

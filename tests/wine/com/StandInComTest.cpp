@@ -345,6 +345,55 @@ TEST_F(StandInCom, NewEnumFailuresArriveWithTheirNumbers) {
     EXPECT_EQ(call.Description(), u"No walk");
 }
 
+// The GUID of the type an object publishes; GUID_NULL when it publishes none.
+GUID PublishedGuid(const ObjectRef& object) {
+    IDispatch* dispatch = static_cast<fw::DispatchObject&>(*object).Dispatch();
+    UINT count = 0;
+    EXPECT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
+    if (count == 0) return GUID_NULL;
+    fw::ComPtr<ITypeInfo> info;
+    EXPECT_EQ(dispatch->GetTypeInfo(0, LOCALE_USER_DEFAULT, info.Receive()), S_OK);
+    if (!info) return GUID_NULL;
+    TYPEATTR* attr = nullptr;
+    EXPECT_EQ(info->GetTypeAttr(&attr), S_OK);
+    if (!attr) return GUID_NULL;
+    const GUID guid = attr->guid;
+    EXPECT_EQ(attr->typekind, TKIND_DISPATCH);
+    info->ReleaseTypeAttr(attr);
+    return guid;
+}
+
+// Each kind of object publishes a type of its own, shared by all objects of
+// that kind; a fixture can make the server publish none, and the client then
+// looks names up object by object and still reads everything.
+TEST_F(StandInCom, EachKindPublishesOneTypeUnlessTheFixtureSaysNot) {
+    for (const bool published : {true, false}) {
+        if (!published) {
+            Unload();
+            UseFixtureWith(R"({"typeInfo": false})");
+        }
+        const ObjectRef root = Root();
+        const ObjectRef jsmith = Subscriber(root, u"jsmith");
+        const ObjectRef adoe = Subscriber(root, u"adoe");
+        const ObjectRef handler = Obj(jsmith, u"CallHandler");
+        const GUID a = PublishedGuid(jsmith), b = PublishedGuid(adoe), h = PublishedGuid(handler);
+        if (published) {
+            EXPECT_FALSE(IsEqualGUID(a, GUID_NULL));
+            EXPECT_TRUE(IsEqualGUID(a, b));
+            EXPECT_FALSE(IsEqualGUID(a, h));
+        } else {
+            for (const GUID& g : {a, b, h}) EXPECT_TRUE(IsEqualGUID(g, GUID_NULL));
+            IDispatch* dispatch = static_cast<fw::DispatchObject&>(*jsmith).Dispatch();
+            ITypeInfo* none = nullptr;
+            EXPECT_EQ(dispatch->GetTypeInfo(0, LOCALE_USER_DEFAULT, &none), DISP_E_BADINDEX);
+            EXPECT_EQ(none, nullptr);
+        }
+        for (const auto& [s, alias] : {std::pair{jsmith, u"jsmith"}, std::pair{adoe, u"adoe"}})
+            EXPECT_EQ(Invoke(s, u"Get", {int32_t{0x3A000008}}), Variant(alias)) << published;
+        EXPECT_EQ(Invoke(handler, u"Get", {int32_t{0x70030008}}), Variant(u"4101")) << published;
+    }
+}
+
 TEST_F(StandInCom, CommitAndRefreshFillTheirReferenceArgumentsAndAreJournaled) {
     const ObjectRef root = Root();
     const ObjectRef jsmith = Subscriber(root, u"jsmith");
