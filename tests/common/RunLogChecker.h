@@ -20,6 +20,10 @@ struct CheckedRow {
     bool ticked = true;
     std::string attemptTail;     // "<alias> and ObjectID=<text>", in the log's bytes
     std::set<std::string> refs;  // the journal names the row's subscriber by one of these
+    // What the fixture says of the row's subscriber: a row is skipped as
+    // "no object returned" or "not a subscriber" only where it may be.
+    bool mayBeNotFound = false;
+    bool mayBeNotSubscriber = false;
 };
 
 enum class CheckedRun { Logout, LogoutForcingLamps, Resync };
@@ -167,12 +171,15 @@ class RunLogChecker {
         static const std::string kNotSubscriber =
             "(error) Object returned is not a subscriber.  Skipping user and moving on...";
         for (const std::string* ending : {&kNoObject, &kNotSubscriber}) {
+            const bool allowed = ending == &kNoObject ? row_->mayBeNotFound : row_->mayBeNotSubscriber;
             if (const auto n = ErrorLineAt(i_, kBulk); n && i_ + 1 < lines_.size() && lines_[i_ + 1] == *ending) {
+                Expect(allowed, "no skip of a subscriber the fixture lets the run find [" + *ending + "]");
                 SilentOrWritten(n, kBulk);
                 i_ += 2;
                 return;
             }
             if (At(*ending)) {
+                Expect(allowed, "no skip of a subscriber the fixture lets the run find [" + *ending + "]");
                 ++i_;
                 return;
             }

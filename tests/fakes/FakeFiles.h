@@ -50,15 +50,17 @@ public:
         ++writeCalls;
         files[it->second].append(bytes).append("\r\n");
     }
-    // Closing a number that is not open does nothing, as on the platform.
+    // Closing a number that is not open does nothing, as on the platform; a
+    // close that fails still gives the number up, as the adapter does.
     void Close(FileNumber file) override {
-        if (closeError) throw *closeError;
-        open_.erase(file);
+        const bool wasOpen = open_.erase(file) != 0;
+        if (closeError && wasOpen) throw *closeError;
     }
     std::string ReadAllBytes(const Text& path) override {
         if (readError) throw *readError;
         auto it = files.find(path);
-        if (it == files.end()) throw AppError(53, u"File not found");
+        if (it == files.end())
+            throw AppError(static_cast<int32_t>(0x80070002U), u"The system cannot find the file specified.");
         return it->second;
     }
     void WriteAllBytes(const Text& path, std::string_view bytes) override {

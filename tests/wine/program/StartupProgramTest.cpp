@@ -57,7 +57,7 @@ TEST_F(StartupProgram, SessionThatCannotOpenShowsBothLogOnMessagesAndEnds) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(MessageBoxText(first), English(IDS_CANNOT_LOG_ON));
     PressOk(first);
-    Sleep(200);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(first); }, 10000));
     HWND second = program.WaitForMessageBox(10000);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(MessageBoxText(second), L"Error=Logon refused");
@@ -103,7 +103,7 @@ TEST_F(StartupProgram, AStartUpScriptThatHangsOrIsAFolderDoesNotHoldTheWindow) {
     Prepare(kHealthy);
     const std::filesystem::path folder = std::filesystem::path(Exe()).parent_path();
     const std::filesystem::path script = folder / L"test.bat", started = folder / L"hook started.txt",
-                                release = folder / L"hook release.txt";
+                                release = folder / L"hook release.txt", ended = folder / L"hook ended.txt";
     struct Case {
         const char* name;
         bool folder;
@@ -111,13 +111,14 @@ TEST_F(StartupProgram, AStartUpScriptThatHangsOrIsAFolderDoesNotHoldTheWindow) {
     for (const Case c : {Case{"a script waiting for ever", false}, Case{"a folder", true}}) {
         SCOPED_TRACE(c.name);
         std::error_code ignored;
-        for (const auto& p : {script, started, release}) std::filesystem::remove_all(p, ignored);
+        for (const auto& p : {script, started, release, ended}) std::filesystem::remove_all(p, ignored);
         if (c.folder) {
             std::filesystem::create_directory(script);
         } else {
             std::ofstream(script, std::ios::binary)
                 << "@echo off\r\necho started> \"" << started.string() << "\"\r\n:wait\r\nif exist \""
-                << release.string() << "\" exit /b\r\nping -n 2 127.0.0.1 > nul\r\ngoto wait\r\n";
+                << release.string() << "\" goto done\r\nping -n 2 127.0.0.1 > nul\r\ngoto wait\r\n:done\r\necho ended> \""
+                << ended.string() << "\"\r\n";
         }
         ProgramProcess program(Exe());
         HWND main = program.WaitForWindow(L"FerrowindMain", 20000);
@@ -126,11 +127,14 @@ TEST_F(StartupProgram, AStartUpScriptThatHangsOrIsAFolderDoesNotHoldTheWindow) {
         if (!c.folder) {
             EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(started); }, 15000));
             std::ofstream(release) << "go";
-            Sleep(2500);  // the script's next look ends it before its files go
+            // Its last line written, the script ends and lets go of its file.
+            EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(ended); }, 15000));
+            EXPECT_TRUE(WaitUntil(
+                [&] { return std::filesystem::remove(script, ignored) || !std::filesystem::exists(script); }, 15000));
         }
         if (main != nullptr) PostMessageW(main, WM_CLOSE, 0, 0);
         EXPECT_TRUE(program.WaitForExit(10000));
-        for (const auto& p : {script, started, release}) std::filesystem::remove_all(p, ignored);
+        for (const auto& p : {script, started, release, ended}) std::filesystem::remove_all(p, ignored);
     }
 }
 
