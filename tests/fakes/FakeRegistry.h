@@ -2,7 +2,8 @@
 // An in-memory registry with the Win32 result codes the tool meets:
 // 2 not found, 6 bad handle, 234 more data, 259 no more items. Key and value
 // names compare without regard to ASCII case; subkeys are listed as the real
-// registry lists them, by their upper-cased names whatever order they were
+// registry lists them, by their upper-cased names (as Windows compares them;
+// Wine differs only for the signs between Z and a) whatever order they were
 // added in (a switch's number comes from its place in that listing). Values
 // hold raw bytes exactly as RegQueryValueExA would hand them out.
 #include <algorithm>
