@@ -208,7 +208,7 @@ TEST_F(RegistryAPITest, ListingGrowsPastItsFirstRoomOf101Names) {
         const std::string key = "Software\\Many" + std::to_string(count);
         std::vector<Text> expected;
         for (int i = 0; i < count; ++i) {
-            char name[8];
+            char name[16];
             std::snprintf(name, sizeof name, "Key%03d", i);
             expected.push_back(FromUtf8(name));
         }
