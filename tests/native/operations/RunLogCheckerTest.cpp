@@ -19,7 +19,7 @@ using test_support::CheckedRun;
 using test_support::RunLogChecker;
 
 // A finished run as the checker is given it.
-struct Run {
+struct WrittenRun {
     CheckedRun kind;
     std::vector<std::string> lines;
     std::vector<std::string> journal;
@@ -48,7 +48,7 @@ std::vector<CheckedRow> Rows() {
             {true, "robot and ObjectID=1011", {"robot"}, false, true}};
 }
 
-Run Logout() {
+WrittenRun Logout() {
     return {CheckedRun::Logout,
             {"Starting log out process at:12/14/2003 11:24:05 AM",
              "     Attempting to log out user with alias=jsmith and ObjectID=0A0B", kLoggedOut,
@@ -61,8 +61,8 @@ Run Logout() {
 }
 
 // jsmith's lamp turned off first; ghost and robot skipped as above.
-Run LogoutForcingLamps() {
-    Run run = Logout();
+WrittenRun LogoutForcingLamps() {
+    WrittenRun run = Logout();
     run.kind = CheckedRun::LogoutForcingLamps;
     run.lines = {"Starting log out process at:12/14/2003 11:24:05 AM",
                  "     Attempting to log out user with alias=jsmith and ObjectID=0A0B",
@@ -93,7 +93,7 @@ Run LogoutForcingLamps() {
 }
 
 // jsmith resynced, its second call failing and written.
-Run Resync() {
+WrittenRun Resync() {
     return {CheckedRun::Resync,
             {"Starting resync process at:12/14/2003 11:24:05 AM",
              "     Attempting to resync user with alias=jsmith and ObjectID=0A0B",
@@ -108,7 +108,7 @@ Run Resync() {
             3};
 }
 
-std::string Checked(Run run) {
+std::string Checked(WrittenRun run) {
     RunLogChecker checker(run.kind, run.lines, run.journal);
     return checker.Check(run.rows, run.errors);
 }
@@ -126,7 +126,7 @@ void Replace(std::vector<std::string>& v, size_t at, const std::string& text) {
 TEST(RunLogChecker, AcceptsHealthyRunsWithTheSkipsTheFixtureAllows) {
     const struct {
         const char* name;
-        Run run;
+        WrittenRun run;
     } cases[] = {
         {"logout", Logout()},
         {"logout forcing lamps", LogoutForcingLamps()},
@@ -135,10 +135,10 @@ TEST(RunLogChecker, AcceptsHealthyRunsWithTheSkipsTheFixtureAllows) {
     for (const auto& c : cases) EXPECT_EQ(Checked(c.run), "") << c.name;
 
     // A logout that failed silently ("object not found") and one that failed aloud.
-    Run silent = Logout();
+    WrittenRun silent = Logout();
     silent.journal.back() = Call("NotifierService.Logout", "jsmith", "[]", "-2147213300");
     EXPECT_EQ(Checked(silent), "");
-    Run aloud = Logout();
+    WrittenRun aloud = Logout();
     aloud.journal.back() = Call("NotifierService.Logout", "jsmith", "[]", "-2147467259");
     aloud.lines.insert(aloud.lines.begin() + 2,
                        "(error) In log out users routine.  Error number=-2147467259 Description=busy");
@@ -149,70 +149,70 @@ TEST(RunLogChecker, AcceptsHealthyRunsWithTheSkipsTheFixtureAllows) {
 TEST(RunLogChecker, RefusesEveryBrokenRun) {
     const struct {
         const char* name;
-        Run (*base)();
-        std::function<void(Run&)> breakIt;
+        WrittenRun (*base)();
+        std::function<void(WrittenRun&)> breakIt;
     } cases[] = {
-        {"a row's line missing", Logout, [](Run& r) { Erase(r.lines, kLoggedOut); }},
-        {"the start line missing", Logout, [](Run& r) { r.lines.erase(r.lines.begin()); }},
-        {"the completion line missing", Resync, [](Run& r) { r.lines.erase(r.lines.end() - 2); }},
-        {"a line after the completion", Logout, [](Run& r) { r.lines.push_back(kLoggedOut); }},
+        {"a row's line missing", Logout, [](WrittenRun& r) { Erase(r.lines, kLoggedOut); }},
+        {"the start line missing", Logout, [](WrittenRun& r) { r.lines.erase(r.lines.begin()); }},
+        {"the completion line missing", Resync, [](WrittenRun& r) { r.lines.erase(r.lines.end() - 2); }},
+        {"a line after the completion", Logout, [](WrittenRun& r) { r.lines.push_back(kLoggedOut); }},
         {"an unticked row run", Logout,
-         [](Run& r) {
+         [](WrittenRun& r) {
              r.lines.insert(r.lines.begin() + 3,
                             {"     Attempting to log out user with alias=adoe and ObjectID=0C0D", kLoggedOut});
              r.journal.push_back(Call("NotifierService.Logout", "adoe"));
          }},
-        {"an extra call", Logout, [](Run& r) { r.journal.push_back(Call("NotifierService.Logout", "jsmith")); }},
-        {"an extra resync", Resync, [](Run& r) { r.journal.push_back(Call("NotifierService.Resync", "jsmith")); }},
-        {"a call missing", Resync, [](Run& r) { r.journal.pop_back(); }},
+        {"an extra call", Logout, [](WrittenRun& r) { r.journal.push_back(Call("NotifierService.Logout", "jsmith")); }},
+        {"an extra resync", Resync, [](WrittenRun& r) { r.journal.push_back(Call("NotifierService.Resync", "jsmith")); }},
+        {"a call missing", Resync, [](WrittenRun& r) { r.journal.pop_back(); }},
         {"a call of another member", Logout,
-         [](Run& r) { r.journal.back() = Call("NotifierService.Resync", "jsmith"); }},
-        {"a wrong alias", Logout, [](Run& r) { r.journal.back() = Call("NotifierService.Logout", "adoe"); }},
+         [](WrittenRun& r) { r.journal.back() = Call("NotifierService.Resync", "jsmith"); }},
+        {"a wrong alias", Logout, [](WrittenRun& r) { r.journal.back() = Call("NotifierService.Logout", "adoe"); }},
         {"a wrong alias in the lamp's calls", LogoutForcingLamps,
-         [](Run& r) { r.journal[5] = Call("MessageWaitingDevice.Commit", "adoe", "[null]"); }},
+         [](WrittenRun& r) { r.journal[5] = Call("MessageWaitingDevice.Commit", "adoe", "[null]"); }},
         {"a wrong Set value", LogoutForcingLamps,
-         [](Run& r) { r.journal[3] = Call("MessageWaitingDevice.Set", "jsmith", "[1649934339,1]"); }},
+         [](WrittenRun& r) { r.journal[3] = Call("MessageWaitingDevice.Set", "jsmith", "[1649934339,1]"); }},
         {"a wrong Set tag", LogoutForcingLamps,
-         [](Run& r) { r.journal[4] = Call("MessageWaitingDevice.Set", "jsmith", "[1649934339,1]"); }},
-        {"the lamp's Sets swapped", LogoutForcingLamps, [](Run& r) { std::swap(r.journal[3], r.journal[4]); }},
+         [](WrittenRun& r) { r.journal[4] = Call("MessageWaitingDevice.Set", "jsmith", "[1649934339,1]"); }},
+        {"the lamp's Sets swapped", LogoutForcingLamps, [](WrittenRun& r) { std::swap(r.journal[3], r.journal[4]); }},
         {"the queued line missing", LogoutForcingLamps,
-         [](Run& r) { Erase(r.lines, "          MWI off request queued."); }},
-        {"a summary count too low", Logout, [](Run& r) { r.errors = 1; }},
-        {"a summary count too high", Resync, [](Run& r) { r.errors = 4; }},
+         [](WrittenRun& r) { Erase(r.lines, "          MWI off request queued."); }},
+        {"a summary count too low", Logout, [](WrittenRun& r) { r.errors = 1; }},
+        {"a summary count too high", Resync, [](WrittenRun& r) { r.errors = 4; }},
         {"a failure's line with another number", Resync,
-         [](Run& r) {
+         [](WrittenRun& r) {
              Replace(r.lines, 2, "(error) In log out users routine.  Error number=-2147024809 Description=busy");
          }},
         {"a failure without its line", Resync,
-         [](Run& r) {
+         [](WrittenRun& r) {
              r.lines.erase(r.lines.begin() + 2);
              r.errors = 2;
          }},
         {"a healthy subscriber skipped as not found", Logout,
-         [](Run& r) {
+         [](WrittenRun& r) {
              Replace(r.lines, 2, kNoObject);
              r.journal.pop_back();
              r.errors = 3;
          }},
         {"a healthy subscriber skipped as no subscriber", Resync,
-         [](Run& r) {
+         [](WrittenRun& r) {
              r.lines.erase(r.lines.begin() + 2, r.lines.begin() + 4);
              r.lines.insert(r.lines.begin() + 2, kNotSubscriber);
              r.journal.resize(2);
          }},
         {"a healthy subscriber skipped after a written failure", Logout,
-         [](Run& r) {
+         [](WrittenRun& r) {
              Replace(r.lines, 2, "(error) In log out users routine.  Error number=-2147467259 Description=busy");
              r.lines.insert(r.lines.begin() + 3, kNoObject);
              r.journal.pop_back();
              r.errors = 4;
          }},
-        {"a missing subscriber skipped as no subscriber", Logout, [](Run& r) { Replace(r.lines, 4, kNotSubscriber); }},
-        {"no subscriber skipped as not found", Logout, [](Run& r) { Replace(r.lines, 6, kNoObject); }},
+        {"a missing subscriber skipped as no subscriber", Logout, [](WrittenRun& r) { Replace(r.lines, 4, kNotSubscriber); }},
+        {"no subscriber skipped as not found", Logout, [](WrittenRun& r) { Replace(r.lines, 6, kNoObject); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Run run = c.base();
+        WrittenRun run = c.base();
         ASSERT_EQ(Checked(run), "") << "the unbroken run";
         c.breakIt(run);
         if (::testing::Test::HasFatalFailure()) continue;
