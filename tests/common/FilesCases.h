@@ -89,6 +89,24 @@ inline std::vector<FilesCase> FilesCases() {
              return out;
          },
          "1 | 2 | error 55 | error 52 | error 52 | error 52 | ok | ok | error 52 | 1"},
+        {"a file of its own replacing another, then removed; each missing",
+         [](IFiles& f, const Text& dir) {
+             const Text path = dir + u"\\a.csv";
+             const Text temp = f.CreateTempFile(dir);
+             std::string out = std::to_string(f.ReadAllBytes(temp).size());
+             out += " | " + std::to_string(f.ListFolder(dir).size());
+             f.WriteAllBytes(path, "old");
+             f.WriteAllBytes(temp, "new");
+             f.ReplaceFile(temp, path);
+             out += " | " + f.ReadAllBytes(path) + " | " + std::to_string(f.ListFolder(dir).size());
+             out += " | " + Outcome([&] { f.ReplaceFile(temp, path); return std::string("ok"); });
+             f.RemoveFile(path);
+             out += " | " + std::to_string(f.ListFolder(dir).size());
+             out += " | " + Outcome([&] { f.RemoveFile(path); return std::string("ok"); });
+             return out;
+         },
+         "0 | 1 | new | 1 | error " + std::to_string(kFileNotFoundNumber) + " | 0 | error " +
+             std::to_string(kFileNotFoundNumber)},
         {"a folder's files by name",
          [](IFiles& f, const Text& dir) {
              std::string out = std::to_string(f.ListFolder(dir).size());
