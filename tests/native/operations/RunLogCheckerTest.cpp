@@ -93,13 +93,12 @@ WrittenRun LogoutForcingLamps() {
     return run;
 }
 
-// jsmith resynced, its second call failing and written.
+// jsmith resynced, its second call failing and written: no success line.
 WrittenRun Resync() {
     return {CheckedRun::Resync,
             {"Starting resync process at:12/14/2003 11:24:05 AM",
              "     Attempting to resync user with alias=jsmith and ObjectID=0A0B",
              "(error) In log out users routine.  Error number=-2147467259 Description=busy",
-             "         Resynced user OK.",
              "     Attempting to resync user with alias=ghost and ObjectID=0E0F", kNoObject,
              "     Attempting to resync user with alias=robot and ObjectID=1011", kNotSubscriber,
              "User resync process complete at:12/14/2003 11:24:06 AM", ""},
@@ -149,8 +148,7 @@ TEST(RunLogChecker, AcceptsHealthyRunsWithTheSkipsTheFixtureAllows) {
     EXPECT_EQ(Checked(gone), "");
     WrittenRun aloud = Logout();
     aloud.journal.back() = Call("NotifierService.Logout", "jsmith", "[]", "-2147467259");
-    aloud.lines.insert(aloud.lines.begin() + 2,
-                       "(error) In log out users routine.  Error number=-2147467259 Description=busy");
+    Replace(aloud.lines, 2, "(error) In log out users routine.  Error number=-2147467259 Description=busy");
     aloud.errors = 3;
     EXPECT_EQ(Checked(aloud), "");
 }
@@ -197,6 +195,15 @@ TEST(RunLogChecker, RefusesEveryBrokenRun) {
              r.lines.erase(r.lines.begin() + 2);
              r.errors = 2;
          }},
+        {"a success line after a failed resync", Resync,
+         [](WrittenRun& r) { r.lines.insert(r.lines.begin() + 3, "         Resynced user OK."); }},
+        {"a success line after a failed logout", Logout,
+         [](WrittenRun& r) {
+             r.journal.back() = Call("NotifierService.Logout", "jsmith", "[]", "-2147467259");
+             r.lines.insert(r.lines.begin() + 2,
+                            "(error) In log out users routine.  Error number=-2147467259 Description=busy");
+             r.errors = 3;
+         }},
         {"a call whose subscriber went away not made again", Logout,
          [](WrittenRun& r) { r.journal.back() = Call("NotifierService.Logout", "jsmith", "[]", "-2147213300"); }},
         {"a success line after a retry that found no object", Logout,
@@ -213,8 +220,7 @@ TEST(RunLogChecker, RefusesEveryBrokenRun) {
          }},
         {"a healthy subscriber skipped as no subscriber", Resync,
          [](WrittenRun& r) {
-             r.lines.erase(r.lines.begin() + 2, r.lines.begin() + 4);
-             r.lines.insert(r.lines.begin() + 2, kNotSubscriber);
+             Replace(r.lines, 2, kNotSubscriber);
              r.journal.resize(2);
          }},
         {"a healthy subscriber skipped after a written failure", Logout,
