@@ -120,10 +120,20 @@ inline void ObjectIdToText(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(b[0] <= 210 && b[2] <= 210);
     FUZZ_CHECK(text.size() == b.size() / 2);
+    // Each pair of bytes is one character, low byte first; the first two
+    // keep their high byte and have their low one moved up, never wrapped.
     for (size_t k = 0; k < text.size(); ++k) {
-        const unsigned low = b[2 * k] + (k < 2 ? kObjectIdShift : 0);
-        FUZZ_CHECK(text[k] == static_cast<char16_t>(low | (b[2 * k + 1] << 8)));
+        const char16_t pair = static_cast<char16_t>(b[2 * k] | (b[2 * k + 1] << 8));
+        if (k >= 2) {
+            FUZZ_CHECK(text[k] == pair);
+        } else {
+            FUZZ_CHECK((text[k] >> 8) == b[2 * k + 1]);
+            FUZZ_CHECK((text[k] & 0xFF) > b[2 * k]);
+        }
     }
+    // Moved up by the same amount whatever the byte: equal bytes give equal
+    // characters, and the order of the bytes is kept.
+    FUZZ_CHECK(((text[0] & 0xFF) - b[0]) == ((text[1] & 0xFF) - b[2]));
     // The identifiers the directory makes (odd length, every odd byte and the
     // last 0, 7-bit characters) come back unchanged, with no problem line.
     bool madeShape = b.size() % 2 == 1 && b.back() == 0 && b[0] + kObjectIdShift < 0x80 &&
@@ -169,19 +179,24 @@ inline void TextToObjectId(const uint8_t* data, size_t size) {
     }
     const Bytes& b = v.AsBytes();
     FUZZ_CHECK(b.size() == 2 * n + 1);
+    // Every character is one ANSI byte and a 0 (a code the byte cannot hold
+    // is written as a problem line and becomes 0); the first two are the
+    // ones the text form moves, so reading the bytes back as text gives each
+    // of them again, or writes a problem line for it.
+    const Text back = varConvertObjectIDToString(v);
+    FUZZ_CHECK(back.size() == n);
     int expectedLines = 0;
     for (size_t k = 0; k < n; ++k) {
         FUZZ_CHECK(b[2 * k + 1] == 0);
         const int code = codePage.AnsiCode(text[k]);
-        int expected = code < 0 || code > 255 ? 0 : code;
-        if (code < 0 || code > 255) ++expectedLines;
-        if (k < 2) {
-            if (expected < kObjectIdShift)
-                ++expectedLines;  // the byte keeps its value
-            else
-                expected -= kObjectIdShift;
+        const bool fits = code >= 0 && code <= 255;
+        if (!fits) ++expectedLines;
+        if (k >= 2) {
+            FUZZ_CHECK(b[2 * k] == (fits ? code : 0));
+            FUZZ_CHECK(back[k] == b[2 * k]);
+        } else if (back[k] != code) {
+            ++expectedLines;
         }
-        FUZZ_CHECK(b[2 * k] == expected);
     }
     FUZZ_CHECK(b.back() == 0 && sink.lines == expectedLines);
 }

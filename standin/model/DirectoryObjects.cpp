@@ -236,7 +236,6 @@ protected:
         }
         if (member == 1) {  // Set(tag, value), stored in the tag's own type
             const uint32_t tag = TagArg(args[0]);
-            scope.extra["tag"] = TagName(tag);
             auto value = CoerceToTagType(tag, args[1].value);
             if (!value) ThrowTypeMismatch();
             s.devicePending.Put(tag, std::move(*value));
@@ -253,6 +252,14 @@ protected:
         scope.extra["committed"] = std::move(committed);
         if (!args.empty() && args[0].byRef) args[0].value = fw::Variant(count);
         return fw::Variant(int32_t{0});
+    }
+    void DescribeArgs(size_t member, std::span<const fw::Arg> args, CallScope& scope) const override {
+        if (member != 1 || args.empty()) return;
+        try {
+            scope.extra["tag"] = TagName(TagArg(args[0]));
+        } catch (const fw::AppError&) {
+            // Not a number: the arguments themselves show what came.
+        }
     }
 };
 

@@ -159,6 +159,7 @@ auto Node::Guarded(size_t member, std::span<fw::Arg> args, std::span<const uint1
             passed.push_back(ValueToJson(args[i].value));
             passedTypes.push_back(vt::Name(i < types.size() ? types[i] : vt::Of(args[i])));
         }
+        DescribeArgs(member, args, scope);
     }
     auto journal = [&](nlohmann::ordered_json outcome) {
         if (!info.journaled) return;

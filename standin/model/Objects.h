@@ -107,6 +107,10 @@ protected:
     // A search's alias (as Find or FindByAlias was given it), for fault rules.
     virtual const fw::Text* SearchAlias() const { return nullptr; }
     virtual fw::Variant Invoke(size_t member, std::span<fw::Arg> args, CallScope& scope) = 0;
+    // What the journal line names from the arguments alone (a Set's tag), so
+    // a call that fails before its body runs is journaled as fully as one
+    // that succeeds. Must not throw.
+    virtual void DescribeArgs(size_t, std::span<const fw::Arg>, CallScope&) const {}
     // The walk _NewEnum gives, for kinds that have the member.
     virtual std::unique_ptr<Walk> MakeWalk(std::optional<ItemFailure>) { return nullptr; }
 

@@ -2,6 +2,7 @@
 // Finding and answering this process's own dialogs from a watcher thread,
 // while the test's thread sits in the dialog's modal loop.
 #include <windows.h>
+#include <dlgs.h>
 
 #include <functional>
 #include <string>
@@ -52,6 +53,28 @@ inline std::thread AnswerNextDialog(std::function<void(HWND)> answer) {
             Sleep(50);
         }
     });
+}
+
+// The name box of a file dialog: a combo box's edit in the explorer style,
+// a plain edit in the old one.
+inline HWND FileDialogNameBox(HWND dialog) {
+    if (HWND combo = GetDlgItem(dialog, cmb13)) return combo;
+    return GetDlgItem(dialog, edt1);
+}
+
+// Waits (up to 20 s) until a file dialog, of this process or another, has
+// filled its controls: it is shown (which follows its initialisation), has
+// its name box, and its thread answers a message again.
+inline bool WaitForFileDialogFilled(HWND dialog) {
+    for (int i = 0; i < 400; ++i) {
+        DWORD_PTR ignored = 0;
+        if (IsWindowVisible(dialog) && FileDialogNameBox(dialog) &&
+            SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &ignored) != 0)
+            return true;
+        if (!IsWindow(dialog)) return false;
+        Sleep(50);
+    }
+    return false;
 }
 
 inline void PressButton(HWND dialog, int id) {

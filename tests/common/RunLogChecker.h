@@ -20,6 +20,10 @@ struct CheckedRow {
     bool ticked = true;
     std::string attemptTail;     // "<alias> and ObjectID=<text>", in the log's bytes
     std::set<std::string> refs;  // the journal names the row's subscriber by one of these
+    // What the fixture says of the row's subscriber: a row is skipped as
+    // "no object returned" or "not a subscriber" only where it may be.
+    bool mayBeNotFound = false;
+    bool mayBeNotSubscriber = false;
 };
 
 enum class CheckedRun { Logout, LogoutForcingLamps, Resync };
@@ -167,16 +171,20 @@ class RunLogChecker {
             "(error) Object returned is not a subscriber.  Skipping user and moving on...";
         // The no-object line also ends a notifier call whose subscriber went
         // away and whose alias found none: where the journal holds the
-        // row's calls, they decide.
+        // row's calls, they decide. Otherwise the skip must be one the
+        // fixture allows.
         for (const std::string* ending : {&kNoObject, &kNotSubscriber}) {
+            const bool allowed = ending == &kNoObject ? row_->mayBeNotFound : row_->mayBeNotSubscriber;
             if (const auto n = ErrorLineAt(i_, kBulk); n && i_ + 1 < lines_.size() && lines_[i_ + 1] == *ending) {
                 if (ending == &kNoObject && TryCalls()) return;
+                Expect(allowed, "no skip of a subscriber the fixture lets the run find [" + *ending + "]");
                 SilentOrWritten(n, kBulk);
                 i_ += 2;
                 return;
             }
             if (At(*ending)) {
                 if (ending == &kNoObject && TryCalls()) return;
+                Expect(allowed, "no skip of a subscriber the fixture lets the run find [" + *ending + "]");
                 ++i_;
                 return;
             }

@@ -38,8 +38,9 @@ inline std::vector<CheckedRow> FillSoakGrid(const ObjectRef& session, GridModel&
         const bool ticked = rng() % 20 != 0;
         if (!ticked) model.SetCheckState(r, selected, kUnticked);
         const Text alias = model.Cell(r, model.ColIndex(u"Alias"));
+        // The "faults" state arms failures at every lookup site, so any row may be skipped either way.
         rows.push_back({ticked, codePage.ToAnsi(alias + u" and ObjectID=" + model.Cell(r, model.ColIndex(u"ObjectID"))),
-                        refsByAlias[FoldCase(alias)]});
+                        refsByAlias[FoldCase(alias)], true, true});
     }
     return rows;
 }

@@ -56,15 +56,15 @@ public:
         files[it->second].append(bytes).append("\r\n");
     }
     // Closing a number that is not open does nothing, as on the platform; a
-    // close that fails still gives the number and the file up, as there.
+    // close that fails still gives the number and the file up, as the adapter does.
     void Close(FileNumber file) override {
-        open_.erase(file);
-        if (closeError) throw *closeError;
+        const bool wasOpen = open_.erase(file) != 0;
+        if (closeError && wasOpen) throw *closeError;
     }
     std::string ReadAllBytes(const Text& path) override {
         if (readError) throw *readError;
         auto it = files.find(path);
-        if (it == files.end()) throw AppError(53, u"File not found");
+        if (it == files.end()) throw NotFound();
         return it->second;
     }
     // The file is emptied first; a write that fails has written part.
@@ -88,13 +88,13 @@ public:
     void ReplaceFile(const Text& replacement, const Text& path) override {
         if (replaceError) throw *replaceError;
         auto it = files.find(replacement);
-        if (it == files.end()) throw AppError(53, u"File not found");
+        if (it == files.end()) throw NotFound();
         std::string bytes = std::move(it->second);
         files.erase(it);
         files[path] = std::move(bytes);
     }
     void RemoveFile(const Text& path) override {
-        if (files.erase(path) == 0) throw AppError(53, u"File not found");
+        if (files.erase(path) == 0) throw NotFound();
     }
     // Names of the files directly inside the folder, in path order.
     std::vector<Text> ListFolder(const Text& folder) override {
@@ -113,6 +113,11 @@ public:
     Text ProgramFileName() override { return programFileName; }
 
 private:
+    // The number Windows gives for a missing file.
+    static AppError NotFound() {
+        return AppError(static_cast<int32_t>(0x80070002U), u"The system cannot find the file specified.");
+    }
+
     std::map<FileNumber, Text> open_;
     int tempFiles_ = 0;
 };

@@ -1,9 +1,11 @@
 #pragma once
 // An in-memory registry with the Win32 result codes the tool meets:
 // 2 not found, 6 bad handle, 234 more data, 259 no more items. Key and value
-// names compare without regard to ASCII case; subkeys are listed in the order
-// they were added (the real registry lists them alphabetically). Values hold
-// raw bytes exactly as RegQueryValueExA would hand them out.
+// names compare without regard to ASCII case; subkeys are listed as the real
+// registry lists them, by their upper-cased names (as Windows compares them;
+// Wine differs only for the signs between Z and a) whatever order they were
+// added in (a switch's number comes from its place in that listing). Values
+// hold raw bytes exactly as RegQueryValueExA would hand them out.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -149,7 +151,7 @@ class FakeRegistry : public IRegistry {
         std::vector<uint8_t> bytes;
     };
     struct Node {
-        std::vector<std::pair<std::string, std::shared_ptr<Node>>> children;  // index order
+        std::vector<std::pair<std::string, std::shared_ptr<Node>>> children;  // listing order
         std::vector<Value> values;
     };
 
@@ -158,6 +160,15 @@ class FakeRegistry : public IRegistry {
         for (char& c : out)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
         return out;
+    }
+    // The registry's listing order: names compared upper-cased, byte by byte.
+    static bool ListsBefore(std::string_view a, std::string_view b) {
+        auto upper = [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u >= 'a' && u <= 'z' ? u - 32 : u;
+        };
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [&](char x, char y) { return upper(x) < upper(y); });
     }
     static bool SameName(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
 
@@ -206,8 +217,9 @@ class FakeRegistry : public IRegistry {
             auto it = std::find_if(node->children.begin(), node->children.end(),
                                    [&](const auto& c) { return SameName(c.first, part); });
             if (it == node->children.end()) {
-                node->children.emplace_back(part, std::make_shared<Node>());
-                it = node->children.end() - 1;
+                const auto at = std::find_if(node->children.begin(), node->children.end(),
+                                             [&](const auto& c) { return ListsBefore(part, c.first); });
+                it = node->children.emplace(at, part, std::make_shared<Node>());
             }
             node = it->second.get();
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/RegistryCases.h"
 #include "fakes/FakeCodePage.h"
 #include "fakes/FakeRegistry.h"
 
@@ -176,11 +177,28 @@ TEST_F(RegistryAPITest, OneSubkeyIsListedWithExactlyItsName) {
     EXPECT_EQ(names[0].size(), 8u);  // no zero bytes or blanks from the 260-byte buffer
 }
 
-TEST_F(RegistryAPITest, SubkeysAreListedInIndexOrderWithTheirCodePageNames) {
+// The table the Wine test also runs against the real registry.
+TEST_F(RegistryAPITest, TheSharedCasesReadAsTheRealRegistryReadsThem) {
+    for (const auto& c : test_support::RegistryValueCases()) {
+        SCOPED_TRACE(c.name);
+        reg.SetValue(kKey, c.name, c.type, BytesOf(c.stored));
+        const Variant got = api.RegReadValue(kHKeyLocalMachine, kKey, c.name, c.selector, Variant(u"default"));
+        EXPECT_EQ(got, c.expected.value_or(Variant(u"default"))) << DescribeVariant(got);
+    }
+    int n = 0;
+    for (const auto& c : test_support::SubkeyListingCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string key = "Software\\Listing" + std::to_string(++n);
+        for (const std::string& name : c.added) reg.AddKey(key + "\\" + name);
+        EXPECT_EQ(api.RegEnumSubKeys(kHKeyLocalMachine, key), c.listed);
+    }
+}
+
+TEST_F(RegistryAPITest, SubkeysAreListedInTheRegistrysOrderWithTheirCodePageNames) {
     for (const char* name : {"Switch 1", "Ports", "SWITCH 2", "Caf\xE9"})
         reg.AddKey(std::string(kKey) + "\\" + name);
     EXPECT_EQ(api.RegEnumSubKeys(kHKeyLocalMachine, kKey),
-              (std::vector<Text>{u"Switch 1", u"Ports", u"SWITCH 2", u"Caf\u00E9"}));
+              (std::vector<Text>{u"Caf\u00E9", u"Ports", u"Switch 1", u"SWITCH 2"}));
     EXPECT_EQ(reg.EnumCalls(), 5);  // the listing stops at the first "no more items"
 }
 
@@ -190,20 +208,23 @@ TEST_F(RegistryAPITest, ListingGrowsPastItsFirstRoomOf101Names) {
         const std::string key = "Software\\Many" + std::to_string(count);
         std::vector<Text> expected;
         for (int i = 0; i < count; ++i) {
-            reg.AddKey(key + "\\Key" + std::to_string(i));
-            expected.push_back(u"Key" + ToDecimal(i));
+            char name[16];
+            std::snprintf(name, sizeof name, "Key%03d", i);
+            expected.push_back(FromUtf8(name));
         }
+        // Added last first: the listing still comes in the registry's order.
+        for (auto it = expected.rbegin(); it != expected.rend(); ++it) reg.AddKey(key + "\\" + ToUtf8(*it));
         EXPECT_EQ(api.RegEnumSubKeys(kHKeyLocalMachine, key), expected);
     }
 }
 
 TEST_F(RegistryAPITest, ANameTooLongForTheBufferEndsTheListing) {
-    reg.AddKey(std::string(kKey) + "\\first");
+    reg.AddKey(std::string(kKey) + "\\a first");
     reg.AddKey(std::string(kKey) + "\\" + std::string(259, 'n'));  // the longest that fits
     reg.AddKey(std::string(kKey) + "\\" + std::string(260, 'n'));
-    reg.AddKey(std::string(kKey) + "\\after");
+    reg.AddKey(std::string(kKey) + "\\z after");
     EXPECT_EQ(api.RegEnumSubKeys(kHKeyLocalMachine, kKey),
-              (std::vector<Text>{u"first", Text(259, u'n')}));
+              (std::vector<Text>{u"a first", Text(259, u'n')}));
 }
 
 TEST_F(RegistryAPITest, EmptyPathListsTheRootItself) {

@@ -364,6 +364,15 @@ TEST_F(StartupTest, SwitchListFollowsTheServerVersion) {
              {"name": "Switch 1", "file": "c:\\sw1.cfg"}, {"name": "Ports", "file": "c:\\ports.cfg"},
              {"name": "SWITCH 2", "file": "c:\\sw2.cfg"}]})"),
          {u"c:\\sw1.cfg", u"c:\\sw2.cfg"}},
+        // Added in number order, listed as the registry lists them: a
+        // switch's place in the list is the number its subscribers carry.
+        {"v3, eleven switches",
+         json::parse(R"({"version": "0x00030000", "switchKeys": [
+             {"name": "Switch 1", "file": "1"}, {"name": "Switch 2", "file": "2"}, {"name": "Switch 3", "file": "3"},
+             {"name": "Switch 4", "file": "4"}, {"name": "Switch 5", "file": "5"}, {"name": "Switch 6", "file": "6"},
+             {"name": "Switch 7", "file": "7"}, {"name": "Switch 8", "file": "8"}, {"name": "Switch 9", "file": "9"},
+             {"name": "Switch 10", "file": "10"}, {"name": "Switch 11", "file": "11"}]})"),
+         {u"1", u"10", u"11", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"}},
         {"v3, a switch subkey without its value",
          json::parse(R"({"version": "0x00030000", "switchKeys": [{"name": "switchA"}]})"), {u""}},
     };

@@ -3,8 +3,6 @@
 #include "selection/SubscriberGrid.h"
 
 #include "SelectionTestSupport.h"
-#include "core/PropertyTags.h"
-#include "selection/ObjectIdText.h"
 
 namespace fw::testing {
 namespace {
@@ -20,7 +18,8 @@ json Fixture() {
       "classesOfService": [{"alias": "staff", "displayName": "Staff"}],
       "subscribers": [
         {"alias": "jsmith", "firstName": "John", "lastName": "Smith", "displayName": "Smith, John",
-         "homeServer": "MAIN", "cos": "staff", "extension": "4101"},
+         "homeServer": "MAIN", "cos": "staff", "extension": "4101",
+         "id": "1d00 4200 4300 4400 4500 4600 4700 4800 4900 4a00"},
         {"alias": "nocos", "lastName": "Doe", "cos": null, "extension": "4102"},
         {"alias": "kind6", "kind": 6, "extension": "4103"},
         {"alias": "nokind", "tags": {"0x61810002": null}, "extension": "4104"},
@@ -52,11 +51,10 @@ protected:
 TEST_F(SubscriberGridTest, ARowHoldsTheSubscriberTickedAndBecomesCurrent) {
     Offer(u"jsmith");
     ASSERT_EQ(model.Rows(), 2);
-    const Subscriber s = SubscriberOf(u"jsmith");
-    const std::vector<Text> expected = {u"1", u"", u"jsmith", u"Smith, John", u"John", u"Smith", u"4101", u"MAIN",
-                                        u"Staff", varConvertObjectIDToString(s.Get(tag::ObjectId)), u""};
+    // The identifier 1d 00 42 00 43 00 ... 4a 00 in its text form.
+    const std::vector<Text> expected = {u"1",     u"",     u"jsmith", u"Smith, John", u"John", u"Smith",
+                                        u"4101",  u"MAIN", u"Staff",  u"JoCDEFGHIJ",  u""};
     for (int c = 0; c < kGridColumnCount; ++c) EXPECT_EQ(model.Cell(1, c), expected[static_cast<size_t>(c)]) << c;
-    EXPECT_FALSE(expected[9].empty());
     EXPECT_TRUE(grid.IsTicked(1));
     EXPECT_EQ(model.CurrentRow(), 1);
 }

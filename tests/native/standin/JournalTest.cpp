@@ -152,6 +152,56 @@ TEST(Journal, ArgumentTypesAreNamed) {
     }
 }
 
+// A call that fails is journaled with everything it was given, whichever
+// check refused it: the tag, every argument and every argument's type.
+TEST(Journal, AFailedSetKeepsItsTagArgumentsAndTypes) {
+    auto server = LoadWith(R"({"faults": [
+        {"on": "MessageWaitingDevice.Set", "ref": "adoe", "error": "0x8004200C", "description": "busy"}]})");
+    auto root = OpenRoot(*server);
+    auto device = [&](const char16_t* alias) {
+        auto sub = Obj(Obj(Obj(root, u"Subscribers"), u"FindByAlias", {V(alias)}), u"First");
+        return Obj(Obj(Obj(sub, u"MessageWaiting"), u"Devices"), u"Item");
+    };
+    const auto lamp = static_cast<int32_t>(tag::kLampRequestState);
+    const struct {
+        const char* name;
+        const char16_t* alias;
+        std::vector<V> args;
+        int32_t outcome;
+        json expectedArgs, expectedTypes;
+    } cases[] = {
+        {"an injected fault", u"adoe", {V(lamp), V(int16_t{0})}, static_cast<int32_t>(0x8004200CU),
+         json::array({0x62580003, 0}), json::array({"VT_I4", "VT_I2"})},
+        {"one argument too many", u"jsmith", {V(lamp), V(int16_t{0}), V(u"extra")}, kDispBadParamCount,
+         json::array({0x62580003, 0, "extra"}), json::array({"VT_I4", "VT_I2", "VT_BSTR"})},
+        {"a value of the wrong type", u"jsmith", {V(lamp), V(u"off")}, kDispTypeMismatch,
+         json::array({0x62580003, "off"}), json::array({"VT_I4", "VT_BSTR"})},
+        {"it succeeding", u"jsmith", {V(lamp), V(true)}, 0, json::array({0x62580003, true}),
+         json::array({"VT_I4", "VT_BOOL"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto target = device(c.alias);
+        const int32_t error = ErrorOf([&] {
+            std::vector<fw::Arg> args;
+            for (const V& v : c.args) args.push_back(fw::Arg{v, false});
+            target->Call(u"Set", fw::CallKind::Get, args);
+        });
+        EXPECT_EQ(error, c.outcome);
+        const json line = json::parse(server->JournalLines().back());
+        EXPECT_EQ(line["call"], "MessageWaitingDevice.Set");
+        EXPECT_EQ(line["alias"], fw::ToUtf8(c.alias));
+        EXPECT_EQ(line["tag"], "0x62580003");
+        EXPECT_EQ(line["args"], c.expectedArgs);
+        EXPECT_EQ(line["vt"], c.expectedTypes);
+        if (c.outcome == 0) {
+            EXPECT_EQ(line["outcome"], "ok");
+        } else {
+            EXPECT_EQ(line["outcome"], c.outcome);
+        }
+    }
+}
+
 TEST(Journal, AnUnwritablePathIsRefused) {
     EXPECT_EQ(ErrorOf([] { Load(kDirectory, "/nonexistent-folder/journal.jsonl"); }),
               kErrFixtureFile);

@@ -15,37 +15,69 @@ TEST(MainWindowLayout, ShrinkingSnapsBackToTheMinimum) {
         const WindowSize got = ApplyResize(p, c.asked, false);
         EXPECT_EQ(got.width, c.expected.width);
         EXPECT_EQ(got.height, c.expected.height);
-        EXPECT_EQ(p[myGrid].height, p[frameSelectSubscribers].height - 3120);
-        EXPECT_EQ(p[frameSelectSubscribers].height, c.expected.height - 2155);
+        // Laid out for the size it snapped to, not the one asked for.
+        Placement atExpected = DesignPlacement();
+        ApplyResize(atExpected, c.expected, false);
+        EXPECT_EQ(p, atExpected);
     }
 }
 
-TEST(MainWindowLayout, GrowingMovesOnlyWhatFollowsTheEdges) {
-    Placement p = DesignPlacement();
-    const Placement design = p;
-    ApplyResize(p, {15000, 11000}, false);
+TwipsRect Client(WindowSize outer) {
+    const WindowSize c = ClientFromOuter(outer);
+    return {0, 0, c.width, c.height};
+}
+int RightGap(const TwipsRect& r, const TwipsRect& in) { return in.left + in.width - (r.left + r.width); }
+int BottomGap(const TwipsRect& r, const TwipsRect& in) { return in.top + in.height - (r.top + r.height); }
 
-    EXPECT_EQ(p[frameSelectSubscribers].width, 15000 - 105);
-    EXPECT_EQ(p[frameSelectSubscribers].height, 11000 - 2155);
-    EXPECT_EQ(p[frameProgress].width, p[frameSelectSubscribers].width);
-    EXPECT_EQ(p[ProgressBar].width, p[frameProgress].width - 120);
-    EXPECT_EQ(p[frameProgress].top, 60 + (11000 - 2155) + 225);
-    EXPECT_EQ(p[cmdUnselectAll].top, p[frameSelectSubscribers].height - 375 - 50);
-    EXPECT_EQ(p[cmdSelectAll].top, p[cmdUnselectAll].top);
-    EXPECT_EQ(p[lblTotalGridRows].top, p[cmdSelectAll].top + 100);
-    EXPECT_EQ(p[txtUsersInGrid].top, p[cmdSelectAll].top + 50);
-    EXPECT_EQ(p[cmdLogOutUsers].top, 11000 - 1230);
-    EXPECT_EQ(p[cmdResyncSubscribers].top, p[cmdLogOutUsers].top);
-    EXPECT_EQ(p[cmdExit].top, p[cmdLogOutUsers].top);
-    EXPECT_EQ(p[cmdExit].left, 15000 - 1410);
-    EXPECT_EQ(p[chkForceLampOff].top, p[cmdExit].top + 50);
-    EXPECT_EQ(p[myGrid].width, p[frameSelectSubscribers].width - 120);
+// What the resize rules promise, measured against the window at its
+// minimum size: the grid (and the frames around it) take all the room the
+// window gains; the run buttons keep to the bottom edge, Exit to the right
+// one; the buttons under the grid keep to the frame's bottom; the selection
+// controls above the grid stay where they are.
+TEST(MainWindowLayout, TheGridTakesTheRoomTheWindowGainsAndTheRestKeepsToItsEdges) {
+    const WindowSize minimum{kMinWidth, kMinHeight};
+    Placement base = DesignPlacement();
+    ApplyResize(base, minimum, false);
+    const TwipsRect baseClient = Client(minimum);
+    for (const int width : {kMinWidth, 10500, 15000, 30000}) {
+        for (const int height : {kMinHeight, 8970, 11000, 20000}) {
+            SCOPED_TRACE(::testing::Message() << width << " x " << height);
+            Placement p = DesignPlacement();
+            const WindowSize size = ApplyResize(p, {width, height}, false);
+            const TwipsRect client = Client(size);
+            const int grewX = client.width - baseClient.width, grewY = client.height - baseClient.height;
 
-    // Left edges stay where they were designed, and so do the selection controls.
-    for (Id id : {cmdLogOutUsers, cmdResyncSubscribers, chkForceLampOff, lblTotalGridRows, txtUsersInGrid})
-        EXPECT_EQ(p[id].left, design[id].left) << kControls[id].name;
-    for (Id id : {optSubscriberAll, comSubscribersDL, txtCSVPath, cmdView, cmdClearGrid})
-        EXPECT_EQ(p[id], design[id]) << kControls[id].name;
+            EXPECT_EQ(p[myGrid].width, base[myGrid].width + grewX);
+            EXPECT_EQ(p[myGrid].height, base[myGrid].height + grewY);
+            for (Id id : {frameSelectSubscribers, frameProgress, cmdExit}) {
+                SCOPED_TRACE(kControls[id].name);
+                EXPECT_EQ(RightGap(ClientRect(p, id), client), RightGap(ClientRect(base, id), baseClient));
+            }
+            EXPECT_EQ(RightGap(ClientRect(p, ProgressBar), ClientRect(p, frameProgress)),
+                      RightGap(ClientRect(base, ProgressBar), ClientRect(base, frameProgress)));
+            for (Id id : {frameSelectSubscribers, frameProgress, cmdLogOutUsers, cmdResyncSubscribers, cmdExit,
+                          chkForceLampOff}) {
+                SCOPED_TRACE(kControls[id].name);
+                EXPECT_EQ(BottomGap(ClientRect(p, id), client), BottomGap(ClientRect(base, id), baseClient));
+            }
+            for (Id id : {cmdUnselectAll, cmdSelectAll, cmdSelectFailed, lblTotalGridRows, txtUsersInGrid}) {
+                SCOPED_TRACE(kControls[id].name);
+                EXPECT_EQ(BottomGap(ClientRect(p, id), ClientRect(p, frameSelectSubscribers)),
+                          BottomGap(ClientRect(base, id), ClientRect(base, frameSelectSubscribers)));
+            }
+            for (Id id : {cmdLogOutUsers, cmdResyncSubscribers, chkForceLampOff, lblTotalGridRows, txtUsersInGrid,
+                          cmdUnselectAll, cmdSelectAll})
+                EXPECT_EQ(p[id].left, base[id].left) << kControls[id].name;
+            for (Id id : {optSubscriberAll, comSubscribersDL, txtCSVPath, cmdBrowseForCSV, cmdView, cmdClearGrid,
+                          cmdSaveList})
+                EXPECT_EQ(p[id], base[id]) << kControls[id].name;
+            // The run buttons share a row, and the buttons under the grid theirs.
+            EXPECT_EQ(p[cmdResyncSubscribers].top, p[cmdLogOutUsers].top);
+            EXPECT_EQ(p[cmdExit].top, p[cmdLogOutUsers].top);
+            EXPECT_EQ(p[cmdSelectAll].top, p[cmdUnselectAll].top);
+            EXPECT_LE(p[myGrid].top + p[myGrid].height, p[cmdSelectAll].top);
+        }
+    }
 }
 
 TEST(MainWindowLayout, MinimizedChangesNothing) {

@@ -215,17 +215,21 @@ TEST_F(HelpMenuE2e, HelpOpensTheHelpWindowWithoutAPromptAndClosesBackToTheMainWi
     ASSERT_NO_FATAL_FAILURE(StartAndAttach(kDirectory));
     HWND main = program_->WaitForWindow(L"FerrowindMain", 0);
     ASSERT_NE(main, nullptr);
-    const json chosen = Step("menu Help Help");
-    EXPECT_EQ(chosen.value("waiting", ""), "opened \"Ferrowind\"");
-    Step("window Ferrowind");
-    // Wine has no HTML engine: the window shows its plain fallback.
-    const std::multiset<std::string> shown = ControlTexts(Step("texts"));
-    EXPECT_EQ(shown.count("Open in Web Browser"), 1u);
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(main); }, 5000)) << "not modal";
-    EXPECT_FALSE(WaitUntil([&] { return drive::MessageBoxOf(program_->Id()) != nullptr; }, 1500))
-        << "a prompt appeared";
-    Step("close");
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; }, 5000));
+    for (const char* round : {"first Help", "Help again"}) {
+        SCOPED_TRACE(round);
+        const json chosen = Step("menu Help Help");
+        EXPECT_EQ(chosen.value("waiting", ""), "opened \"Ferrowind\"");
+        Step("window Ferrowind");
+        // Wine has no HTML engine: the window shows its plain fallback.
+        const std::multiset<std::string> shown = ControlTexts(Step("texts"));
+        EXPECT_EQ(shown.count("Open in Web Browser"), 1u);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(main); }, 5000)) << "not modal";
+        // A prompt would have come before the window it asks about.
+        EXPECT_EQ(drive::MessageBoxOf(program_->Id()), nullptr) << "a prompt appeared";
+        Step("close");
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; }, 5000));
+        Step("main");
+    }
     EXPECT_TRUE(Step("press \"All Subscribers\"").value("finished", false));
 }
 

@@ -1,8 +1,9 @@
 // The runs as a user starts them from their buttons: what the summary says,
-// what the server received (the stand-in's journal) and what the log on disk
-// holds, for a logout without and with the lamps forced off, a resync of one
+// what the server received (the stand-in's journal, each lamp Set with its
+// arguments) and what the log on disk holds, for a logout without and with
+// the lamps forced off, a logout whose subscriber went away, a resync of one
 // class of service, a run with nothing ticked and a run whose log cannot be
-// opened.
+// opened. (Opening the log in Notepad is tested in the program tests.)
 #include <map>
 
 #include "DriverSession.h"
@@ -59,17 +60,29 @@ TEST_F(RunsE2e, LogoutWithoutThenWithLampsOffThenAClassOfServiceResynced) {
     Step(std::string("press \"") + kLampBox + "\"");
     EXPECT_TRUE(Checked(kLampBox));
     EXPECT_EQ(Run("Log Out Subscribers"), "Selected users logged out. 1 error(s) encountered in logout process.");
+    // Each lamp with a string of its own gets the whole sequence, with the
+    // exact Set arguments and their types, around the run's own logout.
     const std::vector<Call> forced = CallsSince(plain.size());
     for (const char* alias : {"jsmith", "adoe"}) {
         SCOPED_TRACE(alias);
-        EXPECT_EQ(Count(forced, "MessageWaitingDevice.Commit", alias), 2);
-        EXPECT_EQ(Count(forced, "NotifierService.Logout", alias), 2);  // the lamp request's and the run's
-        EXPECT_EQ(Count(forced, "NotifierService.Resync", alias), 1);
+        EXPECT_EQ(CallsFor(forced, alias), (std::vector<std::string>{
+                                               "NotifierService.Logout",
+                                               "MessageWaitingDevice.Set 0x62580003 1649934339,0 \"VT_I4\",\"VT_I2\"",
+                                               "MessageWaitingDevice.Set 0x6254000B 1649672203,1 \"VT_I4\",\"VT_I2\"",
+                                               "MessageWaitingDevice.Commit",
+                                               "Subscriber.Refresh",
+                                               "NotifierService.Resync",
+                                               "MessageWaitingDevice.Set 0x62580003 1649934339,2 \"VT_I4\",\"VT_I2\"",
+                                               "MessageWaitingDevice.Commit",
+                                               "Subscriber.Refresh",
+                                               "NotifierService.Logout",
+                                           }));
     }
     EXPECT_EQ(CallsFor(forced, "bking"), std::vector<std::string>{"NotifierService.Logout"});
     EXPECT_TRUE(CallsFor(forced, "carol").empty());
 
-    // Resync the holders of one class of service, chosen by its name.
+    // Resync the holders of one class of service, chosen by its name: no
+    // lamp work although the box is still ticked.
     Steps({"press \"Clear Grid\"", "press \"All Subscribers in this Class of Service:\"",
            "choose \"All Subscribers in this Class of Service:\" Executives", "press \"Add Subscribers To Grid\""});
     EXPECT_EQ(GridAliases(), (std::vector<std::string>{"adoe", "carol"}));
@@ -91,18 +104,29 @@ TEST_F(RunsE2e, LogoutWithoutThenWithLampsOffThenAClassOfServiceResynced) {
                                 "     Attempting to log out user with alias=bking and ObjectID=<id>",
                                 "          Logged user out of the notifier table.", "",
                                 "User logout process complete at:<when>", ""});
-    const auto& lamps = sections[1];
-    EXPECT_EQ(std::count_if(lamps.begin(), lamps.end(), [](const std::string& l) { return l.starts_with("(error)"); }),
-              1);
-    EXPECT_NE(std::find(lamps.begin(), lamps.end(), "(error) Skipping MWI off command.  MWI string="), lamps.end());
-    EXPECT_NE(std::find(lamps.begin(), lamps.end(),
-                        "          attempting to queue MWI off request for this user using MWI string=4200"),
-              lamps.end());
+    // bking's device has no lamp string: his lamp is skipped with one counted line.
+    ExpectSection(sections[1], {"Starting log out process at:<when>",
+                                "     Attempting to log out user with alias=jsmith and ObjectID=<id>",
+                                "          Attempting to turn off lamp for this user.",
+                                "          attempting to queue MWI off request for this user using MWI string=4101",
+                                "          MWI off request queued.",
+                                "          Logged user out of the notifier table.",
+                                "     Attempting to log out user with alias=adoe and ObjectID=<id>",
+                                "          Attempting to turn off lamp for this user.",
+                                "          attempting to queue MWI off request for this user using MWI string=4200",
+                                "          MWI off request queued.",
+                                "          Logged user out of the notifier table.",
+                                "     Attempting to log out user with alias=bking and ObjectID=<id>",
+                                "          Attempting to turn off lamp for this user.",
+                                "(error) Skipping MWI off command.  MWI string=",
+                                "          Logged user out of the notifier table.", "",
+                                "User logout process complete at:<when>", ""});
     ExpectSection(sections[2], {"Starting resync process at:<when>",
                                 "     Attempting to resync user with alias=adoe and ObjectID=<id>",
                                 "         Resynced user OK.",
                                 "     Attempting to resync user with alias=carol and ObjectID=<id>",
                                 "         Resynced user OK.", "User resync process complete at:<when>", ""});
+    EXPECT_TRUE(program_->Running());
 }
 
 // A logout whose subscriber went away (0x8004200C) is made once more on

@@ -6,11 +6,14 @@
 namespace fw::testing {
 namespace {
 
-// all (listed, on this server): jsmith adoe bking carol; range 4100-4149:
-// jsmith adoe hidden; "Sales Team": jsmith adoe; class "Executives": adoe
-// carol; switch 1: adoe carol hidden; the CSV file: jsmith bking. The
-// "Twins" list holds subscribers only it reaches: two whose identifier texts
-// differ in letter case alone and two without identifier text.
+// Who each source finds: all (listed, kinds 1 and 3): jsmith adoe bking
+// guest carol; range 4100-4149 (every handler, listed or not): jsmith adoe
+// guest hidden; the list "Sales Team": jsmith adoe; class "Executives"
+// (listed): adoe carol; switch 1 on this server (listed or not): adoe carol
+// hidden; the CSV file: jsmith bking (guest is on another server, nobody is
+// unknown). The "Twins" list holds subscribers only it reaches: two whose
+// identifier texts differ in letter case alone and two without identifier
+// text.
 constexpr char kDirectory[] = R"({
   "registry": {"version": "0x00040000", "connector": "QlZellExchange.QlZellExchange.1",
                "integration1": "PBX Integration", "integration2": "SIP Integration"},
@@ -23,7 +26,9 @@ constexpr char kDirectory[] = R"({
     {"alias": "jsmith", "displayName": "Smith, John", "cos": "cos-staff", "switch": 0, "extension": "4101"},
     {"alias": "adoe", "displayName": "Doe, Ann", "cos": "cos-exec", "switch": 1, "extension": "4102"},
     {"alias": "bking", "cos": "cos-staff", "switch": 0, "extension": "4150"},
+    {"alias": "guest", "homeServerId": 1002, "cos": "cos-staff", "switch": 1, "extension": "4103"},
     {"alias": "hidden", "listed": false, "cos": "cos-exec", "switch": 1, "extension": "4104"},
+    {"alias": "kindtwo", "kind": 2, "cos": "cos-exec", "switch": 1, "extension": "4105"},
     {"alias": "carol", "cos": "cos-exec", "switch": 1, "extension": "5000"},
     {"alias": "upper", "listed": false, "switch": 5, "extension": "6001",
      "id": "1400 4100 4200 4300 4400 4500 4600 4700 4800 4900"},
@@ -45,18 +50,19 @@ protected:
 
 TEST_F(SelectionE2e, EachSourceAddsItsRowsAndEnablesTheRuns) {
     ASSERT_NO_FATAL_FAILURE(StartAndAttach(kDirectory));
-    const std::string csv = WriteFile("subs.csv", "Name,Alias\r\nJohn,jsmith\r\nNobody,nobody\r\nBo,bking\r\n");
+    const std::string csv = WriteFile("subs.csv", "Name, Alias, Extension\r\nJohn, jsmith, 4101\r\n"
+                                                  "Guest, guest, 4103\r\nNobody, nobody, 1\r\nBo, bking, 4150\r\n");
     struct Case {
         const char* name;
         std::vector<std::string> script;
         std::vector<std::string> aliases;
     };
     const Case cases[] = {
-        {"all subscribers", {"press \"All Subscribers\""}, {"adoe", "bking", "carol", "jsmith"}},
+        {"all subscribers", {"press \"All Subscribers\""}, {"adoe", "bking", "carol", "guest", "jsmith"}},
         {"extension range",
          {"press \"Subscribers with Extension Numbers From:\"",
           "type \"Subscribers with Extension Numbers From:\" 4100", "type To: 4149"},
-         {"adoe", "hidden", "jsmith"}},
+         {"adoe", "guest", "hidden", "jsmith"}},
         {"distribution list",
          {"press \"All Subscribers in this Public Distribution List:\"",
           "choose \"All Subscribers in this Public Distribution List:\" \"Sales Team\""},
@@ -93,8 +99,14 @@ TEST_F(SelectionE2e, EachSourceAddsItsRowsAndEnablesTheRuns) {
     Step("press \"All Subscribers\"");
     Step("press \"Add Subscribers To Grid\"");
     const json grid = Step("grid");
-    EXPECT_EQ(Column(grid, "Alias"), (std::vector<std::string>{"adoe", "bking", "carol", "jsmith"}));
+    EXPECT_EQ(Column(grid, "Alias"), (std::vector<std::string>{"adoe", "bking", "carol", "guest", "jsmith"}));
     for (const auto& row : grid["rows"]) EXPECT_TRUE(row.value("ticked", false)) << row.dump();
+    // Cleared, the grid leaves nothing to run.
+    Step("press \"Clear Grid\"");
+    EXPECT_EQ(Step("grid")["count"], 0);
+    EXPECT_EQ(Field("Users in Grid"), "0");
+    EXPECT_FALSE(Enabled("Log Out Subscribers"));
+    EXPECT_FALSE(Enabled("Resynch Subscribers"));
     EXPECT_EQ(Journal().find("NotifierService"), std::string::npos);
 }
 

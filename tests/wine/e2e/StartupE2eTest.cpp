@@ -70,6 +70,7 @@ TEST_F(StartupE2e, AHealthyServerOpensTheWindowWithItsListsAndNothingToRun) {
     EXPECT_EQ(Step("field \"All Subscribers Associated with this Switch:\"")["control"]["entries"],
               json::array({"PBX Integration", "SIP Integration"}));
     EXPECT_TRUE(Checked("All Subscribers"));
+    EXPECT_TRUE(Enabled("Add Subscribers To Grid"));
     EXPECT_EQ(Field("Users in Grid"), "0");
     EXPECT_EQ(Step("grid")["count"], 0);
     // No rows: neither run can be started, and the driver says so clearly.
@@ -88,7 +89,10 @@ TEST_F(StartupE2e, AHealthyServerOpensTheWindowWithItsListsAndNothingToRun) {
     for (const auto& item : menus["items"]) paths.push_back(item.value("path", ""));
     EXPECT_EQ(paths, (std::vector<std::string>{"Help", "Help > Help", "Help > About", "Help > Check for updated version"}))
         << menus.dump();
-    EXPECT_EQ(Journal().find("NotifierService"), std::string::npos);
+    const std::string journal = Journal();
+    EXPECT_NE(journal.find("DirectoryManager.CreatePelmSession"), std::string::npos) << journal;
+    EXPECT_NE(journal.find("ServerControl.GetComponent"), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("NotifierService"), std::string::npos) << journal;
 }
 
 // A class of service whose alias cannot be read is left out; the server is

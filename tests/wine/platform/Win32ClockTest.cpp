@@ -28,11 +28,14 @@ TEST(Win32Clock, NowIsPlausible) {
     EXPECT_GE(s, 0.0);
     EXPECT_LT(s, 86400.0);
 
+    // Seconds, moving with the system's tick count: once that has moved on
+    // by 50 ms, so has the clock (less the tick's own granularity).
+    const ULONGLONG ticks = GetTickCount64();
     const double a = clock.MonotonicSeconds();
-    Sleep(20);
+    while (GetTickCount64() - ticks < 50) SwitchToThread();
     const double b = clock.MonotonicSeconds();
-    EXPECT_GE(b - a, 0.015);
-    EXPECT_LT(b - a, 5.0);
+    EXPECT_GE(b - a, 0.030);
+    EXPECT_GE(clock.MonotonicSeconds(), b);  // never back
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <thread>
 
+#include "common/FilesCases.h"
+#include "fakes/FakeFiles.h"
 #include "platform/SaveWholeFile.h"
 #include "win32/WideText.h"
 
@@ -21,7 +23,7 @@ protected:
         ASSERT_TRUE(CreateDirectoryW(Wide(kFolder), nullptr));
     }
     void TearDown() override {
-        for (const char16_t* name : {u"\\a.txt", u"\\b.dll", u"\\log.txt"})
+        for (const char16_t* name : {u"\\a.txt", u"\\b.dll", u"\\log.txt", u"\\a.csv"})
             DeleteFileW(Wide(kFolder + name));
         RemoveDirectoryW(Wide(kFolder + u"\\sub"));
         RemoveDirectoryW(Wide(kFolder));
@@ -36,6 +38,20 @@ protected:
 
     Win32Files files;
 };
+
+// The table the native test runs against the double: the adapter and the
+// double each give the expected outcome, error numbers included.
+TEST_F(Win32FilesTest, TheAdapterAndTheDoubleAnswerTheSharedCasesAlike) {
+    for (const auto& c : test_support::FilesCases()) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        ASSERT_TRUE(CreateDirectoryW(Wide(kFolder), nullptr));
+        Win32Files real;
+        EXPECT_EQ(test_support::Outcome([&] { return c.run(real, kFolder); }), c.expected) << "the adapter";
+        FakeFiles fake;
+        EXPECT_EQ(test_support::Outcome([&] { return c.run(fake, kFolder); }), c.expected) << "the double";
+    }
+}
 
 TEST_F(Win32FilesTest, ReadsEveryByte) {
     const std::string bytes("alias\r\n\0\xFF\x80 end", 14);

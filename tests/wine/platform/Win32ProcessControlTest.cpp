@@ -48,10 +48,10 @@ TEST(Win32ProcessControl, OpensTheSystemsNotepadMaximizedWithoutWaiting) {
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     CloseHandle(h);
 
-    const DWORD before = GetTickCount();
+    // Returns at once: a call that waited for Notepad would never come back,
+    // since the test ends Notepad only after it.
     Win32ProcessControl process;
     process.OpenInNotepad(Text(reinterpret_cast<const char16_t*>(file.c_str())));
-    EXPECT_LT(GetTickCount() - before, 5000u);  // not waited for
 
     FoundWindow found;
     for (int i = 0; i < 200 && !found.hwnd; ++i) {
@@ -111,18 +111,22 @@ protected:
         std::ofstream(script, std::ios::binary) << "@echo off\r\necho [%0] [%1] [%2] [%3]> \"" << output.string()
                                                  << "\"\r\n";
     }
+    // The file's text once the script has written its whole line (each of
+    // the scripts here writes one line, CR LF at its end); empty when it has
+    // not within `tries` looks.
     static std::string WaitForFile(const std::filesystem::path& file, int tries) {
+        std::string text;
         for (int i = 0; i < tries; ++i) {
             if (std::filesystem::exists(file)) {
-                Sleep(200);  // let the script finish writing
                 std::ifstream in(file, std::ios::binary);
                 std::ostringstream s;
                 s << in.rdbuf();
-                return s.str();
+                text = s.str();
+                if (text.ends_with("\r\n")) return text;
             }
             Sleep(100);
         }
-        return {};
+        return text;
     }
     FakeFiles Files() const {
         FakeFiles files;

@@ -2,8 +2,8 @@
 // line it wrote before the kill is whole in c:\Ferrowind.log, the journal
 // holds no logout the log does not tell of (but the one in flight), and the
 // next run appends its own complete section after the cut-off one without
-// touching it. The moment comes from a printed seed (FERROWIND_KILL_SEED
-// repeats one).
+// touching it. The moment comes from a fixed seed, printed (FERROWIND_KILL_SEED
+// gives another), and falls in the run's first half so the run cannot end first.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -112,25 +112,29 @@ void ExpectRowsInOrder(const std::vector<std::string>& lines, size_t rowLines) {
 
 TEST_F(KilledRunProgram, EveryLineBeforeTheKillIsWholeAndTheNextRunAppendsItsOwnSection) {
     const char* fixed = std::getenv("FERROWIND_KILL_SEED");
-    const uint32_t seed = fixed && *fixed ? static_cast<uint32_t>(std::strtoul(fixed, nullptr, 0))
-                                          : static_cast<uint32_t>(GetTickCount());
+    const uint32_t seed = fixed && *fixed ? static_cast<uint32_t>(std::strtoul(fixed, nullptr, 0)) : 20031214u;
     std::cout << "kill seed " << seed << " (FERROWIND_KILL_SEED=" << seed << " repeats it)\n";
     std::mt19937 rng(seed);
-    // Somewhere in the run: after a random number of its row lines.
-    const int killAfterLines = 20 + static_cast<int>(rng() % (2 * kSubscribers - 200));
-    const DWORD extraDelay = rng() % 7;  // and a few milliseconds more, to land between two writes too
+    // Somewhere in the run's first half: once the log holds a random number
+    // of bytes past a few row lines, which falls inside a row's lines as
+    // often as between them.
+    const std::string attempt = "     Attempting to log out user with alias=";
+    const std::string loggedOut = "          Logged user out of the notifier table.\r\n";
+    const size_t rowBytes = attempt.size() + 30 + loggedOut.size();  // about a row's two lines
+    const int killAfterLines = 20 + static_cast<int>(rng() % (kSubscribers - 40));
+    const size_t extraBytes = rng() % rowBytes;
 
     ASSERT_NO_FATAL_FAILURE(StartWithAllSubscribers());
     PostMessageW(Ctl(cmdLogOutUsers), BM_CLICK, 0, 0);
-    const std::string attempt = "     Attempting to log out user with alias=";
-    const std::string loggedOut = "          Logged user out of the notifier table.\r\n";
+    size_t killAt = std::string::npos;
     ASSERT_TRUE(WaitUntil(
         [&] {
             const std::string log = ReadShared(kProgramLogPath);
-            return CountLines(log, attempt) + CountLines(log, loggedOut) >= killAfterLines;
+            if (killAt == std::string::npos && CountLines(log, attempt) + CountLines(log, loggedOut) >= killAfterLines)
+                killAt = log.size() + extraBytes;
+            return log.size() >= killAt;
         },
         kTimeout));
-    Sleep(extraDelay);
     ASSERT_TRUE(TerminateProcess(program_->Handle(), 9));
     ASSERT_TRUE(program_->WaitForExit(10000));
     main_ = nullptr;

@@ -1,7 +1,5 @@
-// The real Ferrowind.exe runs its logout and resync runs on the ticked rows:
-// the notifier and the lamp devices see the calls in the stand-in's journal,
-// the log file gets one headed section per run, and the closing questions
-// end the run or open the log in Notepad.
+// OK on a run's closing question opens the log in Notepad, which the driver
+// cannot follow (the runs themselves are tested end to end).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -93,118 +91,6 @@ protected:
     std::unique_ptr<ProgramProcess> program_;
     HWND main_ = nullptr;
 };
-
-TEST_F(RunsProgram, LogoutForcedLogoutAndResyncActOnTheTickedRowsAndAppendToTheLog) {
-    ASSERT_NO_FATAL_FAILURE(StartWithAllSubscribers());
-    EXPECT_EQ(WindowText(Ctl(cmdLogOutUsers)), L"Log Out Subscribers");
-    EXPECT_EQ(WindowText(Ctl(chkForceLampOff)), L"Force MWI off when logging subscribers out.");
-    EXPECT_EQ(WindowText(Ctl(cmdResyncSubscribers)), L"Resynch Subscribers");
-    PressSpaceOnListViewItem(program_->Handle(), Ctl(myGrid), 3);  // carol unticked
-
-    // The plain logout run: one notifier logout per ticked row, no lamp work.
-    EXPECT_EQ(Run(cmdLogOutUsers, false), L"Selected users logged out. 0 error(s) encountered in logout process.");
-    const std::vector<Call> plain = Calls(Journal());
-    for (const char* alias : {"jsmith", "adoe", "bking"}) {
-        SCOPED_TRACE(alias);
-        EXPECT_EQ(CallsFor(plain, alias), std::vector<std::string>{"NotifierService.Logout"});
-    }
-    EXPECT_TRUE(CallsFor(plain, "carol").empty());
-    {
-        const auto sections = LogSections(ProgramLog());
-        ASSERT_EQ(sections.size(), 1u) << ProgramLog();
-        ExpectSection(sections[0], {
-                                       "Starting log out process at:<when>",
-                                       "     Attempting to log out user with alias=jsmith and ObjectID=<id>",
-                                       "          Logged user out of the notifier table.",
-                                       "     Attempting to log out user with alias=adoe and ObjectID=<id>",
-                                       "          Logged user out of the notifier table.",
-                                       "     Attempting to log out user with alias=bking and ObjectID=<id>",
-                                       "          Logged user out of the notifier table.",
-                                       "",
-                                       "User logout process complete at:<when>",
-                                       "",
-                                   });
-    }
-
-    // Lamps forced off: each lamp with a string of its own gets the full
-    // sequence around the run's own logout; bking's is skipped, counted once.
-    Press(chkForceLampOff);
-    ASSERT_EQ(SendMessageW(Ctl(chkForceLampOff), BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(Run(cmdLogOutUsers, false), L"Selected users logged out. 1 error(s) encountered in logout process.");
-    std::vector<Call> forced = Calls(Journal());
-    forced.erase(forced.begin(), forced.begin() + static_cast<std::ptrdiff_t>(plain.size()));
-    for (const char* alias : {"jsmith", "adoe"}) {
-        SCOPED_TRACE(alias);
-        EXPECT_EQ(CallsFor(forced, alias), (std::vector<std::string>{
-                                               "NotifierService.Logout",
-                                               "MessageWaitingDevice.Set 0x62580003 1649934339,0 \"VT_I4\",\"VT_I2\"",
-                                               "MessageWaitingDevice.Set 0x6254000B 1649672203,1 \"VT_I4\",\"VT_I2\"",
-                                               "MessageWaitingDevice.Commit",
-                                               "Subscriber.Refresh",
-                                               "NotifierService.Resync",
-                                               "MessageWaitingDevice.Set 0x62580003 1649934339,2 \"VT_I4\",\"VT_I2\"",
-                                               "MessageWaitingDevice.Commit",
-                                               "Subscriber.Refresh",
-                                               "NotifierService.Logout",
-                                           }));
-    }
-    EXPECT_EQ(CallsFor(forced, "bking"), std::vector<std::string>{"NotifierService.Logout"});
-    EXPECT_TRUE(CallsFor(forced, "carol").empty());
-    {
-        const auto sections = LogSections(ProgramLog());
-        ASSERT_EQ(sections.size(), 2u) << ProgramLog();
-        ExpectSection(
-            sections[1],
-            {
-                "Starting log out process at:<when>",
-                "     Attempting to log out user with alias=jsmith and ObjectID=<id>",
-                "          Attempting to turn off lamp for this user.",
-                "          attempting to queue MWI off request for this user using MWI string=4101",
-                "          MWI off request queued.",
-                "          Logged user out of the notifier table.",
-                "     Attempting to log out user with alias=adoe and ObjectID=<id>",
-                "          Attempting to turn off lamp for this user.",
-                "          attempting to queue MWI off request for this user using MWI string=4200",
-                "          MWI off request queued.",
-                "          Logged user out of the notifier table.",
-                "     Attempting to log out user with alias=bking and ObjectID=<id>",
-                "          Attempting to turn off lamp for this user.",
-                "(error) Skipping MWI off command.  MWI string=",
-                "          Logged user out of the notifier table.",
-                "",
-                "User logout process complete at:<when>",
-                "",
-            });
-    }
-
-    // The resync run: two resyncs per ticked row, no lamp work although the
-    // box is still ticked, and a count of its own errors only.
-    EXPECT_EQ(Run(cmdResyncSubscribers, false),
-              L"Selected users logged back in. 0 error(s) encountered in resync process.");
-    std::vector<Call> resync = Calls(Journal());
-    resync.erase(resync.begin(), resync.begin() + static_cast<std::ptrdiff_t>(plain.size() + forced.size()));
-    for (const char* alias : {"jsmith", "adoe", "bking"}) {
-        SCOPED_TRACE(alias);
-        EXPECT_EQ(CallsFor(resync, alias),
-                  (std::vector<std::string>{"NotifierService.Resync", "NotifierService.Resync"}));
-    }
-    EXPECT_EQ(Count(resync, "NotifierService.Resync", "carol"), 0);
-    EXPECT_EQ(resync.size(), 6u);
-    const auto sections = LogSections(ProgramLog());
-    ASSERT_EQ(sections.size(), 3u) << ProgramLog();
-    ExpectSection(sections[2], {
-                                   "Starting resync process at:<when>",
-                                   "     Attempting to resync user with alias=jsmith and ObjectID=<id>",
-                                   "         Resynced user OK.",
-                                   "     Attempting to resync user with alias=adoe and ObjectID=<id>",
-                                   "         Resynced user OK.",
-                                   "     Attempting to resync user with alias=bking and ObjectID=<id>",
-                                   "         Resynced user OK.",
-                                   "User resync process complete at:<when>",
-                                   "",
-                               });
-    EXPECT_TRUE(program_->Running());
-}
 
 TEST_F(RunsProgram, OkOnViewLogOpensTheLogInNotepad) {
     ASSERT_NO_FATAL_FAILURE(StartWithAllSubscribers());

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/OwnDialogs.h"
 #include "ProgramDriver.h"
 #include "ProgramFixture.h"
 #include "ui/MainWindowRes.h"
@@ -217,9 +218,9 @@ TEST_F(WorkingListProgram, ASavedListReadsBackAsTheSameGrid) {
     PostMessageW(Ctl(cmdSaveList), BM_CLICK, 0, 0);
     HWND dialog = program_->WaitForMessageBox(kTimeout);
     ASSERT_NE(dialog, nullptr) << "no save dialog";
-    Sleep(300);  // let the dialog fill in its controls
+    ASSERT_TRUE(WaitForFileDialogFilled(dialog));
     EXPECT_EQ(WindowText(dialog), L"Save the grid as a CSV file");
-    HWND name = GetDlgItem(dialog, cmb13) ? GetDlgItem(dialog, cmb13) : GetDlgItem(dialog, edt1);
+    HWND name = FileDialogNameBox(dialog);
     SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; },

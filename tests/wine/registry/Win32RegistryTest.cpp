@@ -8,7 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "common/RegistryCases.h"
 #include "core/RegistryAPI.h"
+#include "fakes/FakeCodePage.h"
+#include "fakes/FakeRegistry.h"
 #include "platform/AppError.h"
 #include "win32/Win32CodePage.h"
 #include "win32/Win32Registry.h"
@@ -167,6 +170,43 @@ TEST_F(Win32RegistryTest, SubkeyListing) {
         } catch (const AppError& e) {
             EXPECT_EQ(e.Number(), f.number);
         }
+    }
+}
+
+// The table the native test runs against the double: values written as the
+// server writes them (text through the wide functions) and subkeys added in
+// one order read back alike from the real registry and from the double.
+TEST_F(Win32RegistryTest, TheRealRegistryAndTheDoubleAnswerTheSharedCasesAlike) {
+    FakeRegistry fake;
+    FakeCodePage fakeCodePage;
+    RegistryAPI fakeApi{fake, fakeCodePage};
+    for (const auto& c : test_support::RegistryValueCases()) {
+        SCOPED_TRACE(c.name);
+        const std::wstring name(c.name, c.name + strlen(c.name));
+        if (c.type == kRegSz) {
+            const std::wstring wide(c.stored.begin(), c.stored.end());  // ASCII only
+            scratch.SetRaw(name, REG_SZ, wide.data(), static_cast<DWORD>(wide.size() * sizeof(wchar_t)));
+        } else {
+            scratch.SetRaw(name, c.type, c.stored.data(), static_cast<DWORD>(c.stored.size()));
+        }
+        fake.SetValue(kTestKey, c.name, c.type, std::vector<uint8_t>(c.stored.begin(), c.stored.end()));
+        const Variant expected = c.expected.value_or(Variant(u"default"));
+        const Variant real = Read(c.name, c.selector);
+        EXPECT_EQ(real, expected) << "the registry: " << DescribeVariant(real);
+        const Variant doubled = fakeApi.RegReadValue(kHKeyLocalMachine, kTestKey, c.name, c.selector, Variant(u"default"));
+        EXPECT_EQ(doubled, expected) << "the double: " << DescribeVariant(doubled);
+    }
+    int n = 0;
+    for (const auto& c : test_support::SubkeyListingCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string key = "Listing" + std::to_string(++n);
+        for (const std::string& sub : c.added) {
+            scratch.AddSubKey(std::wstring(key.begin(), key.end()) + L"\\" + std::wstring(sub.begin(), sub.end()));
+            fake.AddKey(std::string(kTestKey) + "\\" + key + "\\" + sub);
+        }
+        const std::string path = std::string(kTestKey) + "\\" + key;
+        EXPECT_EQ(api.RegEnumSubKeys(kHKeyLocalMachine, path), c.listed) << "the registry";
+        EXPECT_EQ(fakeApi.RegEnumSubKeys(kHKeyLocalMachine, path), c.listed) << "the double";
     }
 }
 

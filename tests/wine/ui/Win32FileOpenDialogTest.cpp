@@ -38,12 +38,8 @@ TEST(DialogFilterTest, PairsBecomeNulSeparatedWithADoubleNulAtTheEnd) {
     }
 }
 
-// The name box of the dialog: a combo box's edit in the explorer style, a
-// plain edit in the old one.
-HWND NameBox(HWND dialog) {
-    if (HWND combo = GetDlgItem(dialog, cmb13)) return combo;
-    return GetDlgItem(dialog, edt1);
-}
+using testing::FileDialogNameBox;
+using testing::WaitForFileDialogFilled;
 
 class Win32FileOpenDialogTest : public ::testing::Test {
 protected:
@@ -71,17 +67,19 @@ protected:
 
 TEST_F(Win32FileOpenDialogTest, ShowsTitleAndPresetNameAndGivesTheChosenPath) {
     std::wstring title, preset;
+    bool filled = false;
     std::thread watcher = AnswerNextDialog([&](HWND dialog) {
-        Sleep(200);  // let the dialog fill in its controls
+        filled = WaitForFileDialogFilled(dialog);
         title = TextOf(dialog);
-        preset = TextOf(NameBox(dialog));
-        SetWindowTextW(NameBox(dialog), L"subs.csv");
+        preset = TextOf(FileDialogNameBox(dialog));
+        SetWindowTextW(FileDialogNameBox(dialog), L"subs.csv");
         PressButton(dialog, IDOK);
     });
     Win32FileOpenDialog dialog;
     const std::optional<Text> chosen = dialog.ShowOpen(Request(u"previous.csv"));
     watcher.join();
 
+    EXPECT_TRUE(filled);
     EXPECT_EQ(title, L"Select CSV file for subscriber selection");
     EXPECT_EQ(preset, L"previous.csv");
     ASSERT_TRUE(chosen.has_value());
@@ -92,10 +90,11 @@ TEST_F(Win32FileOpenDialogTest, ShowsTitleAndPresetNameAndGivesTheChosenPath) {
 // The save dialog: a name typed without extension gets the default one.
 TEST_F(Win32FileOpenDialogTest, SaveGivesThePathWithTheDefaultExtension) {
     std::wstring title;
+    bool filled = false;
     std::thread watcher = AnswerNextDialog([&](HWND dialog) {
-        Sleep(200);
+        filled = WaitForFileDialogFilled(dialog);
         title = TextOf(dialog);
-        SetWindowTextW(NameBox(dialog), L"saved list");
+        SetWindowTextW(FileDialogNameBox(dialog), L"saved list");
         PressButton(dialog, IDOK);
     });
     FileOpenRequest request = Request(u"");
@@ -107,6 +106,7 @@ TEST_F(Win32FileOpenDialogTest, SaveGivesThePathWithTheDefaultExtension) {
     const std::optional<Text> chosen = dialog.ShowSave(request);
     watcher.join();
 
+    EXPECT_TRUE(filled);
     EXPECT_EQ(title, L"Save the grid as a CSV file");
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(std::filesystem::path(reinterpret_cast<const wchar_t*>(chosen->c_str())),
