@@ -58,14 +58,14 @@ inline void CsvAliasFile(const uint8_t* data, size_t size) {
         FUZZ_CHECK(EqualsNoCase(trimmed(headerFields[*column]), u"alias"));
         for (int i = 0; i < *column; ++i) FUZZ_CHECK(!EqualsNoCase(trimmed(headerFields[i]), u"alias"));
     }
-    // The alias of a line agrees with its fields; an absent column reads as
-    // "no alias", whatever the column number.
+    // The alias of a line agrees with its fields; an absent column, and an
+    // empty line in any column, read as "no alias".
     const int col = column.value_or(static_cast<int>(size % 7));
     for (size_t i = 1; i < lines.size(); ++i) {
         const Text line = codePage.FromAnsi(lines[i]);
         const std::vector<TextView> fields = SplitCsvFields(line);
         const std::optional<Text> alias = AliasOfLine(line, col);
-        FUZZ_CHECK(alias.has_value() == (static_cast<size_t>(col) < fields.size()));
+        FUZZ_CHECK(alias.has_value() == (!line.empty() && static_cast<size_t>(col) < fields.size()));
         if (alias) FUZZ_CHECK(*alias == trimmed(fields[col]));
     }
 }
