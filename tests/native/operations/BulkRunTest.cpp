@@ -110,9 +110,7 @@ TEST_F(BulkRunTest, AStopGivenDuringOneSubscriberIsHonouredBeforeTheNext) {
         {"a message, with the interval passing between subscribers", kPumpIntervalSeconds * 1.01, false},
     };
     for (const Case& c : cases) {
-        Load(Fixture());
-        files.files.clear();
-        boxes.shown.clear();
+        LoadAfresh(Fixture());
         for (const char16_t* alias : {u"a1", u"a2", u"a3"}) AddRow(alias);
         clock.step = c.clockStep;
         // The Stop arrives in the queue while a1 is logged out; it reaches
@@ -297,9 +295,7 @@ TEST_F(BulkRunTest, EveryCallSiteFailsInThreeWays) {
         json rule = json::parse(c.rule);
         rule["ref"] = "a1";
         f["faults"] = json::array({rule});
-        Load(f);
-        files.files.clear();
-        boxes.shown.clear();
+        LoadAfresh(f);
         AddRow(u"a1");
         view.forceLampOff = true;
         RunLogout(Services());
@@ -374,9 +370,7 @@ TEST_F(BulkRunTest, ANotifierCallThatFailsHasNoSuccessLine) {
         SCOPED_TRACE(c.situation);
         json f = Fixture();
         f["faults"] = json::parse(c.faults);
-        Load(f);
-        files.files.clear();
-        boxes.shown.clear();
+        LoadAfresh(f);
         AddRow(FromUtf8(c.alias));
         c.run(Services());
         const bool logout = c.run == &RunLogout;

@@ -164,9 +164,7 @@ TEST_F(RunResultsTest, AStopEndsTheRunBetweenTwoRows) {
     for (const Case& c : cases) {
         json f = Fixture();
         f["faults"] = json::parse(R"([{"on": "NotifierService.Logout", "ref": "a2"}])");
-        Load(f);
-        files.files.clear();
-        boxes.shown.clear();
+        LoadAfresh(f);
         view.stopOffers.clear();
         for (const char16_t* alias : {u"a1", u"a2", u"a3", u"nolamp"}) AddRow(alias);
         pump.onDoEvents = [&] {

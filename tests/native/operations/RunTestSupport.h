@@ -84,6 +84,12 @@ protected:
         model.SetRows(1);
         boxes.answers = {MsgResult::Cancel};
     }
+    // A case of a table starts from its own directory, an empty log and no box shown.
+    void LoadAfresh(const nlohmann::json& fixture) {
+        Load(fixture);
+        files.files.clear();
+        boxes.shown.clear();
+    }
 
     Subscriber SubscriberOf(std::u16string_view alias) const { return test_support::FindSubscriber(root, alias); }
     // A row as the add command makes it.
