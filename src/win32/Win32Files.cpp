@@ -45,8 +45,7 @@ void Win32Files::WriteLine(FileNumber file, std::string_view bytes) {
     while (done < line.size()) {
         const DWORD want = static_cast<DWORD>(std::min<size_t>(line.size() - done, kChunk));
         DWORD written = 0;
-        if (!WriteFile(it->second.get(), line.data() + done, want, &written, nullptr))
-            RaiseLastError();
+        if (!calls_.write(it->second.get(), line.data() + done, want, &written, nullptr)) RaiseLastError();
         if (written == 0) throw Win32ErrorToAppError(ERROR_WRITE_FAULT);
         done += written;
     }
@@ -57,7 +56,7 @@ void Win32Files::Close(FileNumber file) {
     if (it == open_.end()) return;
     HANDLE h = it->second.release();
     open_.erase(it);
-    if (!CloseHandle(h)) RaiseLastError();
+    if (!calls_.close(h)) RaiseLastError();
 }
 
 std::string Win32Files::ReadAllBytes(const Text& path) {

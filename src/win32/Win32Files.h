@@ -17,7 +17,15 @@ namespace fw {
 
 class Win32Files : public IFiles {
 public:
+    // The system calls that can fail on a numbered file already open, so a
+    // test can make them fail as a full or vanished disk would.
+    struct FileCalls {
+        decltype(&::WriteFile) write = &::WriteFile;
+        decltype(&::CloseHandle) close = &::CloseHandle;
+    };
+
     Win32Files() = default;
+    explicit Win32Files(FileCalls calls) : calls_(calls) {}
     Win32Files(const Win32Files&) = delete;
     Win32Files& operator=(const Win32Files&) = delete;
 
@@ -37,6 +45,7 @@ public:
 private:
     Text ModulePath();
 
+    FileCalls calls_;
     std::map<FileNumber, UniqueHandle> open_;
 };
 

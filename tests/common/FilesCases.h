@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "fakes/FakeFiles.h"
 #include "platform/AppError.h"
 #include "platform/Files.h"
 
@@ -29,11 +31,41 @@ inline std::string Outcome(const std::function<std::string()>& step) {
     }
 }
 
+// Makes the numbered files' writes or closes fail with a Win32 error (0: no
+// longer), on whichever side the case runs: the double's injected error, or
+// the system call under the adapter.
+class FileFaults {
+public:
+    virtual ~FileFaults() = default;
+    virtual void FailWrites(uint32_t win32Error) = 0;
+    virtual void FailCloses(uint32_t win32Error) = 0;
+};
+
+// The number a Win32 error is raised with (its HRESULT).
+constexpr int32_t NumberOfWin32Error(uint32_t error) {
+    return static_cast<int32_t>(0x80070000U | (error & 0xFFFFU));
+}
+
+// The faults as the double's injected errors.
+class FakeFileFaults : public FileFaults {
+public:
+    explicit FakeFileFaults(FakeFiles& files) : files_(files) {}
+    void FailWrites(uint32_t win32Error) override { files_.writeError = ErrorFor(win32Error); }
+    void FailCloses(uint32_t win32Error) override { files_.closeError = ErrorFor(win32Error); }
+
+private:
+    static std::optional<AppError> ErrorFor(uint32_t win32Error) {
+        if (win32Error == 0) return std::nullopt;
+        return AppError(NumberOfWin32Error(win32Error), u"injected");
+    }
+    FakeFiles& files_;
+};
+
 struct FilesCase {
     const char* name;
     // Acts on `files` in the empty scratch folder `folder`; several steps'
     // outcomes are joined with " | ".
-    std::function<std::string(IFiles& files, const Text& folder)> run;
+    std::function<std::string(IFiles& files, const Text& folder, FileFaults& faults)> run;
     std::string expected;
 };
 
@@ -41,7 +73,7 @@ inline std::vector<FilesCase> FilesCases() {
     using namespace std::string_literals;
     return {
         {"appending creates a missing file",
-         [](IFiles& f, const Text& dir) {
+         [](IFiles& f, const Text& dir, FileFaults&) {
              const FileNumber n = f.FreeFile();
              f.OpenAppend(n, dir + u"\\log.txt");
              f.WriteLine(n, "one");
@@ -51,7 +83,7 @@ inline std::vector<FilesCase> FilesCases() {
          },
          "one\r\n\r\n"},
         {"appending keeps what the file held, readable while open",
-         [](IFiles& f, const Text& dir) {
+         [](IFiles& f, const Text& dir, FileFaults&) {
              f.WriteAllBytes(dir + u"\\log.txt", "old\r\n");
              f.OpenAppend(7, dir + u"\\log.txt");
              f.WriteLine(7, "new");
@@ -61,7 +93,7 @@ inline std::vector<FilesCase> FilesCases() {
          },
          "old\r\nnew\r\n"},
         {"every byte kept, a longer file replaced whole",
-         [](IFiles& f, const Text& dir) {
+         [](IFiles& f, const Text& dir, FileFaults&) {
              const std::string raw = "a\0\xFF\x80\r\nb"s;
              f.WriteAllBytes(dir + u"\\a.csv", raw + raw);
              f.WriteAllBytes(dir + u"\\a.csv", raw);
@@ -69,10 +101,10 @@ inline std::vector<FilesCase> FilesCases() {
          },
          "same"},
         {"reading a missing file",
-         [](IFiles& f, const Text& dir) { return Outcome([&] { return f.ReadAllBytes(dir + u"\\missing.csv"); }); },
+         [](IFiles& f, const Text& dir, FileFaults&) { return Outcome([&] { return f.ReadAllBytes(dir + u"\\missing.csv"); }); },
          "error " + std::to_string(kFileNotFoundNumber)},
         {"file numbers: free, taken, out of range, not open, closed twice",
-         [](IFiles& f, const Text& dir) {
+         [](IFiles& f, const Text& dir, FileFaults&) {
              const Text path = dir + u"\\log.txt";
              std::string out = std::to_string(f.FreeFile());
              f.OpenAppend(1, path);
@@ -90,7 +122,7 @@ inline std::vector<FilesCase> FilesCases() {
          },
          "1 | 2 | error 55 | error 52 | error 52 | error 52 | ok | ok | error 52 | 1"},
         {"a file of its own replacing another, then removed; each missing",
-         [](IFiles& f, const Text& dir) {
+         [](IFiles& f, const Text& dir, FileFaults&) {
              const Text path = dir + u"\\a.csv";
              const Text temp = f.CreateTempFile(dir);
              std::string out = std::to_string(f.ReadAllBytes(temp).size());
@@ -107,8 +139,26 @@ inline std::vector<FilesCase> FilesCases() {
          },
          "0 | 1 | new | 1 | error " + std::to_string(kFileNotFoundNumber) + " | 0 | error " +
              std::to_string(kFileNotFoundNumber)},
+        {"a write that fails keeps the number open and the lines before it; a close that fails frees the number",
+         [](IFiles& f, const Text& dir, FileFaults& faults) {
+             const Text path = dir + u"\\log.txt";
+             f.OpenAppend(1, path);
+             f.WriteLine(1, "kept");
+             faults.FailWrites(112);  // ERROR_DISK_FULL
+             std::string out = Outcome([&] { f.WriteLine(1, "lost"); return std::string("ok"); });
+             faults.FailWrites(0);
+             f.WriteLine(1, "after");
+             faults.FailCloses(6);  // ERROR_INVALID_HANDLE
+             out += " | " + Outcome([&] { f.Close(1); return std::string("ok"); });
+             faults.FailCloses(0);
+             out += " | " + std::to_string(f.FreeFile());
+             out += " | " + Outcome([&] { f.Close(1); return std::string("ok"); });
+             return out + " | " + f.ReadAllBytes(path);
+         },
+         "error " + std::to_string(NumberOfWin32Error(112)) + " | error " + std::to_string(NumberOfWin32Error(6)) +
+             " | 1 | ok | kept\r\nafter\r\n"},
         {"a folder's files by name",
-         [](IFiles& f, const Text& dir) {
+         [](IFiles& f, const Text& dir, FileFaults&) {
              std::string out = std::to_string(f.ListFolder(dir).size());
              f.WriteAllBytes(dir + u"\\b.dll", "y");
              f.WriteAllBytes(dir + u"\\a.txt", "x");

@@ -13,7 +13,8 @@ const Text kFolder = u"c:\\scratch";
 TEST(FakeFiles, AnswersTheSharedCasesAsTheAdapterDoes) {
     for (const auto& c : test_support::FilesCases()) {
         FakeFiles files;
-        EXPECT_EQ(test_support::Outcome([&] { return c.run(files, kFolder); }), c.expected) << c.name;
+        test_support::FakeFileFaults faults(files);
+        EXPECT_EQ(test_support::Outcome([&] { return c.run(files, kFolder, faults); }), c.expected) << c.name;
     }
 }
 

@@ -104,6 +104,59 @@ TEST_F(HelpMenuE2e, GermanFromTheAboutWindowRecaptionsTheMainWindowAndKeepsItsDa
     EXPECT_EQ(menus["items"][0].value("path", ""), "Hilfe") << menus.dump();
 }
 
+// Each shipped library from the About window's menu, one after another: the
+// About window stays modal and shows the version, and every choice
+// re-captions both open windows at once.
+struct ShippedLanguage {
+    const char* item;    // the menu item: the platform's name of the language
+    const char* exit;    // the main window's Exit button
+    const char* change;  // the About window's Change Language link
+};
+constexpr ShippedLanguage kShipped[] = {
+    {"German", "Beenden", "Sprache wechseln"},
+    {"French", "Quitter", "Changer de langue"},
+    {"Spanish", "Salir", "Cambiar idioma"},
+    {"Japanese", "\u7D42\u4E86", "\u8A00\u8A9E\u306E\u5909\u66F4"},
+};
+
+TEST_F(HelpMenuE2e, EveryShippedLanguageFromTheAboutWindowRecaptionsBothWindows) {
+    ASSERT_NO_FATAL_FAILURE(StartAndAttach(kDirectory));
+    // No library for the user's own language here: the program starts in English.
+    EXPECT_EQ(ControlTexts(Step("texts")).count(EnglishText(IDS_EXIT)), 1u);
+    HWND main = program_->WaitForWindow(L"FerrowindMain", 10000);
+    ASSERT_NE(main, nullptr);
+
+    EXPECT_EQ(Step("menu Help About").value("waiting", ""), "opened \"Ferrowind\"");
+    EXPECT_FALSE(IsWindowEnabled(main)) << "the About window is not modal";
+    Step("window Ferrowind");
+    const std::multiset<std::string> about = ControlTexts(Step("texts"));
+    EXPECT_EQ(about.count(" 3.0 Build 19"), 1u);
+    std::string change = EnglishText(IDS_CHANGE_LANGUAGE);
+    std::string exit = EnglishText(IDS_EXIT);
+    EXPECT_EQ(about.count(change), 1u);
+
+    for (const ShippedLanguage& language : kShipped) {
+        SCOPED_TRACE(language.item);
+        Step("press \"" + change + "\"");
+        ASSERT_TRUE(Step(std::string("popup ") + language.item).value("finished", false));
+        const std::multiset<std::string> aboutNow = ControlTexts(Step("texts"));
+        EXPECT_EQ(aboutNow.count(language.change), 1u);
+        EXPECT_EQ(aboutNow.count(change), 0u);
+        Step("main");
+        const std::multiset<std::string> mainNow = ControlTexts(Step("texts"));
+        EXPECT_EQ(mainNow.count(language.exit), 1u);
+        EXPECT_EQ(mainNow.count(exit), 0u);
+        EXPECT_FALSE(IsWindowEnabled(main));
+        Step("window Ferrowind");
+        change = language.change;
+        exit = language.exit;
+    }
+
+    Step("close");
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; }, 5000));
+    EXPECT_EQ(program_->WaitForMessageBox(0), nullptr);
+}
+
 // The program asks for its version page through the system's proxy setting
 // (Wine takes it from http_proxy), so the local server receives the request
 // for the real host without any hook in the program.

@@ -39,6 +39,33 @@ protected:
     Win32Files files;
 };
 
+// The adapter's write and close fail as the system would: the call is made
+// (a failed close has still closed the handle) and reports the armed error.
+DWORD gFailWrites = 0;
+DWORD gFailCloses = 0;
+
+BOOL WINAPI FailingWriteFile(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped) {
+    if (gFailWrites == 0) return WriteFile(file, data, size, written, overlapped);
+    *written = 0;
+    SetLastError(gFailWrites);
+    return FALSE;
+}
+
+BOOL WINAPI FailingCloseHandle(HANDLE handle) {
+    const BOOL closed = CloseHandle(handle);
+    if (gFailCloses == 0) return closed;
+    SetLastError(gFailCloses);
+    return FALSE;
+}
+
+class SystemCallFaults : public test_support::FileFaults {
+public:
+    SystemCallFaults() { gFailWrites = gFailCloses = 0; }
+    ~SystemCallFaults() override { gFailWrites = gFailCloses = 0; }
+    void FailWrites(uint32_t win32Error) override { gFailWrites = win32Error; }
+    void FailCloses(uint32_t win32Error) override { gFailCloses = win32Error; }
+};
+
 // The table the native test runs against the double: the adapter and the
 // double each give the expected outcome, error numbers included.
 TEST_F(Win32FilesTest, TheAdapterAndTheDoubleAnswerTheSharedCasesAlike) {
@@ -46,10 +73,14 @@ TEST_F(Win32FilesTest, TheAdapterAndTheDoubleAnswerTheSharedCasesAlike) {
         SCOPED_TRACE(c.name);
         TearDown();
         ASSERT_TRUE(CreateDirectoryW(Wide(kFolder), nullptr));
-        Win32Files real;
-        EXPECT_EQ(test_support::Outcome([&] { return c.run(real, kFolder); }), c.expected) << "the adapter";
+        Win32Files real({.write = &FailingWriteFile, .close = &FailingCloseHandle});
+        SystemCallFaults systemFaults;
+        EXPECT_EQ(test_support::Outcome([&] { return c.run(real, kFolder, systemFaults); }), c.expected)
+            << "the adapter";
         FakeFiles fake;
-        EXPECT_EQ(test_support::Outcome([&] { return c.run(fake, kFolder); }), c.expected) << "the double";
+        test_support::FakeFileFaults fakeFaults(fake);
+        EXPECT_EQ(test_support::Outcome([&] { return c.run(fake, kFolder, fakeFaults); }), c.expected)
+            << "the double";
     }
 }
 
