@@ -22,11 +22,18 @@ public:
     void WaitForMessage(uint32_t maxMilliseconds) override;
     // The asynchronous state of the left mouse button (a click on Stop or on
     // the window's close box) and of Esc: input, not the queue, so it costs
-    // no round trip to the window system.
+    // no round trip to the window system. Under Wine each look still polls
+    // the display connection (a quarter of a logout row's time), so a "no"
+    // stands for kNoInputStandsSeconds; a "yes" is never kept. A press made
+    // meanwhile is not lost: the next look reports it.
     bool InputMayBePending() override;
+
+    static constexpr double kNoInputStandsSeconds = 0.001;
 
 private:
     PreTranslate preTranslate_;
+    LONGLONG lastLook_ = 0;  // performance counter at the last look that saw nothing
+    bool lookedBefore_ = false;
 };
 
 }  // namespace fw

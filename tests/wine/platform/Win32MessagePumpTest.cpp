@@ -65,6 +65,30 @@ TEST_F(Win32MessagePumpTest, PreTranslateSeesMessagesFirst) {
     EXPECT_EQ(gPings, 0);
 }
 
+// The window system is looked at no more than once a millisecond, yet a key
+// pressed and let go between two looks is reported, once.
+TEST_F(Win32MessagePumpTest, InputMayBePendingReportsAKeyPressedBetweenTwoLooks) {
+    Win32Clock clock;
+    const auto lookAfterTheNoStands = [&] {
+        const double start = clock.MonotonicSeconds();
+        while (clock.MonotonicSeconds() - start < 2 * Win32MessagePump::kNoInputStandsSeconds) {
+        }
+        return pump.InputMayBePending();
+    };
+    // Whatever was pressed before the test is reported and forgotten.
+    for (int i = 0; i < 100 && lookAfterTheNoStands(); ++i) {
+    }
+    ASSERT_FALSE(lookAfterTheNoStands());
+
+    INPUT esc[2] = {};
+    esc[0].type = esc[1].type = INPUT_KEYBOARD;
+    esc[0].ki.wVk = esc[1].ki.wVk = VK_ESCAPE;
+    esc[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ASSERT_EQ(SendInput(2, esc, sizeof(INPUT)), 2u);
+    EXPECT_TRUE(lookAfterTheNoStands());
+    EXPECT_FALSE(lookAfterTheNoStands()) << "reported again with nothing pressed since";
+}
+
 TEST_F(Win32MessagePumpTest, WaitSecondsLastsAndKeepsTheWindowServed) {
     Win32Files files;
     Win32Clock clock;
