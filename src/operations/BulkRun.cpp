@@ -168,7 +168,12 @@ private:
         return Row::Done;
     }
 
-    DirectoryRoot Root() const { return DirectoryRoot(Invoke(s_.session, u"Root").AsObject()); }
+    // The directory's root, asked of the session once a run rather than for
+    // every row; an ask that fails is made again by the next lookup.
+    const DirectoryRoot& Root() {
+        if (!root_) root_.emplace(Invoke(s_.session, u"Root").AsObject());
+        return *root_;
+    }
 
     // The run's one handler. 0x8004010F passes silently; 0x8004200C looks
     // the subscriber up by the row's alias instead (unless the failed call
@@ -231,7 +236,7 @@ private:
         return TrimBlanks(line);
     }
 
-    Subscriber FindByAlias() const {
+    Subscriber FindByAlias() {
         try {
             const SearchResult found(
                 Invoke(Root().Subscribers(), u"FindByAlias", {Variant(alias_)}).AsObject());
@@ -282,6 +287,7 @@ private:
     bool resyncFailed_ = false;  // a resync of the row failed: its success line is withheld
     RowResult reached_ = RowResult::None;
     std::optional<AppError> rowFailure_;
+    std::optional<DirectoryRoot> root_;
     int64_t errorsBefore_ = 0;
 };
 
