@@ -75,6 +75,7 @@ public:
         return hit;
     }
     void SetItemCount(int n) const { ListView_SetItemCountEx(hwnd_, n, LVSICF_NOSCROLL); }
+    int ItemCount() const { return ListView_GetItemCount(hwnd_); }
     void RedrawItems(int first, int last) const { ListView_RedrawItems(hwnd_, first, last); }
     // Whether the item is on the page shown (the row cut off at its foot too).
     bool ItemOnPage(int item) const {

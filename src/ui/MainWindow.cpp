@@ -205,9 +205,13 @@ void MainWindow::LaunchUpdateScript() {
 
 // ---- IGridView ----
 
+// The item count is told only when it changed: telling it again costs the
+// list its scroll bars' update and a paint of its own, and owner data needs
+// no more than the invalidation to show the model's new contents.
 void MainWindow::Repaint() {
     const ListView lv(ControlAt(myGrid));
-    lv.SetItemCount(std::max(services_.grid.Rows() - 1, 0));
+    const int items = std::max(services_.grid.Rows() - 1, 0);
+    if (lv.ItemCount() != items) lv.SetItemCount(items);
     if (services_.grid.Redraw()) lv.Invalidate();
 }
 
