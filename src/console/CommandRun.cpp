@@ -3,8 +3,8 @@
 #include <limits>
 #include <optional>
 
+#include "app/Startup.h"
 #include "console/ConsoleText.h"
-#include "core/Startup.h"
 #include "operations/BulkRun.h"
 #include "selection/SavedList.h"
 

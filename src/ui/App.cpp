@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "core/ShutDown.h"
-#include "core/Startup.h"
+#include "app/ShutDown.h"
+#include "app/Startup.h"
 #include "localize/OpenWindows.h"
 #include "program/ProgramCore.h"
 #include "support/UpdateCheck.h"

@@ -7,7 +7,7 @@
 #include "FerrowindRes.h"
 #include "selection/BrowseForCsv.h"
 #include "selection/SavedList.h"
-#include "ui/MainWindowRes.h"
+#include "ui/layout/MainWindowRes.h"
 #include "ui/layout/ProgressFill.h"
 
 namespace fw::ui {

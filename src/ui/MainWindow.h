@@ -8,8 +8,8 @@
 
 #include <functional>
 
+#include "app/Startup.h"
 #include "core/RunLog.h"
-#include "core/Startup.h"
 #include "operations/BulkRun.h"
 #include "platform/CodePage.h"
 #include "platform/FileOpenDialog.h"

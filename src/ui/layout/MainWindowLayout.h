@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "localize/FerrowindResCONST.h"
-#include "ui/MainWindowRes.h"
+#include "ui/layout/MainWindowRes.h"
 #include "ui/layout/ControlTable.h"
 #include "ui/layout/Twips.h"
 

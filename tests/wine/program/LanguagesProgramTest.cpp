@@ -13,7 +13,7 @@
 #include "ProgramDriver.h"
 #include "ProgramFixture.h"
 #include "ui/AboutWindow.h"
-#include "ui/MainWindowRes.h"
+#include "ui/layout/MainWindowRes.h"
 #include "ui/layout/MainWindowLayout.h"
 
 namespace fw::testing {

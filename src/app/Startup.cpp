@@ -1,4 +1,4 @@
-#include "core/Startup.h"
+#include "app/Startup.h"
 
 #include "core/Directory.h"
 #include "core/PropertyTags.h"

@@ -1,6 +1,6 @@
 // Start-up against the stand-in directory: the order of steps, the refusals,
 // the error paths and the lists it fills.
-#include "core/Startup.h"
+#include "app/Startup.h"
 
 #include <gtest/gtest.h>
 
