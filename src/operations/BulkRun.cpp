@@ -95,7 +95,7 @@ private:
         return Row::ConvertObjectId;
     }
     Row ConvertObjectId() {
-        id_ = varConvertStringToObjectID(idText_, s_.codePage, s_.log);
+        id_ = ObjectIdFromText(idText_, s_.codePage, s_.log);
         return Row::ClearSubscriber;
     }
     Row ClearSubscriber() {
@@ -124,7 +124,7 @@ private:
     Row CheckLampBox() { return s_.view.ForceLampOffTicked() ? Row::ForceLampOff : Row::Logout; }
     Row ForceLampOff() {
         lampForced_ = true;
-        TurnMWIOffForUser(subscriber_, s_.notifier, s_.log);
+        TurnLampOffForUser(subscriber_, s_.notifier, s_.log);
         return Row::Logout;
     }
     Row Logout() {
@@ -193,7 +193,7 @@ private:
         resyncFailed_ = false;
         reached_ = RowResult::None;
         rowFailure_.reset();
-        errorsBefore_ = s_.log.gErrorCount();
+        errorsBefore_ = s_.log.ErrorCount();
     }
 
     // What the row's steps came to, for its Result cell. A row that added to
@@ -206,7 +206,7 @@ private:
 
     RowResult RowResultKind() const {
         if (reached_ == RowResult::NotFound || reached_ == RowResult::NotSubscriber) return reached_;
-        if (rowFailure_ || s_.log.gErrorCount() > errorsBefore_) return RowResult::Failed;
+        if (rowFailure_ || s_.log.ErrorCount() > errorsBefore_) return RowResult::Failed;
         return lampForced_ ? RowResult::DoneLampOff : RowResult::Done;
     }
 
@@ -261,7 +261,7 @@ private:
         }
     }
 
-    Text S(int32_t id) { return s_.strings.myLoadResString(id); }
+    Text S(int32_t id) { return s_.strings.Load(id); }
     void Tell(const Text& text) { s_.boxes.Show(text, kProgramTitle, MsgButtons::Ok); }
 
     const RunServices& s_;
@@ -392,7 +392,7 @@ void BulkRun::Run() {
     logClosed_ = true;
 
     Attempt([&] {
-        Text summary = S(texts_.doneId) + ToDecimal(s_.log.gErrorCount()) + S(texts_.errorsId);
+        Text summary = S(texts_.doneId) + ToDecimal(s_.log.ErrorCount()) + S(texts_.errorsId);
         if (s_.log.LostLines() > 0) summary += S(IDS_LINES_NOT_LOGGED) + ToDecimal(s_.log.LostLines());
         Tell(summary);
     });

@@ -197,7 +197,7 @@ Handled LampOff::OnStepFailed(const RunStep<LampOff, Lamp>& failed, const AppErr
 
 }  // namespace
 
-void TurnMWIOffForUser(const Subscriber& subscriber, const ObjectRef& notifier, RunLog& log) {
+void TurnLampOffForUser(const Subscriber& subscriber, const ObjectRef& notifier, RunLog& log) {
     LampOff(subscriber, notifier, log).Run();
 }
 

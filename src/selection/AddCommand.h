@@ -38,8 +38,8 @@ public:
 };
 
 struct AddCommandServices {
-    const ObjectRef& session;    // gDirectorySession
-    const Text& homeServerId;    // gHomeServerID
+    const ObjectRef& session;    // directorySession
+    const Text& homeServerId;    // homeServerId
     const SelectionLists& lists;
     SubscriberGrid& grid;
     ISelectionView& view;
