@@ -6,6 +6,7 @@
 // routine's "failed step -> continues with" rule, readable as data.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <exception>
 #include <initializer_list>
 #include <span>
