@@ -12,6 +12,7 @@ packages=(
   wine wine64 xvfb xauth imagemagick file util-linux
   clang libclang-rt-14-dev  # libFuzzer and the sanitizers' runtimes for the fuzz targets
   wixl msitools  # the Windows Installer packages: wixl builds them, msiinfo reads them
+  python3  # the include-floors check and the case-folding table's generator
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,8 +7,8 @@
 # --no-build packages what the builds hold now instead of building the presets
 # first; --arch makes that one package only; --version stamps another version
 # (the tests make a newer package with it); --out writes the packages to DIR.
-# The version is the one CMake builds into the program (FERROWIND_VERSION_* in
-# CMakeLists.txt). What the package holds is listed in packaging/Ferrowind.wxs.
+# The version is the one CMake builds into the program, from the VERSION file.
+# What the package holds is listed in packaging/Ferrowind.wxs.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 usage="usage: package.sh [--no-build] [--arch x86|x64] [--version V] [--out DIR]"
@@ -43,8 +43,7 @@ for arch in "${arches[@]}"; do
 done
 
 if [ -z "$version" ]; then
-  part() { sed -n "s/^set(FERROWIND_VERSION_$1 \([0-9]*\))$/\1/p" "$root/CMakeLists.txt"; }
-  version=$(part MAJOR).$(part MINOR).$(part REVISION)
+  read -r version <"$root/VERSION" || true
 fi
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] ||
   { echo "package.sh: version \"$version\" is not major.minor.build" >&2; exit 1; }

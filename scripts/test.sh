@@ -12,6 +12,9 @@ export WINEDEBUG=-all
 status=0
 step() { echo; echo "==== $*"; }
 
+step "include floors of src/"
+python3 scripts/check-floors.py || status=1
+
 mkdir -p build
 for preset in native win64 win32; do
   step "configure and build: $preset"

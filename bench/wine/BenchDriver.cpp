@@ -20,7 +20,7 @@
 #include <string>
 
 #include "WindowDriver.h"
-#include "ui/MainWindowRes.h"
+#include "ui/layout/MainWindowRes.h"
 #include "ui/layout/MainWindowLayout.h"
 
 namespace {

@@ -99,7 +99,7 @@ inline void ObjectIdToText(const uint8_t* data, size_t size) {
             default: break;  // empty
         }
         try {
-            const Text t = varConvertObjectIDToString(v);
+            const Text t = ObjectIdToText(v);
             FUZZ_CHECK(v.IsEmpty() && t.empty());
         } catch (const AppError& e) {
             FUZZ_CHECK(!v.IsEmpty() && e.Number() == kErrTypeMismatch);
@@ -109,7 +109,7 @@ inline void ObjectIdToText(const uint8_t* data, size_t size) {
     const Bytes b(data + (size > 0 ? 1 : 0), data + size);
     Text text;
     try {
-        text = varConvertObjectIDToString(Variant(b));
+        text = ObjectIdToText(Variant(b));
     } catch (const AppError& e) {
         FUZZ_CHECK(e.Number() == kErrOverflow && b.size() >= 20 && (b[0] > 210 || b[2] > 210));
         return;
@@ -142,7 +142,7 @@ inline void ObjectIdToText(const uint8_t* data, size_t size) {
     if (madeShape) {
         FakeCodePage codePage;
         CountingSink sink;
-        const Variant back = varConvertStringToObjectID(text, codePage, sink);
+        const Variant back = ObjectIdFromText(text, codePage, sink);
         FUZZ_CHECK(sink.lines == 0 && back.AsBytes() == b);
     }
 }
@@ -171,7 +171,7 @@ inline void TextToObjectId(const uint8_t* data, size_t size) {
     Text text;
     while (!in.Empty()) text.push_back(static_cast<char16_t>(in.Unit()));
 
-    const Variant v = varConvertStringToObjectID(text, codePage, sink);  // never raises
+    const Variant v = ObjectIdFromText(text, codePage, sink);  // never raises
     const size_t n = text.size();
     if (n < kMinObjectIdChars) {
         FUZZ_CHECK(v.AsText().empty() && sink.lines == 0);
@@ -183,7 +183,7 @@ inline void TextToObjectId(const uint8_t* data, size_t size) {
     // is written as a problem line and becomes 0); the first two are the
     // ones the text form moves, so reading the bytes back as text gives each
     // of them again, or writes a problem line for it.
-    const Text back = varConvertObjectIDToString(v);
+    const Text back = ObjectIdToText(v);
     FUZZ_CHECK(back.size() == n);
     int expectedLines = 0;
     for (size_t k = 0; k < n; ++k) {
@@ -249,7 +249,7 @@ inline void StringLookup(const uint8_t* data, size_t size) {
         StringTable strings(resources, boxes, library);
         const int32_t id = (in.Byte() & 1) ? in.I32() : static_cast<int32_t>(in.Unit());
         const size_t boxesBefore = boxes.shown.size();
-        const Text result = strings.myLoadResString(id);  // never raises
+        const Text result = strings.Load(id);  // never raises
         const bool validId = id >= 0 && id <= 0xFFFF;
         const int count = resources.loadThrew ? 0 : resources.lastCount;
         if (validId && count > 0) {

@@ -3,8 +3,8 @@
 #include <limits>
 #include <optional>
 
+#include "app/Startup.h"
 #include "console/ConsoleText.h"
-#include "core/Startup.h"
 #include "operations/BulkRun.h"
 #include "selection/SavedList.h"
 
@@ -46,8 +46,8 @@ public:
         input_ = input;
         s_.boxes.TakeShownCount();
         const std::optional<CsvReport> report = RunAddCommand(AddCommandServices{
-            .session = values.gDirectorySession,
-            .homeServerId = values.gHomeServerID,
+            .session = values.directorySession,
+            .homeServerId = values.homeServerId,
             .lists = s_.core.lists,
             .grid = grid_,
             .view = *this,
@@ -78,8 +78,8 @@ public:
         }
 
         const RunServices run{
-            .session = values.gDirectorySession,
-            .notifier = values.gNotifier,
+            .session = values.directorySession,
+            .notifier = values.notifier,
             .grid = s_.core.grid,
             .results = *this,
             .view = *this,
@@ -99,13 +99,13 @@ public:
         if (nothingSelected) return kExitDone;
         return ExitCodeOf({.started = started_,
                            .stopped = stopped_,
-                           .problems = s_.core.runLog.gErrorCount(),
+                           .problems = s_.core.runLog.ErrorCount(),
                            .lostLines = s_.core.runLog.LostLines()});
     }
 
     // IStartupHost: no window to fill or show, and no update script: a
     // scheduled task starts nothing it was not asked to.
-    void InitalizeLanguages() override { s_.core.languages.InitalizeLanguages(); }
+    void InitializeLanguages() override { s_.core.languages.InitializeLanguages(); }
     void frmMain_Auto_Init() override {}
     void ShowMainWindow() override {}
     void LaunchUpdateScript() override {}

@@ -34,12 +34,12 @@ std::optional<AppError> RunLog::OpenRunLog() {
     } catch (const AppError&) {
     }
     try {
-        gLogFile_ = files_.FreeFile();
+        fileNumber_ = files_.FreeFile();
     } catch (const AppError& e) {
         failure = e;
     }
     try {
-        files_.OpenAppend(gLogFile_, kRunLogPath);
+        files_.OpenAppend(fileNumber_, kRunLogPath);
     } catch (const AppError& e) {
         if (!failure) failure = e;
     }
@@ -57,7 +57,7 @@ std::optional<AppError> RunLog::OpenRunLog() {
         }
     }
     // The search hint above was counted; a run's count starts after its header.
-    gErrorCount_ = 0;
+    errorCount_ = 0;
     lostLines_ = 0;
     lastProblem_.clear();
     return failure;
@@ -66,11 +66,11 @@ std::optional<AppError> RunLog::OpenRunLog() {
 void RunLog::WriteLogLine(TextView line) {
     // Counted first, so a line that cannot be written still shows in the count.
     if (ContainsNoCase(line, kErrorMarker)) {
-        ++gErrorCount_;
+        ++errorCount_;
         lastProblem_ = line;
     }
     try {
-        files_.WriteLine(gLogFile_, codePage_.ToAnsi(line));
+        files_.WriteLine(fileNumber_, codePage_.ToAnsi(line));
     } catch (...) {
         ++lostLines_;
         throw;
@@ -96,7 +96,7 @@ void RunLog::HandMessages(double now) {
 }
 
 void RunLog::CloseRunLog() {
-    if (gLogFile_ != 0) files_.Close(gLogFile_);
+    if (fileNumber_ != 0) files_.Close(fileNumber_);
 }
 
 void RunLog::WaitSeconds(double seconds) {

@@ -30,11 +30,8 @@ public:
     RunLog(const RunLog&) = delete;
     RunLog& operator=(const RunLog&) = delete;
 
-    // File number of the log; 0 before the first opening. After CloseRunLog
-    // it still names the (now closed) number.
-    FileNumber gLogFile() const { return gLogFile_; }
     // Lines holding "(error)" since the last header, however many.
-    int64_t gErrorCount() const { return gErrorCount_; }
+    int64_t ErrorCount() const { return errorCount_; }
     // Lines since the last header that could not be written.
     int64_t LostLines() const { return lostLines_; }
     // The last line holding "(error)" since the last header; empty if none.
@@ -70,8 +67,8 @@ private:
     IMessagePump& pump_;
     IClock& clock_;
     ICodePage& codePage_;
-    FileNumber gLogFile_ = 0;
-    int64_t gErrorCount_ = 0;
+    FileNumber fileNumber_ = 0;
+    int64_t errorCount_ = 0;
     int64_t lostLines_ = 0;
     Text lastProblem_;
     std::optional<double> lastYield_;  // monotonic seconds; none before the first

@@ -6,8 +6,8 @@
 namespace fw {
 
 std::vector<LanguageMenuItem> LanguageMenuItems(Languages& languages, StringTable& strings) {
-    const std::vector<Text>& codes = languages.State().gLanguageCodes;
-    if (codes.size() <= 1) return {{strings.myLoadResString(IDS_NO_LANGUAGES), u"1033"}};
+    const std::vector<Text>& codes = languages.State().languageCodes;
+    if (codes.size() <= 1) return {{strings.Load(IDS_NO_LANGUAGES), u"1033"}};
     std::vector<LanguageMenuItem> items;
     for (const Text& code : codes)
         items.push_back({languages.GetLanguageNameFromCode(code), u" " + ToDecimal(LanguageIDFromCode(code))});
@@ -15,9 +15,9 @@ std::vector<LanguageMenuItem> LanguageMenuItems(Languages& languages, StringTabl
 }
 
 void SwitchLanguage(TextView tag, LanguageState& state, Languages& languages, const OpenWindows& windows) {
-    state.gLanguageID = LanguageIdFromTag(tag);
+    state.languageId = LanguageIdFromTag(tag);
     try {
-        languages.InitalizeLanguages();
+        languages.InitializeLanguages();
     } catch (...) {
         // It reports its own failures; the windows are still brought up to date.
     }

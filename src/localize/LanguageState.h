@@ -10,9 +10,9 @@
 namespace fw {
 
 struct LanguageState {
-    int32_t gLanguageID = 0;             // the current language (a Windows language id)
-    LibraryHandle gLanguageLibrary = 0;  // the loaded language library; 0 = none (own resources)
-    std::vector<Text> gLanguageCodes;    // the three-letter codes of the libraries found
+    int32_t languageId = 0;             // the current language (a Windows language id)
+    LibraryHandle languageLibrary = 0;  // the loaded language library; 0 = none (own resources)
+    std::vector<Text> languageCodes;    // the three-letter codes of the libraries found
 };
 
 }  // namespace fw

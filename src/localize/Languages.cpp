@@ -51,31 +51,31 @@ void Languages::Report(const std::exception& failure) {
     }
 }
 
-void Languages::InitalizeLanguages() {
+void Languages::InitializeLanguages() {
     try {
-        if (state_.gLanguageID == 0) state_.gLanguageID = platform_.UserDefaultLanguageId();
+        if (state_.languageId == 0) state_.languageId = platform_.UserDefaultLanguageId();
     } catch (const std::exception& e) {
         Report(e);
     }
     try {
-        if (state_.gLanguageLibrary != 0) platform_.FreeLibrary(state_.gLanguageLibrary);
+        if (state_.languageLibrary != 0) platform_.FreeLibrary(state_.languageLibrary);
     } catch (const std::exception& e) {
         Report(e);
     }
     Text code;
     try {
         // The code table takes a 16-bit identifier; a wider one is an overflow.
-        if (state_.gLanguageID < std::numeric_limits<int16_t>::min() ||
-            state_.gLanguageID > std::numeric_limits<int16_t>::max())
+        if (state_.languageId < std::numeric_limits<int16_t>::min() ||
+            state_.languageId > std::numeric_limits<int16_t>::max())
             throw AppError(6, u"Overflow");
-        code = LanguageCodeFromID(static_cast<int16_t>(state_.gLanguageID));
+        code = LanguageCodeFromID(static_cast<int16_t>(state_.languageId));
     } catch (const std::exception& e) {
         Report(e);
     }
     try {
         // A missing or unloadable library is no failure: 0, and English applies.
-        state_.gLanguageLibrary = 0;
-        state_.gLanguageLibrary =
+        state_.languageLibrary = 0;
+        state_.languageLibrary =
             platform_.LoadLibraryAsData(LanguageLibraryPath(files_.ProgramFolder(), files_.ProgramFileName(), code));
     } catch (const std::exception& e) {
         Report(e);
@@ -88,7 +88,7 @@ void Languages::InitalizeLanguages() {
     } catch (const std::exception& e) {
         Report(e);
     }
-    state_.gLanguageCodes = DiscoverLanguageCodes(names, programName);
+    state_.languageCodes = DiscoverLanguageCodes(names, programName);
     try {
         if (setFormFonts_) setFormFonts_();
     } catch (const std::exception& e) {

@@ -30,16 +30,16 @@ std::vector<Text> DiscoverLanguageCodes(const std::vector<Text>& fileNames, Text
 class Languages {
 public:
     // `setFormFontsOfOpenWindows` applies the current language's fonts to
-    // every open window; it runs at the end of each InitalizeLanguages.
+    // every open window; it runs at the end of each InitializeLanguages.
     Languages(LanguageState& state, ILanguageServices& platform, IFiles& files, IMessageBoxes& boxes,
               std::function<void()> setFormFontsOfOpenWindows = {})
         : state_(state), platform_(platform), files_(files), boxes_(boxes),
           setFormFonts_(std::move(setFormFontsOfOpenWindows)) {}
 
     // Picks the language (the user's default the first time), reloads its
-    // library, rebuilds gLanguageCodes and re-applies fonts. A failing step
+    // library, rebuilds languageCodes and re-applies fonts. A failing step
     // is shown and the next step runs.
-    void InitalizeLanguages();
+    void InitializeLanguages();
 
     // The platform's name of the language, or "(error)".
     Text GetLanguageName(int32_t languageId);

@@ -38,7 +38,7 @@ void StringTable::ReportFailure(TextView description) {
     }
 }
 
-Text StringTable::myLoadResString(int32_t id) {
+Text StringTable::Load(int32_t id) {
     int count = 0;
     char16_t buffer[kBufferUnits] = {};
     if (IsResourceId(id)) {

@@ -1,5 +1,5 @@
 #pragma once
-// myLoadResString: a string-table text in the current language, English when
+// Load: a string-table text in the current language, English when
 // the language library does not supply it. No cache: every call reads the
 // library that is loaded at that moment, so a language switch needs nothing
 // to be invalidated.
@@ -13,14 +13,14 @@ namespace fw {
 
 class StringTable {
   public:
-    // `languageLibrary` is the process-wide gLanguageLibrary, read at each call.
+    // `languageLibrary` is the process-wide languageLibrary, read at each call.
     StringTable(IResourceStrings& resources, IMessageBoxes& messageBoxes,
                 const LibraryHandle& languageLibrary)
         : resources_(resources), messageBoxes_(messageBoxes), languageLibrary_(languageLibrary) {}
 
     // Never raises: a failure is shown in a message box and gives the empty
     // text (or, when only the library lookup failed, the English text).
-    Text myLoadResString(int32_t id);
+    Text Load(int32_t id);
 
   private:
     void ReportFailure(TextView description);

@@ -14,7 +14,7 @@ Text ProgramTitle(IResourceStrings& resources, LibraryHandle languageLibrary);
 
 class TitledMessageBoxes : public IMessageBoxes {
 public:
-    // `languageLibrary` is the process-wide gLanguageLibrary, read at each box.
+    // `languageLibrary` is the process-wide languageLibrary, read at each box.
     TitledMessageBoxes(IMessageBoxes& boxes, IResourceStrings& resources, const LibraryHandle& languageLibrary)
         : boxes_(boxes), resources_(resources), languageLibrary_(languageLibrary) {}
 

@@ -74,10 +74,9 @@ public:
         return Handle(e, !step.lastTry);
     }
 
-    static const RunStep<BulkRun, Row> kLogoutRow[];
-    static const RunStep<BulkRun, Row> kResyncRow[];
-
 private:
+    friend struct RowSteps;
+
     // Row steps: each does its work and names the next one.
     Row ReadTick() {
         return s_.grid.CheckState(row_, s_.grid.ColIndex(u"Selected")) == kTicked ? Row::ReadAlias : Row::AdvanceBar;
@@ -96,7 +95,7 @@ private:
         return Row::ConvertObjectId;
     }
     Row ConvertObjectId() {
-        id_ = varConvertStringToObjectID(idText_, s_.codePage, s_.log);
+        id_ = ObjectIdFromText(idText_, s_.codePage, s_.log);
         return Row::ClearSubscriber;
     }
     Row ClearSubscriber() {
@@ -125,7 +124,7 @@ private:
     Row CheckLampBox() { return s_.view.ForceLampOffTicked() ? Row::ForceLampOff : Row::Logout; }
     Row ForceLampOff() {
         lampForced_ = true;
-        TurnMWIOffForUser(subscriber_, s_.notifier, s_.log);
+        TurnLampOffForUser(subscriber_, s_.notifier, s_.log);
         return Row::Logout;
     }
     Row Logout() {
@@ -199,7 +198,7 @@ private:
         resyncFailed_ = false;
         reached_ = RowResult::None;
         rowFailure_.reset();
-        errorsBefore_ = s_.log.gErrorCount();
+        errorsBefore_ = s_.log.ErrorCount();
     }
 
     // What the row's steps came to, for its Result cell. A row that added to
@@ -212,7 +211,7 @@ private:
 
     RowResult RowResultKind() const {
         if (reached_ == RowResult::NotFound || reached_ == RowResult::NotSubscriber) return reached_;
-        if (rowFailure_ || s_.log.gErrorCount() > errorsBefore_) return RowResult::Failed;
+        if (rowFailure_ || s_.log.ErrorCount() > errorsBefore_) return RowResult::Failed;
         return lampForced_ ? RowResult::DoneLampOff : RowResult::Done;
     }
 
@@ -267,7 +266,7 @@ private:
         }
     }
 
-    Text S(int32_t id) { return s_.strings.myLoadResString(id); }
+    Text S(int32_t id) { return s_.strings.Load(id); }
     void Tell(const Text& text) { s_.boxes.Show(text, kProgramTitle, MsgButtons::Ok); }
 
     const RunServices& s_;
@@ -298,55 +297,60 @@ private:
 // alias finds; where the alias finds none the row ends as not found.
 // Columns: step, action, after a written failure, after a passed one, after
 // finding the subscriber again, after finding none, the call's last try.
-constexpr RunStep<BulkRun, Row> BulkRun::kLogoutRow[] = {
-    {Row::ReadTick, &BulkRun::ReadTick, Row::ReadAlias},  // processed as ticked
-    {Row::ReadAlias, &BulkRun::ReadAlias, Row::ReadObjectIdText},
-    {Row::ReadObjectIdText, &BulkRun::ReadObjectIdText, Row::WriteAttempt},
-    {Row::WriteAttempt, &BulkRun::WriteAttempt, Row::ConvertObjectId},
-    {Row::ConvertObjectId, &BulkRun::ConvertObjectId, Row::ClearSubscriber},
-    {Row::ClearSubscriber, &BulkRun::ClearSubscriber, Row::LookUpById},
-    {Row::LookUpById, &BulkRun::LookUpById, Row::CheckFound},  // with what the handler found by alias
-    {Row::CheckFound, &BulkRun::CheckFound, Row::WriteNoObject},
-    {Row::WriteNoObject, &BulkRun::WriteNoObject, Row::AdvanceBar},
-    {Row::CheckType, &BulkRun::CheckType, Row::WriteNotSubscriber},
-    {Row::WriteNotSubscriber, &BulkRun::WriteNotSubscriber, Row::AdvanceBar},
-    {Row::CheckLampBox, &BulkRun::CheckLampBox, Row::ForceLampOff},
-    {Row::ForceLampOff, &BulkRun::ForceLampOff, Row::Logout},
-    {Row::Logout, &BulkRun::Logout, Row::AdvanceBar, Row::WriteLoggedOut, Row::LogoutAgain, Row::WriteNoObject},
-    {Row::LogoutAgain, &BulkRun::Logout, Row::AdvanceBar, Row::WriteLoggedOut, Row::AdvanceBar, Row::AdvanceBar,
-     true},
-    {Row::WriteLoggedOut, &BulkRun::WriteLoggedOut, Row::AdvanceBar},
-    {Row::AdvanceBar, &BulkRun::AdvanceBar, Row::RepaintBar},
-    {Row::RepaintBar, &BulkRun::RepaintBar, Row::Done},
+// Both runs share the head (finding the row's subscriber) and the tail;
+// a subscriber found goes on with the first of the run's own calls.
+struct RowSteps {
+    using Step = RunStep<BulkRun, Row>;
+
+    static constexpr Step kHead[] = {
+        {Row::ReadTick, &BulkRun::ReadTick, Row::ReadAlias},  // processed as ticked
+        {Row::ReadAlias, &BulkRun::ReadAlias, Row::ReadObjectIdText},
+        {Row::ReadObjectIdText, &BulkRun::ReadObjectIdText, Row::WriteAttempt},
+        {Row::WriteAttempt, &BulkRun::WriteAttempt, Row::ConvertObjectId},
+        {Row::ConvertObjectId, &BulkRun::ConvertObjectId, Row::ClearSubscriber},
+        {Row::ClearSubscriber, &BulkRun::ClearSubscriber, Row::LookUpById},
+        {Row::LookUpById, &BulkRun::LookUpById, Row::CheckFound},  // with what the handler found by alias
+        {Row::CheckFound, &BulkRun::CheckFound, Row::WriteNoObject},
+        {Row::WriteNoObject, &BulkRun::WriteNoObject, Row::AdvanceBar},
+        {Row::CheckType, &BulkRun::CheckType, Row::WriteNotSubscriber},
+        {Row::WriteNotSubscriber, &BulkRun::WriteNotSubscriber, Row::AdvanceBar},
+    };
+
+    static constexpr Step kLogoutCalls[] = {
+        {Row::CheckLampBox, &BulkRun::CheckLampBox, Row::ForceLampOff},
+        {Row::ForceLampOff, &BulkRun::ForceLampOff, Row::Logout},
+        {Row::Logout, &BulkRun::Logout, Row::AdvanceBar, Row::WriteLoggedOut, Row::LogoutAgain, Row::WriteNoObject},
+        {Row::LogoutAgain, &BulkRun::Logout, Row::AdvanceBar, Row::WriteLoggedOut, Row::AdvanceBar, Row::AdvanceBar,
+         true},
+        {Row::WriteLoggedOut, &BulkRun::WriteLoggedOut, Row::AdvanceBar},
+    };
+
+    static constexpr Step kResyncCalls[] = {
+        {Row::FirstResync, &BulkRun::FirstResync, Row::MarkResyncFailed, Row::Pause, Row::FirstResyncAgain,
+         Row::WriteNoObject},
+        {Row::FirstResyncAgain, &BulkRun::FirstResync, Row::MarkResyncFailed, Row::Pause, Row::MarkResyncFailed,
+         Row::MarkResyncFailed, true},
+        {Row::MarkResyncFailed, &BulkRun::MarkResyncFailed, Row::Pause},
+        {Row::Pause, &BulkRun::Pause, Row::SecondResync},
+        {Row::SecondResync, &BulkRun::SecondResync, Row::AdvanceBar, Row::CheckResyncsPassed, Row::SecondResyncAgain,
+         Row::WriteNoObject},
+        {Row::SecondResyncAgain, &BulkRun::SecondResync, Row::AdvanceBar, Row::CheckResyncsPassed, Row::AdvanceBar,
+         Row::AdvanceBar, true},
+        {Row::CheckResyncsPassed, &BulkRun::CheckResyncsPassed, Row::WriteResynced},
+        {Row::WriteResynced, &BulkRun::WriteResynced, Row::AdvanceBar},
+    };
+
+    static constexpr Step kTail[] = {
+        {Row::AdvanceBar, &BulkRun::AdvanceBar, Row::RepaintBar},
+        {Row::RepaintBar, &BulkRun::RepaintBar, Row::Done},
+    };
+
+    static constexpr auto kLogout = JoinSteps(kHead, kLogoutCalls, kTail);
+    static constexpr auto kResync = JoinSteps(kHead, kResyncCalls, kTail);
 };
 
-constexpr RunStep<BulkRun, Row> BulkRun::kResyncRow[] = {
-    {Row::ReadTick, &BulkRun::ReadTick, Row::ReadAlias},
-    {Row::ReadAlias, &BulkRun::ReadAlias, Row::ReadObjectIdText},
-    {Row::ReadObjectIdText, &BulkRun::ReadObjectIdText, Row::WriteAttempt},
-    {Row::WriteAttempt, &BulkRun::WriteAttempt, Row::ConvertObjectId},
-    {Row::ConvertObjectId, &BulkRun::ConvertObjectId, Row::ClearSubscriber},
-    {Row::ClearSubscriber, &BulkRun::ClearSubscriber, Row::LookUpById},
-    {Row::LookUpById, &BulkRun::LookUpById, Row::CheckFound},
-    {Row::CheckFound, &BulkRun::CheckFound, Row::WriteNoObject},
-    {Row::WriteNoObject, &BulkRun::WriteNoObject, Row::AdvanceBar},
-    {Row::CheckType, &BulkRun::CheckType, Row::WriteNotSubscriber},
-    {Row::WriteNotSubscriber, &BulkRun::WriteNotSubscriber, Row::AdvanceBar},
-    {Row::FirstResync, &BulkRun::FirstResync, Row::MarkResyncFailed, Row::Pause, Row::FirstResyncAgain,
-     Row::WriteNoObject},
-    {Row::FirstResyncAgain, &BulkRun::FirstResync, Row::MarkResyncFailed, Row::Pause, Row::MarkResyncFailed,
-     Row::MarkResyncFailed, true},
-    {Row::MarkResyncFailed, &BulkRun::MarkResyncFailed, Row::Pause},
-    {Row::Pause, &BulkRun::Pause, Row::SecondResync},
-    {Row::SecondResync, &BulkRun::SecondResync, Row::AdvanceBar, Row::CheckResyncsPassed, Row::SecondResyncAgain,
-     Row::WriteNoObject},
-    {Row::SecondResyncAgain, &BulkRun::SecondResync, Row::AdvanceBar, Row::CheckResyncsPassed, Row::AdvanceBar,
-     Row::AdvanceBar, true},
-    {Row::CheckResyncsPassed, &BulkRun::CheckResyncsPassed, Row::WriteResynced},
-    {Row::WriteResynced, &BulkRun::WriteResynced, Row::AdvanceBar},
-    {Row::AdvanceBar, &BulkRun::AdvanceBar, Row::RepaintBar},
-    {Row::RepaintBar, &BulkRun::RepaintBar, Row::Done},
-};
+static_assert(NamesOnlyItsSteps<BulkRun, Row>(RowSteps::kLogout, Row::Done));
+static_assert(NamesOnlyItsSteps<BulkRun, Row>(RowSteps::kResync, Row::Done));
 
 void BulkRun::Run() {
     const int rows = s_.grid.Rows();
@@ -394,7 +398,7 @@ void BulkRun::Run() {
     logClosed_ = true;
 
     Attempt([&] {
-        Text summary = S(texts_.doneId) + ToDecimal(s_.log.gErrorCount()) + S(texts_.errorsId);
+        Text summary = S(texts_.doneId) + ToDecimal(s_.log.ErrorCount()) + S(texts_.errorsId);
         if (s_.log.LostLines() > 0) summary += S(IDS_LINES_NOT_LOGGED) + ToDecimal(s_.log.LostLines());
         Tell(summary);
     });
@@ -406,11 +410,11 @@ void BulkRun::Run() {
 }  // namespace
 
 void RunLogout(const RunServices& services) {
-    BulkRun(services, kLogoutTexts, BulkRun::kLogoutRow, Row::CheckLampBox).Run();
+    BulkRun(services, kLogoutTexts, RowSteps::kLogout, RowSteps::kLogoutCalls[0].id).Run();
 }
 
 void RunResync(const RunServices& services) {
-    BulkRun(services, kResyncTexts, BulkRun::kResyncRow, Row::FirstResync).Run();
+    BulkRun(services, kResyncTexts, RowSteps::kResync, RowSteps::kResyncCalls[0].id).Run();
 }
 
 }  // namespace fw

@@ -32,8 +32,8 @@ public:
 };
 
 struct RunServices {
-    const ObjectRef& session;   // gDirectorySession
-    const ObjectRef& notifier;  // gNotifier
+    const ObjectRef& session;   // directorySession
+    const ObjectRef& notifier;  // notifier
     const GridModel& grid;      // read only: a run changes neither rows nor ticks
     IRowResults& results;       // each processed row's outcome
     IRunView& view;

@@ -179,7 +179,10 @@ constexpr RunStep<LampOff, Lamp> LampOff::kSteps[] = {
     {Lamp::RefreshAgain, &LampOff::RefreshAgain, Lamp::End},
 };
 
-void LampOff::Run() { RunSteps<LampOff, Lamp>(*this, kSteps, Lamp::WriteAttempt, Lamp::End); }
+void LampOff::Run() {
+    static_assert(NamesOnlyItsSteps<LampOff, Lamp>(kSteps, Lamp::End));
+    RunSteps<LampOff, Lamp>(*this, kSteps, Lamp::WriteAttempt, Lamp::End);
+}
 
 Handled LampOff::OnStepFailed(const RunStep<LampOff, Lamp>& failed, const AppError& e) {
     if (failed.id == Lamp::WriteQueueing || failed.id == Lamp::QueueResync) {
@@ -194,7 +197,7 @@ Handled LampOff::OnStepFailed(const RunStep<LampOff, Lamp>& failed, const AppErr
 
 }  // namespace
 
-void TurnMWIOffForUser(const Subscriber& subscriber, const ObjectRef& notifier, RunLog& log) {
+void TurnLampOffForUser(const Subscriber& subscriber, const ObjectRef& notifier, RunLog& log) {
     LampOff(subscriber, notifier, log).Run();
 }
 

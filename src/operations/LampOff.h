@@ -8,6 +8,6 @@
 namespace fw {
 
 // Writes its progress to the run log, which must be open; raises nothing.
-void TurnMWIOffForUser(const Subscriber& subscriber, const ObjectRef& notifier, RunLog& log);
+void TurnLampOffForUser(const Subscriber& subscriber, const ObjectRef& notifier, RunLog& log);
 
 }  // namespace fw

@@ -4,7 +4,11 @@
 // raises, the owner's handler runs and the routine goes on with the step the
 // table names for the way the handler took that failure. The table is the
 // routine's "failed step -> continues with" rule, readable as data.
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <exception>
+#include <initializer_list>
 #include <span>
 
 #include "platform/AppError.h"
@@ -38,6 +42,37 @@ constexpr Id ContinuationAfter(const RunStep<Owner, Id>& step, Handled how) {
         case Handled::NotFoundAgain: return step.onNotFoundAgain;
         default: return step.onFailure;
     }
+}
+
+// Whether the table has a step of that id.
+template <class Owner, class Id>
+constexpr bool HasStep(std::span<const RunStep<Owner, Id>> steps, Id id) {
+    for (const auto& s : steps)
+        if (s.id == id) return true;
+    return false;
+}
+
+// Whether every step the table names to continue with is in it (or is
+// `end`), and each step stands once: checked where a table is defined, so a
+// row that names a missing step does not end a routine early unnoticed.
+template <class Owner, class Id>
+constexpr bool NamesOnlyItsSteps(std::span<const RunStep<Owner, Id>> steps, Id end) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        for (size_t j = i + 1; j < steps.size(); ++j)
+            if (steps[i].id == steps[j].id) return false;
+        for (Id next : {steps[i].onFailure, steps[i].onPassed, steps[i].onFoundAgain, steps[i].onNotFoundAgain})
+            if (next != end && !HasStep(steps, next)) return false;
+    }
+    return true;
+}
+
+// One table from parts that routines share, in order.
+template <class Owner, class Id, size_t... N>
+constexpr auto JoinSteps(const RunStep<Owner, Id> (&... parts)[N]) {
+    std::array<RunStep<Owner, Id>, (N + ...)> joined{};
+    auto at = joined.begin();
+    ((at = std::copy(std::begin(parts), std::end(parts), at)), ...);
+    return joined;
 }
 
 // Runs from `first` until a step names `end`. The owner's

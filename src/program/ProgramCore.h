@@ -36,10 +36,10 @@ struct ProgramPlatform {
 struct ProgramCore {
     // `setFormFontsOfAll` applies the language's fonts to the open windows.
     ProgramCore(const ProgramPlatform& p, std::function<void()> setFormFontsOfAll = {})
-        : boxes(p.boxes, p.resources, language.gLanguageLibrary),
+        : boxes(p.boxes, p.resources, language.languageLibrary),
           languages(language, p.languageServices, p.files, boxes, std::move(setFormFontsOfAll)),
           registryApi(p.registry, p.codePage),
-          strings(p.resources, boxes, language.gLanguageLibrary),
+          strings(p.resources, boxes, language.languageLibrary),
           runLog(p.files, p.pump, p.clock, p.codePage) {}
     ProgramCore(const ProgramCore&) = delete;
     ProgramCore& operator=(const ProgramCore&) = delete;

@@ -119,7 +119,7 @@ private:
     }
 
     bool EndWith(int32_t stringId) {
-        s_.boxes.Show(s_.strings.myLoadResString(stringId), kProgramTitle, MsgButtons::Ok);
+        s_.boxes.Show(s_.strings.Load(stringId), kProgramTitle, MsgButtons::Ok);
         return false;
     }
 
@@ -325,13 +325,13 @@ private:
         const int32_t count = OrDefault([&] { return found.Count(); }, 0);
         if (count == 0) return CsvMiss::NotFound;
         if (count > 1) {
-            Tell(s_.strings.myLoadResString(IDS_ALIAS_AMBIGUOUS) + alias + s_.strings.myLoadResString(IDS_SKIPPING_USER));
+            Tell(s_.strings.Load(IDS_ALIAS_AMBIGUOUS) + alias + s_.strings.Load(IDS_SKIPPING_USER));
             return CsvMiss::Ambiguous;
         }
         const Subscriber s(OrDefault([&] { return found.First(); }, ObjectRef()));
         if (s.IsNone()) {
-            Tell(s_.strings.myLoadResString(IDS_USER_WITH_ALIAS) + alias +
-                 s_.strings.myLoadResString(IDS_UNKNOWN_LOAD_ERROR));
+            Tell(s_.strings.Load(IDS_USER_WITH_ALIAS) + alias +
+                 s_.strings.Load(IDS_UNKNOWN_LOAD_ERROR));
             return CsvMiss::NotLoaded;
         }
         if (!IsLocal(s)) return CsvMiss::OtherServer;
@@ -350,7 +350,7 @@ private:
     void Tell(const Text& text) { s_.boxes.Show(text, kProgramTitle, MsgButtons::Ok); }
 
     void FileProblem(int32_t stringId) {
-        Tell(s_.strings.myLoadResString(stringId));
+        Tell(s_.strings.Load(stringId));
         s_.view.ResetToAllSubscribers();
     }
 

@@ -38,8 +38,8 @@ public:
 };
 
 struct AddCommandServices {
-    const ObjectRef& session;    // gDirectorySession
-    const Text& homeServerId;    // gHomeServerID
+    const ObjectRef& session;    // start-up's directorySession
+    const Text& homeServerId;    // start-up's homeServerId
     const SelectionLists& lists;
     SubscriberGrid& grid;
     ISelectionView& view;

@@ -13,7 +13,7 @@ Text BrowseForCsv(const Text& currentPath, IFileOpenDialog& dialog, StringTable&
     try {
         const FileOpenRequest request{
             .initialFolder = u"c:\\",
-            .title = strings.myLoadResString(IDS_SELECT_CSV_FILE),
+            .title = strings.Load(IDS_SELECT_CSV_FILE),
             .fileName = currentPath,
             .filter = u"All Files | *.*",
             .filterIndex = 1,

@@ -57,11 +57,11 @@ Text FillIn(TextView pattern, std::initializer_list<Text> values) {
 
 Text CsvStatusLine(const CsvReport& r, StringTable& strings) {
     if (r.headerRefused) {
-        Text line = strings.myLoadResString(IDS_CSV_HEADER_REFUSED);
-        if (r.byteOrderMark) line += strings.myLoadResString(IDS_CSV_BOM_HINT);
+        Text line = strings.Load(IDS_CSV_HEADER_REFUSED);
+        if (r.byteOrderMark) line += strings.Load(IDS_CSV_BOM_HINT);
         return line;
     }
-    return FillIn(strings.myLoadResString(IDS_CSV_STATUS),
+    return FillIn(strings.Load(IDS_CSV_STATUS),
                   {Number(r.linesRead), Number(r.rowsAdded), Number(r.Count(CsvMiss::NotFound)),
                    Number(r.Count(CsvMiss::Ambiguous)), Number(r.Refused()), Number(r.Count(CsvMiss::AlreadyInGrid))});
 }
@@ -69,20 +69,20 @@ Text CsvStatusLine(const CsvReport& r, StringTable& strings) {
 Text CsvDetails(const CsvReport& r, StringTable& strings, size_t maxLines) {
     Text out = CsvStatusLine(r, strings);
     if (r.headerRefused) return out;
-    if (r.missed.empty()) return out + u"\r\n\r\n" + strings.myLoadResString(IDS_CSV_NOTHING_TO_LIST);
+    if (r.missed.empty()) return out + u"\r\n\r\n" + strings.Load(IDS_CSV_NOTHING_TO_LIST);
     out += u"\r\n";
-    const Text pattern = strings.myLoadResString(IDS_CSV_LINE);
+    const Text pattern = strings.Load(IDS_CSV_LINE);
     for (size_t i = 0; i < r.missed.size() && i < maxLines; ++i) {
         const CsvMissedLine& m = r.missed[i];
-        Text reason = strings.myLoadResString(ReasonId(m.why));
+        Text reason = strings.Load(ReasonId(m.why));
         // The CSV source reads quotes as part of the alias, a likely reason
         // a name copied from a spreadsheet is not found.
         if (m.why == CsvMiss::NotFound && m.alias.find(u'"') != Text::npos)
-            reason += strings.myLoadResString(IDS_CSV_QUOTED);
+            reason += strings.Load(IDS_CSV_QUOTED);
         out += u"\r\n" + FillIn(pattern, {Number(m.line), m.alias, reason});
     }
     if (r.missed.size() > maxLines)
-        out += u"\r\n" + FillIn(strings.myLoadResString(IDS_CSV_MORE_LINES), {Number(r.missed.size() - maxLines)});
+        out += u"\r\n" + FillIn(strings.Load(IDS_CSV_MORE_LINES), {Number(r.missed.size() - maxLines)});
     return out;
 }
 

@@ -28,7 +28,7 @@ void ShiftDown(uint8_t& b, ILogSink& log) {
 
 }  // namespace
 
-Text varConvertObjectIDToString(const Variant& id) {
+Text ObjectIdToText(const Variant& id) {
     if (id.IsEmpty()) return {};
     Bytes b = id.AsBytes();  // raises a type mismatch for anything but a byte array
     const size_t m = b.size() / 2;
@@ -40,7 +40,7 @@ Text varConvertObjectIDToString(const Variant& id) {
     return text;  // with an odd length the last byte has no character
 }
 
-Variant varConvertStringToObjectID(TextView text, ICodePage& codePage, ILogSink& log) {
+Variant ObjectIdFromText(TextView text, ICodePage& codePage, ILogSink& log) {
     const size_t n = text.size();
     if (n < kMinObjectIdChars) return Variant(Text());
     Bytes b(2 * n + 1, 0);

@@ -21,12 +21,12 @@ inline constexpr char16_t kObjectIdErrorLine[] =
 // Identifier bytes to text. Empty text for an empty value or fewer than 20
 // bytes; raises AppError when byte 0 or 2 exceeds 210 (overflow) or when the
 // value is not a byte array (type mismatch).
-Text varConvertObjectIDToString(const Variant& id);
+Text ObjectIdToText(const Variant& id);
 
 // Text back to identifier bytes: 2n + 1 bytes for n characters, or the empty
 // text for fewer than 10 characters. Never raises: each failed step writes
 // one "(error)" line to the sink (the run log, which must be open), and the conversion
 // goes on.
-Variant varConvertStringToObjectID(TextView text, ICodePage& codePage, ILogSink& log);
+Variant ObjectIdFromText(TextView text, ICodePage& codePage, ILogSink& log);
 
 }  // namespace fw

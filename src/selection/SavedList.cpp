@@ -58,7 +58,7 @@ void SaveList(const GridModel& grid, IFileOpenDialog& dialog, IFiles& files, ICo
     try {
         const std::optional<Text> path = dialog.ShowSave(FileOpenRequest{
             .initialFolder = Text(),
-            .title = strings.myLoadResString(IDS_SAVE_LIST_TITLE),
+            .title = strings.Load(IDS_SAVE_LIST_TITLE),
             .fileName = Text(),
             .filter = u"CSV Files | *.csv | All Files | *.*",
             .filterIndex = 1,
@@ -69,7 +69,7 @@ void SaveList(const GridModel& grid, IFileOpenDialog& dialog, IFiles& files, ICo
         SaveWholeFile(files, *path, SavedListCsv(grid, codePage));
     } catch (const std::exception& e) {
         try {
-            boxes.Show(strings.myLoadResString(IDS_SAVE_LIST_FAILED) + AsAppError(e).Description(), kProgramTitle,
+            boxes.Show(strings.Load(IDS_SAVE_LIST_FAILED) + AsAppError(e).Description(), kProgramTitle,
                        MsgButtons::Ok);
         } catch (const std::exception&) {
         }

@@ -19,10 +19,6 @@ Text TextOrEmpty(Read read) {
 
 }  // namespace
 
-bool SubscriberGrid::IsTicked(int row) const {
-    return grid_.CheckState(row, grid_.ColIndex(u"Selected")) == kTicked;
-}
-
 void SubscriberGrid::WriteCell(int row, TextView key, Text text) {
     try {
         grid_.SetCell(row, grid_.ColIndex(key), std::move(text));
@@ -54,7 +50,7 @@ RowOffer SubscriberGrid::AddSubscriberRow(const Subscriber& subscriber, const Ca
     }
     Text objectId;
     try {
-        objectId = varConvertObjectIDToString(subscriber.Get(tag::ObjectId));
+        objectId = ObjectIdToText(subscriber.Get(tag::ObjectId));
     } catch (const std::exception&) {
     }
 

@@ -82,8 +82,6 @@ public:
     // The two-argument notification: row 0, column 0 becomes current.
     void OnTwoArgumentNotification();
 
-    bool IsTicked(int row) const;
-
 private:
     void SetAllTicks(int state);
     void InvertTick(int row);  // state 1 becomes 0, any other 1

@@ -72,7 +72,7 @@ bool AboutWindow::Load(HWND owner) {
     AppendMenuW(languageList_, MF_STRING, kFirstLanguageCommand, L"");  // element 0, as designed
     tags_.assign(1, Text());
     services_.windows.Open({.name = u"frmAbout",
-                            .setFormFonts = [this] { SetFormFonts(services_.language.gLanguageID); },
+                            .setFormFonts = [this] { SetFormFonts(services_.language.languageId); },
                             .refresh = [this] { RefreshControls(); }});
 
     frmAbout_Auto_Init();
@@ -80,7 +80,7 @@ bool AboutWindow::Load(HWND owner) {
         SetControlText(lblVersion, VersionText(FERROWIND_VERSION_MAJOR, FERROWIND_VERSION_MINOR,
                                                FERROWIND_VERSION_REVISION));
     });
-    LoadStep([&] { services_.languages.InitalizeLanguages(); });
+    LoadStep([&] { services_.languages.InitializeLanguages(); });
     LoadStep([&] { BuildLanguageMenu(); });
     return true;
 }
@@ -89,15 +89,15 @@ void AboutWindow::LoadStep(const std::function<void()>& step) {
     try {
         step();
     } catch (const std::exception& failure) {
-        services_.boxes.Show(services_.strings.myLoadResString(IDS_ERROR_IN_FORMLOAD) +
+        services_.boxes.Show(services_.strings.Load(IDS_ERROR_IN_FORMLOAD) +
                                  AsAppError(failure).Description(),
                              kProgramTitle, MsgButtons::Ok);
     }
 }
 
 void AboutWindow::frmAbout_Auto_Init() {
-    SetFormFonts(services_.language.gLanguageID);
-    const auto text = [this](int id) { return services_.strings.myLoadResString(id); };
+    SetFormFonts(services_.language.languageId);
+    const auto text = [this](int id) { return services_.strings.Load(id); };
     Control(Hwnd()).SetText(text(IDS_PROGRAM_TITLE));
     SetCaptions(kControls, text);
     selectLanguageCaption_ = text(IDS_SELECT_LANGUAGE);

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "core/ShutDown.h"
-#include "core/Startup.h"
+#include "app/ShutDown.h"
+#include "app/Startup.h"
 #include "localize/OpenWindows.h"
 #include "program/ProgramCore.h"
 #include "support/UpdateCheck.h"
@@ -80,7 +80,7 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                                     .clock = platform.clock,
                                     .process = process,
                                     .startupValues = [&]() -> const StartupValues& { return startup->Values(); },
-                                    .initializeLanguages = [&] { languages.InitalizeLanguages(); },
+                                    .initializeLanguages = [&] { languages.InitializeLanguages(); },
                                     .launchUpdateScript =
                                         [&] {
                                             LaunchUpdateScript(files, process, ProgramVersion(),
@@ -94,13 +94,13 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                                                                        .files = files,
                                                                        .process = process,
                                                                        .languageId = [&] {
-                                                                           return language.gLanguageID;
+                                                                           return language.languageId;
                                                                        }});
                                             // Open while shown, so a language switch reaches it.
                                             openHelp = &help;
                                             windows.Open({.name = u"frmHelp",
                                                           .setFormFonts = [&] {
-                                                              help.SetFormFonts(language.gLanguageID);
+                                                              help.SetFormFonts(language.languageId);
                                                           },
                                                           .refresh = [&] { help.RefreshControls(); }});
                                             help.ShowModal(gMainHwnd);
@@ -117,13 +117,13 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                                                                     .files = files,
                                                                     .host = kToolsWebSiteHost});
                                         },
-                                    .languageId = [&] { return language.gLanguageID; },
+                                    .languageId = [&] { return language.languageId; },
                                 });
     if (!window.Create()) RaiseLastError();
     gMainHwnd = window.Hwnd();
     process.SetOwnerWindow(gMainHwnd);
     windows.Open({.name = u"frmMain",
-                  .setFormFonts = [&] { window.SetFormFonts(language.gLanguageID); },
+                  .setFormFonts = [&] { window.SetFormFonts(language.languageId); },
                   .refresh = [&] { window.RefreshControls(); }});
     windows.AddInitialiser(u"frmMain_Auto_Init", [&] { window.frmMain_Auto_Init(); });
     windows.AddInitialiser(u"frmAbout_Auto_Init", [&] { about.frmAbout_Auto_Init(); });

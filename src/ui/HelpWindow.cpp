@@ -82,8 +82,8 @@ void HelpWindow::ShowModal(HWND owner) {
 
 void HelpWindow::frmHelp_Auto_Init() {
     if (services_.languageId) SetFormFonts(services_.languageId());
-    Control(Hwnd()).SetText(services_.strings.myLoadResString(IDS_PROGRAM_TITLE));
-    SetCaptions(kFallbackControls, [&](int id) { return services_.strings.myLoadResString(id); });
+    Control(Hwnd()).SetText(services_.strings.Load(IDS_PROGRAM_TITLE));
+    SetCaptions(kFallbackControls, [&](int id) { return services_.strings.Load(id); });
 }
 
 void HelpWindow::OnSize() {

@@ -7,7 +7,7 @@
 #include "FerrowindRes.h"
 #include "selection/BrowseForCsv.h"
 #include "selection/SavedList.h"
-#include "ui/MainWindowRes.h"
+#include "ui/layout/MainWindowRes.h"
 #include "ui/layout/ProgressFill.h"
 
 namespace fw::ui {
@@ -91,7 +91,7 @@ MainWindow::~MainWindow() {
     if (Hwnd()) DestroyWindow(Hwnd());
 }
 
-Text MainWindow::S(int id) const { return services_.strings.myLoadResString(id); }
+Text MainWindow::S(int id) const { return services_.strings.Load(id); }
 
 bool MainWindow::Create() {
     if (!CreateBaseWindow({.className = kClassName, .iconId = IDI_FERROWIND, .caption = L"Ferrowind"}))
@@ -150,7 +150,7 @@ void MainWindow::OnMinMaxInfo(MINMAXINFO& info) const {
     info.ptMinTrackSize.y = r.bottom - r.top;
 }
 
-void MainWindow::InitalizeLanguages() {
+void MainWindow::InitializeLanguages() {
     if (services_.initializeLanguages) services_.initializeLanguages();
 }
 
@@ -276,8 +276,8 @@ bool MainWindow::OnCommand(int id) {
 void MainWindow::AddSubscribersToGrid() {
     const StartupValues& values = services_.startupValues();
     ShowCsvReport(RunAddCommand(AddCommandServices{
-        .session = values.gDirectorySession,
-        .homeServerId = values.gHomeServerID,
+        .session = values.directorySession,
+        .homeServerId = values.homeServerId,
         .lists = services_.lists,
         .grid = grid_,
         .view = *this,
@@ -347,8 +347,8 @@ void MainWindow::EndIfAskedDuringRun() {
 }
 RunServices MainWindow::RunServicesFor(const StartupValues& values) {
     return RunServices{
-        .session = values.gDirectorySession,
-        .notifier = values.gNotifier,
+        .session = values.directorySession,
+        .notifier = values.notifier,
         .grid = services_.grid,
         .results = grid_,
         .view = *this,

@@ -8,8 +8,8 @@
 
 #include <functional>
 
+#include "app/Startup.h"
 #include "core/RunLog.h"
-#include "core/Startup.h"
 #include "operations/BulkRun.h"
 #include "platform/CodePage.h"
 #include "platform/FileOpenDialog.h"
@@ -49,7 +49,7 @@ public:
         std::function<void()> showHelp = {};
         std::function<void()> showAbout = {};
         std::function<void()> checkForUpdatedVersion = {};
-        // gLanguageID, for the fonts; empty: the default character set and UI face.
+        // languageId, for the fonts; empty: the default character set and UI face.
         std::function<int32_t()> languageId = {};
     };
 
@@ -64,7 +64,7 @@ public:
     bool IsBusy() const { return busy_.IsBusy(); }
 
     // IStartupHost
-    void InitalizeLanguages() override;
+    void InitializeLanguages() override;
     void frmMain_Auto_Init() override;
     void ShowMainWindow() override;
     void LaunchUpdateScript() override;

@@ -3,12 +3,19 @@
 // the Wine tests of the run log expect it.
 #include <string>
 
+// The version's parts, from the build, each after the space the log leaves
+// for a sign: 3.0.19 shows as "3. 0. 19".
+#define FW_HEADER_NUMBER_TEXT(n) #n
+#define FW_HEADER_NUMBER(n) FW_HEADER_NUMBER_TEXT(n)
+
 namespace fw::test_support {
 
 inline const std::string kRunLogHeader =
     "\r\n"
     "***************************************************\r\n"
-    "Ferrowind Utility version  3. 0. 19\r\n"
+    "Ferrowind Utility version  " FW_HEADER_NUMBER(FERROWIND_VERSION_MAJOR)
+    ". " FW_HEADER_NUMBER(FERROWIND_VERSION_MINOR)
+    ". " FW_HEADER_NUMBER(FERROWIND_VERSION_REVISION) "\r\n"
     "\r\n"
     "Search for '(error)' to find problems in the log\r\n"
     "\r\n"

@@ -23,7 +23,7 @@ public:
     Text ProgramFileName() override { return u"Ferrowind"; }
 };
 
-std::atomic<bool> gStopRequest{false};
+std::atomic<bool> stopRequested{false};
 
 int Run(const std::vector<Text>& argumentTexts, Win32Console& console) {
     const auto parsed = ParseArguments(argumentTexts);
@@ -32,7 +32,7 @@ int Run(const std::vector<Text>& argumentTexts, Win32Console& console) {
         return kExitRefused;
     }
     const Arguments& args = std::get<Arguments>(parsed);
-    HandleCtrlC(gStopRequest);
+    HandleCtrlC(stopRequested);
 
     ComApartment apartment;
     Win32Platform platform;
@@ -56,7 +56,7 @@ int Run(const std::vector<Text>& argumentTexts, Win32Console& console) {
                                        .process = process,
                                        .console = console,
                                        .boxes = boxes,
-                                       .stop = gStopRequest});
+                                       .stop = stopRequested});
     boxes.Flush();
     return code;
 }

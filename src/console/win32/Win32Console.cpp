@@ -6,13 +6,13 @@
 namespace fw::console {
 namespace {
 
-std::atomic<bool>* gStopRequest = nullptr;
+std::atomic<bool>* ctrlCRequest = nullptr;
 
 // Runs on a thread of its own: it only sets the request the run reads
 // between two subscribers.
 BOOL WINAPI OnCtrl(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    if (gStopRequest) gStopRequest->store(true);
+    if (ctrlCRequest) ctrlCRequest->store(true);
     return TRUE;
 }
 
@@ -56,7 +56,7 @@ void Win32Console::Write(const Stream& stream, TextView text) {
 }
 
 void HandleCtrlC(std::atomic<bool>& stopRequest) {
-    gStopRequest = &stopRequest;
+    ctrlCRequest = &stopRequest;
     // A process started in a new process group has Ctrl+C switched off;
     // the handler is meant to hear it all the same.
     SetConsoleCtrlHandler(nullptr, FALSE);

@@ -25,11 +25,7 @@ enum Id : int {
     kControlCount
 };
 
-using layout::Kind;
-using enum layout::Flags;
-using layout::kNoCaption;
-using layout::kNoParent;
-
+using namespace layout::table;
 using ControlSpec = layout::ControlRow<Id>;
 
 // The window's designed outer size, used as its client size so that the

@@ -14,7 +14,6 @@ enum Flags : uint32_t {
     kNone = 0,
     kDisabled = 1u << 0,
     kHidden = 1u << 1,
-    kSorted = 1u << 2,
     kReadOnly = 1u << 3,
     kRightAlign = 1u << 4,
     kGroupStart = 1u << 5,  // starts a keyboard group (and ends the one before)
@@ -56,5 +55,14 @@ struct MenuSpec {
     int captionId;  // string id, or kNoCaption
     MenuKind kind;
 };
+
+// The names a window's control table is written with, taken by its layout
+// header with `using namespace layout::table;`.
+namespace table {
+using layout::Kind;
+using enum Flags;
+using layout::kNoCaption;
+using layout::kNoParent;
+}  // namespace table
 
 }  // namespace fw::layout

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "localize/FerrowindResCONST.h"
-#include "ui/MainWindowRes.h"
+#include "ui/layout/MainWindowRes.h"
 #include "ui/layout/ControlTable.h"
 #include "ui/layout/Twips.h"
 
@@ -52,11 +52,7 @@ enum Id : int {
     kControlCount
 };
 
-using layout::Kind;
-using enum layout::Flags;
-using layout::kNoCaption;
-using layout::kNoParent;
-
+using namespace layout::table;
 using ControlSpec = layout::ControlRow<Id>;
 
 inline constexpr int kDesignClientWidth = 9900;
@@ -100,11 +96,11 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
     {optSubscriberDL, "optSubscriberDL", Kind::Option, frameSelectSubscribers, IDS_BY_DISTRIBUTION_LIST,
      {120, 840, 4455, 195}, kNone},
     {comSubscribersDL, "comSubscribersDL", Kind::DropDown, frameSelectSubscribers, kNoCaption,
-     {4590, 810, 3075, 315}, kSorted},
+     {4590, 810, 3075, 315}, kNone},
     {optSubscriberCOS, "optSubscriberCOS", Kind::Option, frameSelectSubscribers, IDS_BY_COS,
      {120, 1200, 4425, 195}, kNone},
     {ComSubscribersCOS, "ComSubscribersCOS", Kind::DropDown, frameSelectSubscribers, kNoCaption,
-     {4590, 1140, 3075, 315}, kSorted},
+     {4590, 1140, 3075, 315}, kNone},
     {optSubscribersAssignedToSwitch, "optSubscribersAssignedToSwitch", Kind::Option,
      frameSelectSubscribers, IDS_BY_SWITCH, {120, 1560, 4485, 195}, kNone},
     {comSubscriberSwitch, "comSubscriberSwitch", Kind::DropDown, frameSelectSubscribers, kNoCaption,
@@ -116,9 +112,9 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
     {cmdBrowseForCSV, "cmdBrowseForCSV", Kind::Button, frameSelectSubscribers, IDS_BROWSE,
      {7710, 1860, 1425, 315}, kNone},
     {comHiddenDL, "comHiddenDL", Kind::DropDown, frameSelectSubscribers, kNoCaption, {8220, 480, 1515, 315},
-     kHidden | kSorted},
+     kHidden},
     {comHiddenCOS, "comHiddenCOS", Kind::DropDown, frameSelectSubscribers, kNoCaption,
-     {8220, 180, 1515, 315}, kHidden | kSorted},
+     {8220, 180, 1515, 315}, kHidden},
     {cmdView, "cmdView", Kind::Button, frameSelectSubscribers, IDS_ADD_TO_GRID, {120, 2220, 3075, 375},
      kNone},
     {cmdClearGrid, "cmdClearGrid", Kind::Button, frameSelectSubscribers, IDS_CLEAR_GRID,

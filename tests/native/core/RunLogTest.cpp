@@ -31,9 +31,8 @@ protected:
 TEST_F(RunLogTest, HeaderIsWrittenExactlyAndItsHintIsNotCounted) {
     log.OpenRunLog();
     EXPECT_EQ(LogText(), kHeader);
-    EXPECT_EQ(log.gErrorCount(), 0);
-    EXPECT_NE(log.gLogFile(), 0);
-    EXPECT_TRUE(files.IsOpen(log.gLogFile()));
+    EXPECT_EQ(log.ErrorCount(), 0);
+    EXPECT_EQ(files.OpenCount(), 1u);
 }
 
 TEST_F(RunLogTest, VersionNumbersCarryALeadingBlankUnlessNegative) {
@@ -50,10 +49,10 @@ TEST_F(RunLogTest, TwoRunsAppendAndTheCountSurvivesTheClose) {
     log.WriteLogLine(u"first run");
     log.WriteLogLine(u"(error) first problem");
     log.CloseRunLog();
-    EXPECT_EQ(log.gErrorCount(), 1);
+    EXPECT_EQ(log.ErrorCount(), 1);
 
     log.OpenRunLog();
-    EXPECT_EQ(log.gErrorCount(), 0);
+    EXPECT_EQ(log.ErrorCount(), 0);
     log.WriteLogLine(u"second run");
     log.CloseRunLog();
 
@@ -93,7 +92,7 @@ TEST_F(RunLogTest, CountsLinesHoldingTheMarkerInAnyCase) {
     for (const Case& c : cases) {
         log.OpenRunLog();
         log.WriteLogLine(c.line);
-        EXPECT_EQ(log.gErrorCount(), c.counted) << ToUtf8(c.line);
+        EXPECT_EQ(log.ErrorCount(), c.counted) << ToUtf8(c.line);
     }
 }
 
@@ -157,20 +156,20 @@ TEST_F(RunLogTest, FailedWriteRaisesAfterCounting) {
     } catch (const AppError& e) {
         EXPECT_EQ(e.Number(), -2147024784);
     }
-    EXPECT_EQ(log.gErrorCount(), 1);
+    EXPECT_EQ(log.ErrorCount(), 1);
 }
 
 TEST_F(RunLogTest, LogThatCannotBeOpenedFailsLaterWrites) {
     files.openError = AppError(-2147024891, u"Access is denied.");
     EXPECT_NO_THROW(log.OpenRunLog());
-    EXPECT_EQ(log.gErrorCount(), 0);
+    EXPECT_EQ(log.ErrorCount(), 0);
     EXPECT_FALSE(files.Exists(kRunLogPath));
     EXPECT_THROW(log.WriteLogLine(u"(error) nowhere to go"), AppError);
-    EXPECT_EQ(log.gErrorCount(), 1);
+    EXPECT_EQ(log.ErrorCount(), 1);
 }
 
 TEST_F(RunLogTest, WritingBeforeTheFirstOpeningFails) {
-    EXPECT_EQ(log.gLogFile(), 0);
+    EXPECT_EQ(files.OpenCount(), 0u);
     EXPECT_THROW(log.WriteLogLine(u"too early"), AppError);
 }
 
@@ -196,9 +195,9 @@ TEST_F(RunLogTest, ClosingWithoutAnOpenLogIsHarmless) {
 TEST_F(RunLogTest, ErrorCountIsExactBeyond16Bits) {
     log.OpenRunLog();
     for (int i = 0; i < 40000; ++i) log.WriteLogLine(u"(error)");
-    EXPECT_EQ(log.gErrorCount(), 40000);
+    EXPECT_EQ(log.ErrorCount(), 40000);
     log.OpenRunLog();
-    EXPECT_EQ(log.gErrorCount(), 0);
+    EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 TEST_F(RunLogTest, OpeningReportsWhyTheLogCannotBeOpenedAndLostLinesAreCounted) {
@@ -210,7 +209,7 @@ TEST_F(RunLogTest, OpeningReportsWhyTheLogCannotBeOpenedAndLostLinesAreCounted) 
     EXPECT_THROW(log.WriteLogLine(u"lost"), AppError);
     EXPECT_THROW(log.WriteLogLine(u"(error) lost too"), AppError);
     EXPECT_EQ(log.LostLines(), 2);
-    EXPECT_EQ(log.gErrorCount(), 1);
+    EXPECT_EQ(log.ErrorCount(), 1);
 
     files.openError.reset();
     EXPECT_FALSE(log.OpenRunLog());

@@ -72,11 +72,11 @@ protected:
     }
     void OpenRecordingWindow(const Text& name, bool withInitialiser = true) {
         windows.Open({.name = name,
-                      .setFormFonts = [this, name] { journal.push_back(name + u" fonts " + ToDecimal(state.gLanguageID)); },
+                      .setFormFonts = [this, name] { journal.push_back(name + u" fonts " + ToDecimal(state.languageId)); },
                       .refresh = [this, name] { journal.push_back(name + u" refresh"); }});
         if (withInitialiser)
             windows.AddInitialiser(name + u"_Auto_Init", [this, name] {
-                journal.push_back(name + u"_Auto_Init " + strings.myLoadResString(IDS_PROGRAM_TITLE));
+                journal.push_back(name + u"_Auto_Init " + strings.Load(IDS_PROGRAM_TITLE));
             });
     }
 
@@ -85,14 +85,14 @@ protected:
     FakeLanguageServices platform;
     FakeMessageBoxes boxes;
     FakeResourceStrings resources;
-    StringTable strings{resources, boxes, state.gLanguageLibrary};
+    StringTable strings{resources, boxes, state.languageLibrary};
     OpenWindows windows;
     Languages languages{state, platform, files, boxes, [this] { windows.SetFormFontsOfAll(); }};
     std::vector<Text> journal;
 };
 
 TEST_F(LanguageSwitchTest, MenuWithNoneOneAndTwoLibraries) {
-    languages.InitalizeLanguages();
+    languages.InitializeLanguages();
     std::vector<LanguageMenuItem> items = LanguageMenuItems(languages, strings);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].caption, u"no languages loaded");
@@ -100,14 +100,14 @@ TEST_F(LanguageSwitchTest, MenuWithNoneOneAndTwoLibraries) {
 
     // One library: still the single item, which selects English, not it.
     AddLibrary(u"DEU", 0x5000);
-    languages.InitalizeLanguages();
+    languages.InitializeLanguages();
     items = LanguageMenuItems(languages, strings);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].caption, u"no languages loaded");
     EXPECT_EQ(items[0].tag, u"1033");
 
     AddLibrary(u"ENU", 0x4000);
-    languages.InitalizeLanguages();
+    languages.InitializeLanguages();
     items = LanguageMenuItems(languages, strings);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].caption, u"German (Germany)");  // listing order
@@ -120,7 +120,7 @@ TEST_F(LanguageSwitchTest, CodesOutsideTheTableAreListedAsUsEnglish) {
     AddLibrary(u"deu", 0x5000);
     AddLibrary(u"Setup", 0x5100);
     platform.names.erase(1033);
-    languages.InitalizeLanguages();
+    languages.InitializeLanguages();
     const std::vector<LanguageMenuItem> items = LanguageMenuItems(languages, strings);
     ASSERT_EQ(items.size(), 2u);
     for (const auto& item : items) {
@@ -133,16 +133,16 @@ TEST_F(LanguageSwitchTest, SwitchReappliesFontsAndCaptionsToEveryOpenWindowInThe
     resources.libraries[0x5000][IDS_PROGRAM_TITLE] = u"Ferrowind (DE)";
     AddLibrary(u"DEU", 0x5000);
     AddLibrary(u"ENU", 0x4000);
-    languages.InitalizeLanguages();
+    languages.InitializeLanguages();
     OpenRecordingWindow(u"frmMain");
     OpenRecordingWindow(u"frmAbout");
 
     SwitchLanguage(u" 1031", state, languages, windows);
 
-    EXPECT_EQ(state.gLanguageID, 1031);
-    EXPECT_EQ(state.gLanguageLibrary, 0x5000u);
+    EXPECT_EQ(state.languageId, 1031);
+    EXPECT_EQ(state.languageLibrary, 0x5000u);
     EXPECT_EQ(journal, (std::vector<Text>{
-                           // InitalizeLanguages' own pass over the windows
+                           // InitializeLanguages' own pass over the windows
                            u"frmMain fonts 1031", u"frmAbout fonts 1031",
                            // then window by window: fonts, initialiser by name, repaint
                            u"frmMain fonts 1031", u"frmMain_Auto_Init Ferrowind (DE)", u"frmMain refresh",
@@ -171,9 +171,9 @@ TEST_F(LanguageSwitchTest, AWindowWithoutInitialiserOrWithFailuresDoesNotStopThe
 
 TEST_F(LanguageSwitchTest, ATagWithoutDigitsFallsBackToTheUsersLanguage) {
     platform.userDefault = 1036;
-    state.gLanguageID = 1031;
+    state.languageId = 1031;
     SwitchLanguage(u"", state, languages, windows);
-    EXPECT_EQ(state.gLanguageID, 1036);
+    EXPECT_EQ(state.languageId, 1036);
 }
 
 TEST(OpenWindowsTest, WindowsComeAndGoAndInitialisersAreFoundByExactName) {

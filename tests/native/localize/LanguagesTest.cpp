@@ -1,5 +1,5 @@
 // Language discovery: the code table both ways, the library file names, the
-// folder listing rules, and InitalizeLanguages over in-memory files and
+// folder listing rules, and InitializeLanguages over in-memory files and
 // language services.
 #include "localize/Languages.h"
 
@@ -104,7 +104,7 @@ TEST(LanguageLibraryNameTest, DiscoveryKeepsTheListingOrderAndNeverGivesAnEmptyL
               (std::vector<Text>{u"JPN", u"DEU", u"deu"}));
 }
 
-// ---- InitalizeLanguages ----
+// ---- InitializeLanguages ----
 
 constexpr char16_t kFolder[] = u"C:\\Program Files\\Ferrowind";
 
@@ -129,13 +129,13 @@ TEST_F(InitalizeLanguagesTest, FirstRunTakesTheUsersLanguageAndLoadsItsLibrary) 
     AddFile(u"Ferrowind_DEU.dll", 0x5000);
     AddFile(u"Ferrowind_FRA.dll", 0x6000);
 
-    languages.InitalizeLanguages();
+    languages.InitializeLanguages();
 
-    EXPECT_EQ(state.gLanguageID, 1031);
-    EXPECT_EQ(state.gLanguageLibrary, 0x5000u);
+    EXPECT_EQ(state.languageId, 1031);
+    EXPECT_EQ(state.languageLibrary, 0x5000u);
     EXPECT_EQ(platform.loads, std::vector<Text>{Text(kFolder) + u"\\Ferrowind_DEU.dll"});
     EXPECT_TRUE(platform.frees.empty());
-    EXPECT_EQ(state.gLanguageCodes, (std::vector<Text>{u"DEU", u"FRA"}));
+    EXPECT_EQ(state.languageCodes, (std::vector<Text>{u"DEU", u"FRA"}));
     EXPECT_EQ(fontCalls, 1);
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -143,27 +143,27 @@ TEST_F(InitalizeLanguagesTest, FirstRunTakesTheUsersLanguageAndLoadsItsLibrary) 
 TEST_F(InitalizeLanguagesTest, RunningTwiceReleasesAndReloadsTheSameLibrary) {
     platform.userDefault = 1036;
     AddFile(u"Ferrowind_FRA.dll", 0x6000);
-    languages.InitalizeLanguages();
-    languages.InitalizeLanguages();
+    languages.InitializeLanguages();
+    languages.InitializeLanguages();
     EXPECT_EQ(platform.frees, std::vector<LibraryHandle>{0x6000});
     EXPECT_EQ(platform.loads.size(), 2u);
-    EXPECT_EQ(state.gLanguageLibrary, 0x6000u);
-    EXPECT_EQ(state.gLanguageCodes, std::vector<Text>{u"FRA"});
+    EXPECT_EQ(state.languageLibrary, 0x6000u);
+    EXPECT_EQ(state.languageCodes, std::vector<Text>{u"FRA"});
     EXPECT_EQ(fontCalls, 2);
 }
 
 TEST_F(InitalizeLanguagesTest, AChosenLanguageIsKeptAndAnOldListIsCutOff) {
     AddFile(u"Ferrowind_DEU.dll", 0x5000);
     AddFile(u"Ferrowind_ESN.dll", 0x7000);
-    languages.InitalizeLanguages();
-    ASSERT_EQ(state.gLanguageCodes.size(), 2u);
+    languages.InitializeLanguages();
+    ASSERT_EQ(state.languageCodes.size(), 2u);
 
     files.files.erase(Text(kFolder) + u"\\Ferrowind_DEU.dll");
-    state.gLanguageID = 3082;  // picked from the menu
-    languages.InitalizeLanguages();
-    EXPECT_EQ(state.gLanguageID, 3082);
-    EXPECT_EQ(state.gLanguageLibrary, 0x7000u);
-    EXPECT_EQ(state.gLanguageCodes, std::vector<Text>{u"ESN"});
+    state.languageId = 3082;  // picked from the menu
+    languages.InitializeLanguages();
+    EXPECT_EQ(state.languageId, 3082);
+    EXPECT_EQ(state.languageLibrary, 0x7000u);
+    EXPECT_EQ(state.languageCodes, std::vector<Text>{u"ESN"});
 }
 
 TEST_F(InitalizeLanguagesTest, MissingOrUnknownLanguagesRunInEnglishWithoutAMessage) {
@@ -180,11 +180,11 @@ TEST_F(InitalizeLanguagesTest, MissingOrUnknownLanguagesRunInEnglishWithoutAMess
         state = LanguageState{};
         platform.loads.clear();
         platform.userDefault = c.id;
-        languages.InitalizeLanguages();
-        EXPECT_EQ(state.gLanguageID, c.id);
-        EXPECT_EQ(state.gLanguageLibrary, 0u);
+        languages.InitializeLanguages();
+        EXPECT_EQ(state.languageId, c.id);
+        EXPECT_EQ(state.languageLibrary, 0u);
         EXPECT_EQ(platform.loads, std::vector<Text>{Text(kFolder) + u"\\" + c.library});
-        EXPECT_EQ(state.gLanguageCodes, std::vector<Text>{Text()});
+        EXPECT_EQ(state.languageCodes, std::vector<Text>{Text()});
     }
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -194,19 +194,19 @@ TEST_F(InitalizeLanguagesTest, TheProgramsOwnNameIsThePrefix) {
     AddFile(u"Ferrowind_DEU.dll", 0x5000);
     AddFile(u"Renamed_DEU.dll", 0x5100);
     platform.userDefault = 1031;
-    languages.InitalizeLanguages();
-    EXPECT_EQ(state.gLanguageLibrary, 0x5100u);
-    EXPECT_EQ(state.gLanguageCodes, std::vector<Text>{u"DEU"});
+    languages.InitializeLanguages();
+    EXPECT_EQ(state.languageLibrary, 0x5100u);
+    EXPECT_EQ(state.languageCodes, std::vector<Text>{u"DEU"});
 }
 
 TEST_F(InitalizeLanguagesTest, AFailingStepIsShownAndTheNextStepsStillRun) {
     AddFile(u"Ferrowind_DEU.dll", 0x5000);
-    state.gLanguageID = 1031;
-    state.gLanguageLibrary = 0x4000;
+    state.languageId = 1031;
+    state.languageLibrary = 0x4000;
     platform.freeError = AppError(-2147024890, u"The handle is invalid.");
     files.listError = AppError(76, u"Path not found");
 
-    languages.InitalizeLanguages();
+    languages.InitializeLanguages();
 
     EXPECT_EQ(boxes.Texts(), (std::vector<Text>{u"Error in InitalizeLanguages: The handle is invalid.",
                                                 u"Error in InitalizeLanguages: Path not found"}));
@@ -214,16 +214,16 @@ TEST_F(InitalizeLanguagesTest, AFailingStepIsShownAndTheNextStepsStillRun) {
         EXPECT_EQ(box.caption, u"Ferrowind");
         EXPECT_EQ(box.buttons, MsgButtons::Ok);
     }
-    EXPECT_EQ(state.gLanguageLibrary, 0x5000u);  // loaded after the failed release
-    EXPECT_EQ(state.gLanguageCodes, std::vector<Text>{Text()});
+    EXPECT_EQ(state.languageLibrary, 0x5000u);  // loaded after the failed release
+    EXPECT_EQ(state.languageCodes, std::vector<Text>{Text()});
     EXPECT_EQ(fontCalls, 1);  // the fonts follow even a failed discovery
 }
 
 TEST_F(InitalizeLanguagesTest, AnIdentifierWiderThanSixteenBitsIsAnOverflow) {
-    state.gLanguageID = 70000;
-    languages.InitalizeLanguages();
+    state.languageId = 70000;
+    languages.InitializeLanguages();
     EXPECT_EQ(boxes.Texts(), std::vector<Text>{u"Error in InitalizeLanguages: Overflow"});
-    EXPECT_EQ(state.gLanguageLibrary, 0u);
+    EXPECT_EQ(state.languageLibrary, 0u);
     EXPECT_EQ(fontCalls, 1);
 }
 

@@ -125,12 +125,12 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
 
 class StringTableTest : public ::testing::Test {
   protected:
-    Text Load(int32_t id) { return table.myLoadResString(id); }
+    Text Load(int32_t id) { return table.Load(id); }
 
     FakeResourceStrings resources;
     FakeMessageBoxes boxes;
     LanguageState language;
-    StringTable table{resources, boxes, language.gLanguageLibrary};
+    StringTable table{resources, boxes, language.languageLibrary};
 };
 
 TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
@@ -172,7 +172,7 @@ TEST_F(StringTableTest, LanguageLibraryTextsWinAndEnglishFillsItsGaps) {
         {IDS_LOGOUT_ERRORS, u" Fehler beim Abmelden."},
         {IDS_ADD_TO_GRID, u""},  // empty: not supplied
     };
-    language.gLanguageLibrary = 0x5000;
+    language.languageLibrary = 0x5000;
     EXPECT_EQ(Load(IDS_ABOUT), u"Info");
     EXPECT_EQ(Load(IDS_LOGOUT_ERRORS), u" Fehler beim Abmelden.");  // never trimmed
     EXPECT_EQ(Load(IDS_ADD_TO_GRID), u"Add Subscribers To Grid");
@@ -185,7 +185,7 @@ TEST_F(StringTableTest, LibraryTextsAreReadUpTo1199Characters) {
         size_t stored;
         size_t read;
     } cases[] = {{1, 1}, {1198, 1198}, {1199, 1199}, {1200, 1199}, {5000, 1199}};
-    language.gLanguageLibrary = 0x5000;
+    language.languageLibrary = 0x5000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         Text stored(c.stored, u'x');
@@ -199,7 +199,7 @@ TEST_F(StringTableTest, LibraryTextsAreReadUpTo1199Characters) {
 // text must not keep the read buffer's 1,200 units with it.
 TEST_F(StringTableTest, ALibraryTextHoldsNoMoreThanItsLengthNeeds) {
     resources.libraries[0x5000] = {{IDS_ABOUT, u"Info"}};
-    language.gLanguageLibrary = 0x5000;
+    language.languageLibrary = 0x5000;
     const Text text = Load(IDS_ABOUT);
     EXPECT_EQ(text, u"Info");
     EXPECT_LT(text.capacity(), 64u);
@@ -208,7 +208,7 @@ TEST_F(StringTableTest, ALibraryTextHoldsNoMoreThanItsLengthNeeds) {
 TEST_F(StringTableTest, AnIdOutsideTheTableShowsOneMessageAndGivesEmptyText) {
     resources.libraries[0x5000] = {{IDS_ABOUT, u"Info"}};
     for (LibraryHandle library : {LibraryHandle{0}, LibraryHandle{0x5000}}) {
-        language.gLanguageLibrary = library;
+        language.languageLibrary = library;
         // 0x1000D would alias id 13 if it were cut to 16 bits.
         for (int32_t id : {63, 100, 134, -1, 0x1000D}) {
             SCOPED_TRACE(testing::Message() << "library " << library << ", id " << id);
@@ -228,7 +228,7 @@ TEST_F(StringTableTest, AnIdOutsideTheTableShowsOneMessageAndGivesEmptyText) {
 }
 
 TEST_F(StringTableTest, AFailingLibraryLookupIsReportedAndEnglishAnswers) {
-    language.gLanguageLibrary = 0x5000;
+    language.languageLibrary = 0x5000;
     resources.loadStringFailure = AppError(5, u"Access is denied.");
     EXPECT_EQ(Load(IDS_HELP), u"Help");
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -239,14 +239,14 @@ TEST_F(StringTableTest, ReplacingTheLibraryChangesTheNextLookup) {
     resources.libraries[0x5000] = {{IDS_HELP, u"Hilfe"}};
     resources.libraries[0x6000] = {{IDS_HELP, u"Aide"}};
     EXPECT_EQ(Load(IDS_HELP), u"Help");
-    language.gLanguageLibrary = 0x5000;
+    language.languageLibrary = 0x5000;
     EXPECT_EQ(Load(IDS_HELP), u"Hilfe");
-    language.gLanguageLibrary = 0x6000;
+    language.languageLibrary = 0x6000;
     EXPECT_EQ(Load(IDS_HELP), u"Aide");
     // A handle whose library is gone supplies nothing.
     resources.libraries.erase(0x6000);
     EXPECT_EQ(Load(IDS_HELP), u"Help");
-    language.gLanguageLibrary = 0;
+    language.languageLibrary = 0;
     EXPECT_EQ(Load(IDS_HELP), u"Help");
     EXPECT_TRUE(boxes.shown.empty());
 }

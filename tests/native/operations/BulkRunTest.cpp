@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "RunTestSupport.h"
+#include "common/GridTicks.h"
 
 namespace fw::testing {
 namespace {
@@ -92,7 +93,7 @@ TEST_F(BulkRunTest, LogoutTakesTheTickedRowsOnly) {
     EXPECT_EQ(view.value, 3);
     // The run changes neither rows nor ticks.
     EXPECT_EQ(model.Rows(), 4);
-    EXPECT_FALSE(grid.IsTicked(2));
+    EXPECT_FALSE(test_support::IsTicked(model, 2));
 }
 
 // The window gets its messages by time during a run, yet a Stop given while
@@ -218,7 +219,7 @@ TEST_F(BulkRunTest, LampSettingsTravelAs16BitIntegers) {
 }
 
 TEST_F(BulkRunTest, AnObjectThatIsNotASubscriberIsSkipped) {
-    const Text handlerId = varConvertObjectIDToString(
+    const Text handlerId = ObjectIdToText(
         Invoke(Invoke(Invoke(Invoke(root, u"CallHandlers").AsObject(), u"Items").AsObject(), u"Next").AsObject(),
                u"Get", {Variant(int32_t{0x0FFF2011})}));
     AddRawRow(u"op", handlerId);
@@ -392,7 +393,7 @@ TEST_F(BulkRunTest, NotepadOpensTheLogOnOkOnly) {
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].text, u"View output log now?");
     EXPECT_EQ(boxes.shown[1].buttons, MsgButtons::OkCancel);
-    EXPECT_FALSE(files.IsOpen(log.gLogFile()));  // closed before the summary
+    EXPECT_EQ(files.OpenCount(), 0u);  // closed before the summary
 
     boxes.answers = {MsgResult::Ok};
     RunResync(Services());

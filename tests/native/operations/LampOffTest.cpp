@@ -34,20 +34,20 @@ TEST_F(LampOffTest, TheLampStringDecides) {
         files.files.clear();
         log.OpenRunLog();
         const double before = clock.monotonic;
-        TurnMWIOffForUser(SubscriberOf(u"a1"), notifier, log);
+        TurnLampOffForUser(SubscriberOf(u"a1"), notifier, log);
         Lines expected{"          Attempting to turn off lamp for this user."};
         if (c.queuedWith.empty()) {
             expected.push_back(c.skipLine);
             EXPECT_TRUE(Calls().empty()) << c.mwi;
             EXPECT_LT(clock.monotonic - before, 0.5) << c.mwi;
-            EXPECT_EQ(log.gErrorCount(), 1);
+            EXPECT_EQ(log.ErrorCount(), 1);
         } else {
             expected.push_back("          attempting to queue MWI off request for this user using MWI string=" +
                                c.queuedWith);
             expected.push_back("          MWI off request queued.");
             EXPECT_EQ(Calls().size(), 9u) << c.mwi;
             EXPECT_GE(clock.monotonic - before, 0.5) << c.mwi;
-            EXPECT_EQ(log.gErrorCount(), 0);
+            EXPECT_EQ(log.ErrorCount(), 0);
         }
         std::string text;
         for (const auto& l : expected) text += l + "\r\n";
@@ -60,7 +60,7 @@ TEST_F(LampOffTest, TheWaitLetsTheWindowWork) {
     Load(json{{"subscribers", {{{"alias", "a1"}, {"extension", "4101"}, {"mwi", "x"}}}}});
     log.OpenRunLog();
     const int before = pump.doEventsCalls;
-    TurnMWIOffForUser(SubscriberOf(u"a1"), notifier, log);
+    TurnLampOffForUser(SubscriberOf(u"a1"), notifier, log);
     EXPECT_GT(pump.doEventsCalls - before, 10);  // three lines and many polls of the wait
 }
 

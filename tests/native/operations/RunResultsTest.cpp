@@ -3,6 +3,7 @@
 #include "operations/BulkRun.h"
 
 #include "RunTestSupport.h"
+#include "common/GridTicks.h"
 
 namespace fw::testing {
 namespace {
@@ -37,7 +38,8 @@ protected:
     std::vector<std::string> Ticked() const {
         std::vector<std::string> out;
         for (int r = 1; r < model.Rows(); ++r)
-            if (grid.IsTicked(r)) out.push_back(ToUtf8(model.Cell(r, model.ColIndex(u"Alias"))));
+            if (test_support::IsTicked(model, r))
+                out.push_back(ToUtf8(model.Cell(r, model.ColIndex(u"Alias"))));
         return out;
     }
 };

@@ -34,7 +34,7 @@ protected:
     }
     // What the conversions wrote to the log after its header.
     std::string Written() const { return files.Contents(kRunLogPath).substr(headerSize); }
-    Variant ToId(TextView text) { return varConvertStringToObjectID(text, codePage, log); }
+    Variant ToId(TextView text) { return ObjectIdFromText(text, codePage, log); }
     std::string ErrorLines(int n) const {
         std::string out;
         for (int i = 0; i < n; ++i) out += ToUtf8(kObjectIdErrorLine) + "\r\n";
@@ -56,10 +56,10 @@ TEST_F(ObjectIdTextTest, TextLengthFollowsWholeCharacters) {
     };
     const Case cases[] = {{0, 0}, {1, 0}, {19, 0}, {20, 10}, {21, 10}, {22, 11}, {301, 150}};
     for (const Case& c : cases) {
-        EXPECT_EQ(varConvertObjectIDToString(Variant(Ascending(c.bytes))).size(), c.chars)
+        EXPECT_EQ(ObjectIdToText(Variant(Ascending(c.bytes))).size(), c.chars)
             << c.bytes;
     }
-    EXPECT_EQ(varConvertObjectIDToString(Variant()), u"");
+    EXPECT_EQ(ObjectIdToText(Variant()), u"");
 }
 
 TEST_F(ObjectIdTextTest, CharactersAreBytePairsWithBytes0And2Shifted) {
@@ -67,7 +67,7 @@ TEST_F(ObjectIdTextTest, CharactersAreBytePairsWithBytes0And2Shifted) {
     id[4] = 0x34;
     id[5] = 0x12;
     const Variant value(id);
-    const Text text = varConvertObjectIDToString(value);
+    const Text text = ObjectIdToText(value);
     ASSERT_EQ(text.size(), 10u);
     EXPECT_EQ(text[0], 0x0100 + 45);  // bytes 0, 1
     EXPECT_EQ(text[1], 0x0302 + 45);  // bytes 2, 3
@@ -77,7 +77,7 @@ TEST_F(ObjectIdTextTest, CharactersAreBytePairsWithBytes0And2Shifted) {
 }
 
 TEST_F(ObjectIdTextTest, ZeroBytesGiveMinusSigns) {
-    const Text text = varConvertObjectIDToString(Variant(SampleId({0})));
+    const Text text = ObjectIdToText(Variant(SampleId({0})));
     EXPECT_EQ(text, u"--AAAAAAAA");
 }
 
@@ -96,13 +96,13 @@ TEST_F(ObjectIdTextTest, ShiftedByteBeyond255Fails) {
         id[c.index] = c.value;
         if (c.fails) {
             try {
-                varConvertObjectIDToString(Variant(id));
+                ObjectIdToText(Variant(id));
                 ADD_FAILURE() << "byte " << c.index << " = " << int(c.value);
             } catch (const AppError& e) {
                 EXPECT_EQ(e.Number(), 6);
             }
         } else {
-            EXPECT_EQ(varConvertObjectIDToString(Variant(id)).size(), 10u);
+            EXPECT_EQ(ObjectIdToText(Variant(id)).size(), 10u);
         }
     }
     EXPECT_EQ(Written(), "");  // this direction never logs
@@ -111,7 +111,7 @@ TEST_F(ObjectIdTextTest, ShiftedByteBeyond255Fails) {
 TEST_F(ObjectIdTextTest, ValuesOtherThanByteArraysFail) {
     for (const Variant& v :
          {Variant(NullValue{}), Variant(Text(u"--AAAAAAAA")), Variant(int32_t{7})}) {
-        EXPECT_THROW(varConvertObjectIDToString(v), AppError) << DescribeVariant(v);
+        EXPECT_THROW(ObjectIdToText(v), AppError) << DescribeVariant(v);
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(ObjectIdTextTest, ShortTextsGiveEmptyTextAndNoLogLine) {
         EXPECT_EQ(v.AsText(), u"");
     }
     EXPECT_EQ(Written(), "");
-    EXPECT_EQ(log.gErrorCount(), 0);
+    EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 TEST_F(ObjectIdTextTest, TextBecomesTwoBytesPerCharacterAndAFinalZero) {
@@ -160,7 +160,7 @@ TEST_F(ObjectIdTextTest, UnshiftableLeadingCharactersAreLoggedAndKept) {
         EXPECT_EQ(b[4], 'A');  // the rest is still built
         EXPECT_EQ(b.size(), 21u);
         EXPECT_EQ(Written(), ErrorLines(c.errors)) << ToUtf8(c.text);
-        EXPECT_EQ(log.gErrorCount(), c.errors);
+        EXPECT_EQ(log.ErrorCount(), c.errors);
     }
 }
 
@@ -195,13 +195,13 @@ TEST_F(ObjectIdTextTest, MultibyteCodesAreLoggedAndLeaveTheByteZero) {
     Text text(u"--AAAAAAAA");
     text[3] = 0x3042;
     text[7] = 0x3042;
-    const Variant v = varConvertStringToObjectID(text, dbcs, log);
+    const Variant v = ObjectIdFromText(text, dbcs, log);
     ASSERT_TRUE(v.IsBytes());
     EXPECT_EQ(v.AsBytes()[6], 0);
     EXPECT_EQ(v.AsBytes()[14], 0);
     EXPECT_EQ(v.AsBytes()[8], 'A');
     EXPECT_EQ(Written(), ErrorLines(2));
-    EXPECT_EQ(log.gErrorCount(), 2);
+    EXPECT_EQ(log.ErrorCount(), 2);
 }
 
 TEST_F(ObjectIdTextTest, RoundTrips) {
@@ -242,7 +242,7 @@ TEST_F(ObjectIdTextTest, RoundTrips) {
         {"long identifier", longOdd, longOdd},
     };
     for (const Case& c : cases) {
-        const Text text = varConvertObjectIDToString(Variant(c.id));
+        const Text text = ObjectIdToText(Variant(c.id));
         const Variant back = ToId(text);
         ASSERT_TRUE(back.IsBytes()) << c.name;
         EXPECT_EQ(back.AsBytes(), c.back) << c.name;
@@ -268,7 +268,7 @@ TEST_F(ObjectIdTextTest, LogThatCannotBeWrittenDoesNotStopTheConversion) {
     ASSERT_TRUE(v.IsBytes());
     EXPECT_EQ(v.AsBytes()[0], ',');
     EXPECT_EQ(v.AsBytes()[4], 'A');
-    EXPECT_EQ(log.gErrorCount(), 2);  // counted even though not written
+    EXPECT_EQ(log.ErrorCount(), 2);  // counted even though not written
 }
 
 }  // namespace

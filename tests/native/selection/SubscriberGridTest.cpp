@@ -3,6 +3,7 @@
 #include "selection/SubscriberGrid.h"
 
 #include "SelectionTestSupport.h"
+#include "common/GridTicks.h"
 
 namespace fw::testing {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(SubscriberGridTest, ARowHoldsTheSubscriberTickedAndBecomesCurrent) {
     const std::vector<Text> expected = {u"1",     u"",     u"jsmith", u"Smith, John", u"John", u"Smith",
                                         u"4101",  u"MAIN", u"Staff",  u"JoCDEFGHIJ",  u""};
     for (int c = 0; c < kGridColumnCount; ++c) EXPECT_EQ(model.Cell(1, c), expected[static_cast<size_t>(c)]) << c;
-    EXPECT_TRUE(grid.IsTicked(1));
+    EXPECT_TRUE(test_support::IsTicked(model, 1));
     EXPECT_EQ(model.CurrentRow(), 1);
 }
 
@@ -104,7 +105,7 @@ TEST_F(SubscriberGridTest, ASecondOfferChangesNotEvenTheTick) {
     grid.UnselectAll();
     Offer(u"jsmith");
     EXPECT_EQ(model.Rows(), 2);
-    EXPECT_FALSE(grid.IsTicked(1));
+    EXPECT_FALSE(test_support::IsTicked(model, 1));
 }
 
 TEST_F(SubscriberGridTest, HiddenNumbersCountRowsAndStartAgainAfterClearGrid) {
@@ -129,9 +130,9 @@ TEST_F(SubscriberGridTest, TotalsFollowTheRowsNotTheTicks) {
     EXPECT_EQ(view.usersInGrid, u"3");
     EXPECT_TRUE(view.logOutEnabled);
     EXPECT_TRUE(view.resyncEnabled);
-    for (int r = 1; r <= 3; ++r) EXPECT_FALSE(grid.IsTicked(r));
+    for (int r = 1; r <= 3; ++r) EXPECT_FALSE(test_support::IsTicked(model, r));
     grid.SelectAll();
-    for (int r = 1; r <= 3; ++r) EXPECT_TRUE(grid.IsTicked(r));
+    for (int r = 1; r <= 3; ++r) EXPECT_TRUE(test_support::IsTicked(model, r));
 
     grid.ClearGrid();
     EXPECT_EQ(model.Rows(), 1);
@@ -164,9 +165,9 @@ TEST_F(SubscriberGridTest, OnlyCheckBoxesMayBeEditedAndTheBoxTogglesOnce) {
     Offer(u"jsmith");
     for (int col = 0; col < kGridColumnCount; ++col) EXPECT_EQ(grid.OnBeforeEdit(1, col), col != 1) << col;
     grid.ToggleByCheckBox(1);
-    EXPECT_FALSE(grid.IsTicked(1));
+    EXPECT_FALSE(test_support::IsTicked(model, 1));
     grid.ToggleByCheckBox(1);
-    EXPECT_TRUE(grid.IsTicked(1));
+    EXPECT_TRUE(test_support::IsTicked(model, 1));
     grid.ToggleByCheckBox(0);  // the header has no box
     grid.ToggleByCheckBox(2);  // no such row
     EXPECT_EQ(model.CheckState(0, 1), 0);

@@ -62,9 +62,9 @@ TEST_P(LanguageLibrariesTest, EveryTextOfTheSourceReadThroughTheStringTable) {
     ASSERT_NE(library, 0u);
     StringTable table(resources, boxes, library);
     for (const EnglishString& e : EnglishStrings())
-        EXPECT_EQ(table.myLoadResString(static_cast<int32_t>(e.id)), source.at(e.id)) << e.id;
+        EXPECT_EQ(table.Load(static_cast<int32_t>(e.id)), source.at(e.id)) << e.id;
     // An id in neither table: reported, and empty.
-    EXPECT_EQ(table.myLoadResString(63), Text());
+    EXPECT_EQ(table.Load(63), Text());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].rfind(u"error in myLoadResString: ", 0), 0u);
     platform.FreeLibrary(library);
@@ -114,17 +114,17 @@ TEST(PartialLanguageLibraryTest, MissingAndEmptyTextsFallBackToEnglish) {
     LibraryHandle library = platform.LoadLibraryAsData(u"testdata\\PartialLanguage.dll");
     ASSERT_NE(library, 0u);
     StringTable table(resources, boxes, library);
-    EXPECT_EQ(table.myLoadResString(IDS_PROGRAM_TITLE), u"Ferrowind (Teil)");
-    EXPECT_EQ(table.myLoadResString(IDS_EXIT), u"Beenden");
-    EXPECT_EQ(table.myLoadResString(IDS_OK), u"OK");                              // empty there
-    EXPECT_EQ(table.myLoadResString(IDS_LOGOUT_ERRORS), u" error(s) encountered in logout process.");  // absent
+    EXPECT_EQ(table.Load(IDS_PROGRAM_TITLE), u"Ferrowind (Teil)");
+    EXPECT_EQ(table.Load(IDS_EXIT), u"Beenden");
+    EXPECT_EQ(table.Load(IDS_OK), u"OK");                              // empty there
+    EXPECT_EQ(table.Load(IDS_LOGOUT_ERRORS), u" error(s) encountered in logout process.");  // absent
     EXPECT_TRUE(boxes.shown.empty());
     platform.FreeLibrary(library);
 
     // Replaced by the next language: the same id in the new words.
     library = platform.LoadLibraryAsData(u"bin\\Ferrowind_FRA.dll");
     ASSERT_NE(library, 0u);
-    EXPECT_EQ(table.myLoadResString(IDS_EXIT), u"Quitter");
+    EXPECT_EQ(table.Load(IDS_EXIT), u"Quitter");
     platform.FreeLibrary(library);
 }
 
@@ -161,7 +161,7 @@ TEST(LongLanguageLibraryTest, TextsAreCutToTheBuffer) {
         {33, digits.substr(0, 1199)},   // one more than fits
         {13, letters.substr(0, 1199)},  // far longer
     };
-    for (const Case& c : cases) EXPECT_EQ(table.myLoadResString(c.id), c.expected) << c.id;
+    for (const Case& c : cases) EXPECT_EQ(table.Load(c.id), c.expected) << c.id;
     EXPECT_TRUE(boxes.shown.empty());
     platform.FreeLibrary(library);
 }
@@ -233,26 +233,26 @@ TEST_F(BadLanguageLibraryTest, FallsBackToEnglishInSilence) {
             std::ofstream(library, std::ios::binary) << c.bytes;
 
         LanguageState state;
-        state.gLanguageID = 1031;
+        state.languageId = 1031;
         Win32LanguageServices platform;
         RecordingBoxes boxes;
         Languages languages(state, platform, files_, boxes);
-        languages.InitalizeLanguages();
+        languages.InitializeLanguages();
         EXPECT_TRUE(boxes.shown.empty());
-        EXPECT_EQ(state.gLanguageCodes, c.asFolder ? std::vector<Text>{Text()} : std::vector<Text>{u"DEU"});
+        EXPECT_EQ(state.languageCodes, c.asFolder ? std::vector<Text>{Text()} : std::vector<Text>{u"DEU"});
 
         // A library the system still maps gives its own texts where it can
         // and English elsewhere; anything else gives English throughout.
         Win32ResourceStrings resources;
-        StringTable table(resources, boxes, state.gLanguageLibrary);
+        StringTable table(resources, boxes, state.languageLibrary);
         for (const EnglishString& e : EnglishStrings()) {
-            const Text text = table.myLoadResString(static_cast<int32_t>(e.id));
-            if (state.gLanguageLibrary == 0 || text != germanTexts.at(e.id)) {
+            const Text text = table.Load(static_cast<int32_t>(e.id));
+            if (state.languageLibrary == 0 || text != germanTexts.at(e.id)) {
                 EXPECT_EQ(text, Text(e.text)) << e.id;
             }
         }
         EXPECT_TRUE(boxes.shown.empty());
-        if (state.gLanguageLibrary != 0) platform.FreeLibrary(state.gLanguageLibrary);
+        if (state.languageLibrary != 0) platform.FreeLibrary(state.languageLibrary);
     }
 }
 

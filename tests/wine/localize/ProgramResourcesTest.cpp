@@ -66,7 +66,7 @@ TEST_F(ProgramResourcesTest, StringTableReadsALibraryLoadedAsData) {
     const LibraryHandle library = Handle();
     StringTable table(strings, boxes, library);
     for (const EnglishString& e : EnglishStrings())
-        EXPECT_EQ(table.myLoadResString(static_cast<int32_t>(e.id)), e.text);
+        EXPECT_EQ(table.Load(static_cast<int32_t>(e.id)), e.text);
 }
 
 TEST_F(ProgramResourcesTest, VersionIconAndManifest) {

@@ -46,7 +46,7 @@ TEST_F(RunLogFileTest, MissingLogIsCreatedAndEachRunAppends) {
 
     EXPECT_EQ(FileText(),
               kHeader + "first run\r\n" + kHeader + "(error) second run, M\xFCller \x80\r\n");
-    EXPECT_EQ(log.gErrorCount(), 1);
+    EXPECT_EQ(log.ErrorCount(), 1);
 }
 
 TEST_F(RunLogFileTest, EveryLineOfALongRunIsKept) {

@@ -21,7 +21,7 @@
 #include "common/RunRecords.h"
 #include "ProgramDriver.h"
 #include "ProgramFixture.h"
-#include "ui/MainWindowRes.h"
+#include "ui/layout/MainWindowRes.h"
 #include "ui/layout/MainWindowLayout.h"
 
 namespace fw::testing {

@@ -17,7 +17,7 @@
 #include "ProgramDriver.h"
 #include "ProgramFixture.h"
 #include "common/RunRecords.h"
-#include "ui/MainWindowRes.h"
+#include "ui/layout/MainWindowRes.h"
 #include "ui/layout/MainWindowLayout.h"
 
 namespace fw::testing {

@@ -12,7 +12,7 @@
 #include "ProgramDriver.h"
 #include "ProgramFixture.h"
 #include "localize/FerrowindResCONST.h"
-#include "ui/MainWindowRes.h"
+#include "ui/layout/MainWindowRes.h"
 #include "ui/layout/MainWindowLayout.h"
 
 namespace fw::testing {

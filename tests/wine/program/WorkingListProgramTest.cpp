@@ -19,7 +19,7 @@
 #include "common/OwnDialogs.h"
 #include "ProgramDriver.h"
 #include "ProgramFixture.h"
-#include "ui/MainWindowRes.h"
+#include "ui/layout/MainWindowRes.h"
 #include "ui/layout/MainWindowLayout.h"
 
 namespace fw::testing {

@@ -104,7 +104,7 @@ protected:
         about_.reset();
         main_.reset();
         Pump();
-        for (LibraryHandle h : {state_.gLanguageLibrary})
+        for (LibraryHandle h : {state_.languageLibrary})
             if (h) platform_.FreeLibrary(h);
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
@@ -114,8 +114,8 @@ protected:
     // Releases the loaded library so that its file can go, then removes
     // every file of the folder.
     void EmptyFolder() {
-        if (state_.gLanguageLibrary) platform_.FreeLibrary(state_.gLanguageLibrary);
-        state_.gLanguageLibrary = 0;
+        if (state_.languageLibrary) platform_.FreeLibrary(state_.languageLibrary);
+        state_.languageLibrary = 0;
         for (const auto& entry : std::filesystem::directory_iterator(folder_)) std::filesystem::remove(entry.path());
     }
     // Copies bin/Ferrowind_<code>.dll of the build beside the "program".
@@ -139,17 +139,17 @@ protected:
             .clock = clock_,
             .process = process_,
             .startupValues = []() -> const StartupValues& { throw std::runtime_error("no session here"); },
-            .initializeLanguages = [this] { languages_->InitalizeLanguages(); },
+            .initializeLanguages = [this] { languages_->InitializeLanguages(); },
             .launchUpdateScript = {},
             .exit = {},
-            .languageId = [this] { return state_.gLanguageID; },
+            .languageId = [this] { return state_.languageId; },
         });
         ASSERT_TRUE(main_->Create());
         windows_.Open({.name = u"frmMain",
-                       .setFormFonts = [this] { main_->SetFormFonts(state_.gLanguageID); },
+                       .setFormFonts = [this] { main_->SetFormFonts(state_.languageId); },
                        .refresh = [this] { main_->RefreshControls(); }});
         windows_.AddInitialiser(u"frmMain_Auto_Init", [this] { main_->frmMain_Auto_Init(); });
-        main_->InitalizeLanguages();
+        main_->InitializeLanguages();
         main_->frmMain_Auto_Init();
     }
     void LoadAbout() {
@@ -210,7 +210,7 @@ protected:
     Win32LanguageServices platform_;
     FakeMessageBoxes boxes_;
     LibraryOrEnglish resources_;
-    StringTable strings_{resources_, boxes_, state_.gLanguageLibrary};
+    StringTable strings_{resources_, boxes_, state_.languageLibrary};
     std::unique_ptr<ScratchProgramFiles> files_;
     OpenWindows windows_;
     std::unique_ptr<Languages> languages_;
@@ -273,7 +273,7 @@ TEST_F(AboutWindowTest, SwitchToGermanRecaptionsEveryOpenWindowAtOnce) {
 
     Choose(1031);
 
-    EXPECT_EQ(state_.gLanguageID, 1031);
+    EXPECT_EQ(state_.languageId, 1031);
     const struct {
         HWND control;
         const wchar_t* german;
@@ -394,10 +394,10 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
                                                                     .files = *files_,
                                                                     .process = process_,
                                                                     .viewer = HelpWindow::Viewer::Never,
-                                                                    .languageId = [this] { return state_.gLanguageID; }});
+                                                                    .languageId = [this] { return state_.languageId; }});
     ASSERT_TRUE(help.Create(nullptr));
     windows_.Open({.name = u"frmHelp",
-                   .setFormFonts = [&] { help.SetFormFonts(state_.gLanguageID); },
+                   .setFormFonts = [&] { help.SetFormFonts(state_.languageId); },
                    .refresh = [&] { help.RefreshControls(); }});
     windows_.AddInitialiser(u"frmHelp_Auto_Init", [&] { help.frmHelp_Auto_Init(); });
     shown.push_back({help.ControlAt(helpwin::cmdOpenInBrowser), layout::Kind::Button, "cmdOpenInBrowser", 0});
@@ -430,7 +430,7 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
     for (Shown& s : shown) s.englishNeed = measure(s).need;
     for (const int32_t language : {1031, 1036, 3082, 1041}) {
         Choose(language);
-        ASSERT_EQ(state_.gLanguageID, language);
+        ASSERT_EQ(state_.languageId, language);
         for (const Shown& s : shown) {
             const Fit fit = measure(s);
             EXPECT_LE(fit.need, std::max(fit.room, s.englishNeed))

@@ -72,10 +72,10 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server_ = standin::Server::FromJson(kFixture);
-        values_.gDirectorySession = test_support::OpenSession(*server_);
-        Invoke(values_.gDirectorySession, u"Configure", {Variant(int16_t{3})});
-        values_.gHomeServerID = u"1001";
-        values_.gNotifier =
+        values_.directorySession = test_support::OpenSession(*server_);
+        Invoke(values_.directorySession, u"Configure", {Variant(int16_t{3})});
+        values_.homeServerId = u"1001";
+        values_.notifier =
             Invoke(server_->NewServerControl(), u"GetComponent", {Variant(u"Notifier")}).AsObject();
         lists_.classesOfService.Add(u"cos-staff", u"Staff");
         lists_.classesOfService.Add(u"cos-exec", u"Executives");

@@ -18,7 +18,7 @@
 #include "fakes/FakeResourceStrings.h"
 #include "support/UpdateCheck.h"
 #include "ui/MainWindow.h"
-#include "ui/MainWindowRes.h"
+#include "ui/layout/MainWindowRes.h"
 #include "win32/Win32CodePage.h"
 #include "win32/Win32Files.h"
 #include "win32/Win32Internet.h"

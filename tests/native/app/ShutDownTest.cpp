@@ -1,4 +1,4 @@
-#include "core/ShutDown.h"
+#include "app/ShutDown.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/ShutDown.h"
+#include "app/ShutDown.h"
 
 namespace fw {
 

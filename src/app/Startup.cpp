@@ -1,4 +1,4 @@
-#include "core/Startup.h"
+#include "app/Startup.h"
 
 #include "core/Directory.h"
 #include "core/PropertyTags.h"
@@ -35,19 +35,19 @@ void AddListEntry(BoundList& list, const ObjectRef& entry, int32_t displayTag) {
 void Startup::Message(TextView text) { boxes_.Show(text, kProgramTitle, MsgButtons::Ok); }
 
 ObjectRef Startup::ServerControl() {
-    if (!values_.ServerControl) values_.ServerControl = com_.CreateObject(kServerControlProgId);
-    return values_.ServerControl;
+    if (!values_.serverControl) values_.serverControl = com_.CreateObject(kServerControlProgId);
+    return values_.serverControl;
 }
 
 StartupOutcome Startup::Run() {
     try {
-        host_.InitalizeLanguages();
+        host_.InitializeLanguages();
         host_.frmMain_Auto_Init();
         if (!CheckServer()) return StartupOutcome::EndNow;
     } catch (const std::exception& failure) {
         // Not the logon error path: the directory was never opened.
         const AppError e = AsAppError(failure);
-        Message(strings_.myLoadResString(IDS_ERROR_IN_FORMLOAD) + u" " + ToDecimal(e.Number()) + u" - " +
+        Message(strings_.Load(IDS_ERROR_IN_FORMLOAD) + u" " + ToDecimal(e.Number()) + u" - " +
                 e.Description());
         return StartupOutcome::EndNow;
     }
@@ -56,8 +56,8 @@ StartupOutcome Startup::Run() {
         outcome = OpenSession();
     } catch (const std::exception& failure) {
         const AppError e = AsAppError(failure);
-        Message(strings_.myLoadResString(IDS_CANNOT_LOG_ON));
-        Message(strings_.myLoadResString(IDS_ERROR_EQUALS) + e.Description());
+        Message(strings_.Load(IDS_CANNOT_LOG_ON));
+        Message(strings_.Load(IDS_ERROR_EQUALS) + e.Description());
         return StartupOutcome::EndNow;
     }
     // The script hook is silent: none of its failures may reach the error
@@ -72,10 +72,10 @@ StartupOutcome Startup::Run() {
 }
 
 bool Startup::CheckServer() {
-    values_.gServerVersion = GetServerVersion(registry_);
+    values_.serverVersion = GetServerVersion(registry_);
 
     if (Invoke(ServerControl(), u"GetState").AsInt32() != kServerStateRunning) {
-        Message(strings_.myLoadResString(IDS_MERVANE_MUST_BE_RUNNING));
+        Message(strings_.Load(IDS_MERVANE_MUST_BE_RUNNING));
         return false;
     }
 
@@ -83,23 +83,23 @@ bool Startup::CheckServer() {
         registry_.RegReadValue(kHKeyLocalMachine, kSystemParametersKey, kConnectorValue, kRegSelectText, Variant())
             .AsText();
     if (EqualsNoCase(connector, kDominoConnectorProgId)) {
-        Message(strings_.myLoadResString(IDS_EXCHANGE_ONLY));
+        Message(strings_.Load(IDS_EXCHANGE_ONLY));
         return false;
     }
     return true;
 }
 
 StartupOutcome Startup::OpenSession() {
-    values_.gDirectoryManager = com_.CreateObject(kDirectoryManagerProgId);
-    Invoke(values_.gDirectoryManager, u"Initialize", {Variant(ObjectRef())});
-    values_.gDirectorySession = Invoke(values_.gDirectoryManager, u"CreatePelmSession").AsObject();
-    Invoke(values_.gDirectorySession, u"Configure", {Variant(int16_t{3})});
+    values_.directoryManager = com_.CreateObject(kDirectoryManagerProgId);
+    Invoke(values_.directoryManager, u"Initialize", {Variant(ObjectRef())});
+    values_.directorySession = Invoke(values_.directoryManager, u"CreatePelmSession").AsObject();
+    Invoke(values_.directorySession, u"Configure", {Variant(int16_t{3})});
 
-    const DirectoryRoot root(Invoke(values_.gDirectorySession, u"Root").AsObject());
-    values_.gHomeServerID = TrimBlanks(LocalServerProperty(root.LocalServer(), tag::HomeServerId).AsText());
+    const DirectoryRoot root(Invoke(values_.directorySession, u"Root").AsObject());
+    values_.homeServerId = TrimBlanks(LocalServerProperty(root.LocalServer(), tag::HomeServerId).AsText());
 
-    if (values_.gServerVersion.Major < 3) {
-        Message(strings_.myLoadResString(IDS_VERSION_TOO_OLD));
+    if (values_.serverVersion.Major < 3) {
+        Message(strings_.Load(IDS_VERSION_TOO_OLD));
         return StartupOutcome::ShutDown;
     }
 
@@ -109,7 +109,7 @@ StartupOutcome Startup::OpenSession() {
                 [&](const ObjectRef& dl) { AddListEntry(lists_.distributionLists, dl, tag::DisplayName); });
     FillSwitchList();
 
-    values_.gNotifier = Invoke(ServerControl(), u"GetComponent", {Variant(u"Notifier")}).AsObject();
+    values_.notifier = Invoke(ServerControl(), u"GetComponent", {Variant(u"Notifier")}).AsObject();
 
     grid_.SetRows(1);
     grid_.SetCols(kGridColumnCount);
@@ -123,7 +123,7 @@ void Startup::FillSwitchList() {
         return registry_.RegReadValue(kHKeyLocalMachine, key, value, kRegSelectText, Variant()).AsText();
     };
     auto& switches = lists_.switches;
-    if (values_.gServerVersion.Major >= 4) {
+    if (values_.serverVersion.Major >= 4) {
         switches.push_back(readText(kIntegration1Key, "DisplayName"));
         if (registry_.RegKeyExists(kHKeyLocalMachine, kIntegration2Key))
             switches.push_back(readText(kIntegration2Key, "DisplayName"));

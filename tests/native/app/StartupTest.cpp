@@ -1,6 +1,6 @@
 // Start-up against the stand-in directory: the order of steps, the refusals,
 // the error paths and the lists it fills.
-#include "core/Startup.h"
+#include "app/Startup.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ struct RecordingHost : IStartupHost {
     std::vector<std::string> calls;
     std::function<void()> onShow;
     std::function<void()> onLaunch;
-    void InitalizeLanguages() override { calls.push_back("InitalizeLanguages"); }
+    void InitializeLanguages() override { calls.push_back("InitializeLanguages"); }
     void frmMain_Auto_Init() override { calls.push_back("frmMain_Auto_Init"); }
     void ShowMainWindow() override {
         calls.push_back("ShowMainWindow");
@@ -125,12 +125,12 @@ TEST_F(StartupTest, HealthyServerFillsTheListsAndShowsTheWindow) {
 
     ASSERT_EQ(Run(), StartupOutcome::Started);
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"InitalizeLanguages", "frmMain_Auto_Init", "ShowMainWindow",
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"InitializeLanguages", "frmMain_Auto_Init", "ShowMainWindow",
                                                     "LaunchUpdateScript"}));
-    EXPECT_EQ(values.gServerVersion.Major, 4);
-    EXPECT_EQ(values.gHomeServerID, u"1001");
-    EXPECT_TRUE(values.gDirectorySession);
-    EXPECT_TRUE(values.gNotifier);
+    EXPECT_EQ(values.serverVersion.Major, 4);
+    EXPECT_EQ(values.homeServerId, u"1001");
+    EXPECT_TRUE(values.directorySession);
+    EXPECT_TRUE(values.notifier);
 
     // Display names sort differently from their aliases: each keeps its own.
     const auto& cos = lists.classesOfService;
@@ -219,7 +219,7 @@ TEST_F(StartupTest, RefusalsEndAtOnceWithTheirMessageAndNeverOpenTheDirectory) {
         EXPECT_EQ(boxes.shown[0].caption, u"Ferrowind");
         EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::Ok);
         EXPECT_FALSE(SessionOpened());
-        EXPECT_EQ(host.calls, (std::vector<std::string>{"InitalizeLanguages", "frmMain_Auto_Init"}));
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"InitializeLanguages", "frmMain_Auto_Init"}));
     }
 }
 
@@ -322,7 +322,7 @@ TEST_F(StartupTest, ScriptHookFailureIsSilentAndTheProgramGoesOn) {
     host.onLaunch = [] { throw AppError(53, u"File not found"); };
     EXPECT_EQ(Run(), StartupOutcome::Started);
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_TRUE(values.gNotifier);
+    EXPECT_TRUE(values.notifier);
 }
 
 TEST_F(StartupTest, ServerOlderThanVersion3IsRefusedOnceTheSessionIsOpen) {
@@ -391,7 +391,7 @@ TEST_F(StartupTest, HomeServerIdentifierIsKeptAsTrimmedText) {
     f["server"]["tags"] = json::parse(R"({"0x71D30003": {"text": "  MERVANE-7  "}})");
     Load(f);
     ASSERT_EQ(Run(), StartupOutcome::Started);
-    EXPECT_EQ(values.gHomeServerID, u"MERVANE-7");
+    EXPECT_EQ(values.homeServerId, u"MERVANE-7");
 }
 
 }  // namespace

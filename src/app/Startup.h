@@ -14,18 +14,18 @@ namespace fw {
 
 // Values made during start-up and held until the program ends.
 struct StartupValues {
-    VersionRecord gServerVersion{};
-    ObjectRef ServerControl;  // made on first use
-    ObjectRef gDirectoryManager;
-    ObjectRef gDirectorySession;
-    Text gHomeServerID;
-    ObjectRef gNotifier;
+    VersionRecord serverVersion{};
+    ObjectRef serverControl;  // made on first use
+    ObjectRef directoryManager;
+    ObjectRef directorySession;
+    Text homeServerId;
+    ObjectRef notifier;
 };
 
 class IStartupHost {
 public:
     virtual ~IStartupHost() = default;
-    virtual void InitalizeLanguages() = 0;
+    virtual void InitializeLanguages() = 0;
     virtual void frmMain_Auto_Init() = 0;
     // Shows the window with the lists and grid as the models hold them and
     // puts the focus on optSubscriberAll.

@@ -1,0 +1,11 @@
+#pragma once
+// Whether a row is ticked, read from the grid model the list view shows.
+#include "selection/GridModel.h"
+
+namespace fw::test_support {
+
+inline bool IsTicked(const GridModel& model, int row) {
+    return model.CheckState(row, model.ColIndex(u"Selected")) == kTicked;
+}
+
+}  // namespace fw::test_support
