@@ -38,7 +38,8 @@ public:
     // window could not be made.
     bool Load(HWND owner);
 
-    void frmAbout_Auto_Init();
+    // The window's texts, and the language menu's caption.
+    void ApplyLanguage() override;
 
     HWND ControlHwnd(aboutwin::Id id) const { return ControlAt(id); }
     HMENU LanguageMenu() const { return languageList_; }

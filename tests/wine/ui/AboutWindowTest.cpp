@@ -97,8 +97,7 @@ protected:
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         files_ = std::make_unique<ScratchProgramFiles>(FromWide(folder_.wstring()));
-        languages_ = std::make_unique<Languages>(state_, platform_, *files_, boxes_,
-                                                 [this] { windows_.SetFormFontsOfAll(); });
+        languages_ = std::make_unique<Languages>(state_, platform_, *files_, boxes_);
     }
     void TearDown() override {
         about_.reset();
@@ -139,18 +138,13 @@ protected:
             .clock = clock_,
             .process = process_,
             .startupValues = []() -> const StartupValues& { throw std::runtime_error("no session here"); },
-            .initializeLanguages = [this] { languages_->InitalizeLanguages(); },
-            .launchUpdateScript = {},
             .exit = {},
             .languageId = [this] { return state_.gLanguageID; },
         });
         ASSERT_TRUE(main_->Create());
-        windows_.Open({.name = u"frmMain",
-                       .setFormFonts = [this] { main_->SetFormFonts(state_.gLanguageID); },
-                       .refresh = [this] { main_->RefreshControls(); }});
-        windows_.AddInitialiser(u"frmMain_Auto_Init", [this] { main_->frmMain_Auto_Init(); });
-        main_->InitalizeLanguages();
-        main_->frmMain_Auto_Init();
+        windows_.Open(*main_);
+        languages_->InitalizeLanguages();
+        main_->ApplyLanguage();
     }
     void LoadAbout() {
         about_ = std::make_unique<AboutWindow>(GetModuleHandleW(nullptr), AboutWindow::Services{
@@ -160,7 +154,6 @@ protected:
             .languages = *languages_,
             .windows = windows_,
         });
-        windows_.AddInitialiser(u"frmAbout_Auto_Init", [this] { about_->frmAbout_Auto_Init(); });
         ASSERT_TRUE(about_->Load(main_ ? main_->Hwnd() : nullptr));
     }
 
@@ -195,7 +188,7 @@ protected:
         col.mask = LVCF_TEXT;
         col.pszText = buffer;
         col.cchTextMax = 128;
-        ListView_GetColumn(main_->ControlHwnd(mainwin::myGrid), column, &col);
+        ListView_GetColumn(main_->ControlHwnd(mainwin::gridSubscribers), column, &col);
         return buffer;
     }
     std::wstring MainMenuText(int position) const {
@@ -257,8 +250,9 @@ TEST_F(AboutWindowTest, LanguageMenuWithNoneOneAndTwoLibraries) {
             EXPECT_EQ(listed, c.listed);
             EXPECT_EQ(items.size(), c.listed.size());
         }
+        const AboutWindow* unloaded = about_.get();
         about_.reset();
-        EXPECT_FALSE(windows_.IsOpen(u"frmAbout"));  // unloaded with the window
+        EXPECT_FALSE(windows_.IsOpen(unloaded));  // unloaded with the window
         EmptyFolder();
     }
     EXPECT_TRUE(boxes_.shown.empty());
@@ -280,7 +274,7 @@ TEST_F(AboutWindowTest, SwitchToGermanRecaptionsEveryOpenWindowAtOnce) {
     } texts[] = {
         {main_->ControlHwnd(mainwin::cmdExit), L"Beenden"},
         {main_->ControlHwnd(mainwin::frameSelectSubscribers), L"Teilnehmer auswählen"},
-        {main_->ControlHwnd(mainwin::cmdView), L"Teilnehmer zur Tabelle hinzufügen"},
+        {main_->ControlHwnd(mainwin::cmdAddToGrid), L"Teilnehmer zur Tabelle hinzufügen"},
         {main_->ControlHwnd(mainwin::lblTotalGridRows), L"Benutzer in Tabelle"},
         {about_->ControlHwnd(aboutwin::lblChangeLanguage), L"Sprache wechseln"},
         {about_->ControlHwnd(aboutwin::lblHalvardAddress3), L"Vereinigte Staaten von Amerika"},
@@ -335,7 +329,7 @@ TEST_F(AboutWindowTest, JapaneseGivesItsFaceAndCharacterSetAndBackAgain) {
     }
     // A second application of the same language makes no new fonts.
     const HFONT before = reinterpret_cast<HFONT>(SendMessageW(main_->ControlHwnd(mainwin::cmdExit), WM_GETFONT, 0, 0));
-    main_->frmMain_Auto_Init();
+    main_->ApplyLanguage();
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(main_->ControlHwnd(mainwin::cmdExit), WM_GETFONT, 0, 0)), before);
 }
 
@@ -361,11 +355,11 @@ TEST_F(AboutWindowTest, OkHidesAndKeepsTheMenuTheTitleBarCloseUnloads) {
 
     SendMessageW(about_->Hwnd(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(about_->IsLoaded());
-    EXPECT_FALSE(windows_.IsOpen(u"frmAbout"));
+    EXPECT_FALSE(windows_.IsOpen(about_.get()));
     EXPECT_TRUE(IsWindowEnabled(main_->Hwnd()));
     ASSERT_TRUE(about_->Load(main_->Hwnd()));
     EXPECT_EQ(MenuItems().size(), 3u);
-    EXPECT_TRUE(windows_.IsOpen(u"frmAbout"));
+    EXPECT_TRUE(windows_.IsOpen(about_.get()));
 }
 
 // Every caption the two windows show fits its control in every shipped
@@ -396,10 +390,7 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
                                                                     .viewer = HelpWindow::Viewer::Never,
                                                                     .languageId = [this] { return state_.gLanguageID; }});
     ASSERT_TRUE(help.Create(nullptr));
-    windows_.Open({.name = u"frmHelp",
-                   .setFormFonts = [&] { help.SetFormFonts(state_.gLanguageID); },
-                   .refresh = [&] { help.RefreshControls(); }});
-    windows_.AddInitialiser(u"frmHelp_Auto_Init", [&] { help.frmHelp_Auto_Init(); });
+    windows_.Open(help);
     shown.push_back({help.ControlAt(helpwin::cmdOpenInBrowser), layout::Kind::Button, "cmdOpenInBrowser", 0});
 
     struct Fit {
@@ -438,7 +429,7 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
                 << " px (English needs " << s.englishNeed << ")";
         }
     }
-    windows_.Close(u"frmHelp");
+    windows_.Close(help);
 }
 
 }  // namespace
