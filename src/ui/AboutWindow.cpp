@@ -56,9 +56,7 @@ bool AboutWindow::Load(HWND owner) {
     CreateControls(kControls, kFirstControlId);
     SizeClientTo(kClientWidth, kClientHeight);
     PlaceAndPicture();
-    selectLanguage_ = CreateMenu();
     languageList_ = CreatePopupMenu();
-    AppendMenuW(selectLanguage_, MF_POPUP, reinterpret_cast<UINT_PTR>(languageList_), L"");
     AppendMenuW(languageList_, MF_STRING, kFirstLanguageCommand, L"");  // element 0, as designed
     tags_.assign(1, Text());
     services_.windows.Open(*this);
@@ -81,14 +79,6 @@ void AboutWindow::LoadStep(const std::function<void()>& step) {
                                  AsAppError(failure).Description(),
                              kProgramTitle, MsgButtons::Ok);
     }
-}
-
-void AboutWindow::ApplyLanguage() {
-    WindowBase::ApplyLanguage();
-    selectLanguageCaption_ = S(IDS_SELECT_LANGUAGE);
-    if (selectLanguage_)
-        ModifyMenuW(selectLanguage_, 0, MF_BYPOSITION | MF_POPUP | MF_STRING,
-                    reinterpret_cast<UINT_PTR>(languageList_), W(selectLanguageCaption_));
 }
 
 void AboutWindow::BuildLanguageMenu() {
@@ -131,8 +121,7 @@ void AboutWindow::PlaceAndPicture() {
 void AboutWindow::OnDpiChanged() { PlaceAndPicture(); }
 
 void AboutWindow::DestroyMenus() {
-    if (selectLanguage_) DestroyMenu(selectLanguage_);  // and its popup
-    selectLanguage_ = nullptr;
+    if (languageList_) DestroyMenu(languageList_);
     languageList_ = nullptr;
     tags_.clear();
     for (HBITMAP& logo : logos_) {

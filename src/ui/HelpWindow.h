@@ -1,5 +1,5 @@
 #pragma once
-// frmHelp: the help page in the platform's WebBrowser control, hosted by
+// The help window: the help page in the platform's WebBrowser control, hosted by
 // the window itself, following the window's size; where the control cannot
 // be had, a plain note with a button that opens the page in the default
 // browser. Shown modally by the main window's Help command.

@@ -60,9 +60,7 @@ public:
     // The window's texts, the grid's headers and the CSV status line.
     void ApplyLanguage() override;
 
-    HWND ControlHwnd(mainwin::Id id) const { return ControlAt(id); }
     SubscriberGrid& Grid() { return listView_.Grid(); }
-    bool IsBusy() const { return busy_.IsBusy(); }
     // What the selection frame's controls hold.
     SelectionInput ReadSelection() const;
 

@@ -1,5 +1,5 @@
 #pragma once
-// frmMain's controls as data: kind, caption string, place in twips (inside a
+// The main window's controls as data: kind, caption string, place in twips (inside a
 // frame: relative to the frame), initial state. The Win32 window creates its
 // controls from this table; the resize rules below move them.
 #include <array>
@@ -138,7 +138,7 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
      {8610, 6480, 1125, 375}, kHidden},
 }};
 
-// The menu bar: mnuHelp and its items.
+// The menu bar: Help and its items.
 inline constexpr layout::MenuSpec kMenu[] = {
     {0, "mnuHelp", IDS_HELP, layout::MenuKind::Popup},
     {IDM_HELP_HELP, "Help", IDS_HELP, layout::MenuKind::Item},

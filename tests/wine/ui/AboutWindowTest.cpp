@@ -188,7 +188,7 @@ protected:
         col.mask = LVCF_TEXT;
         col.pszText = buffer;
         col.cchTextMax = 128;
-        ListView_GetColumn(main_->ControlHwnd(mainwin::gridSubscribers), column, &col);
+        ListView_GetColumn(main_->ControlAt(mainwin::gridSubscribers), column, &col);
         return buffer;
     }
     std::wstring MainMenuText(int position) const {
@@ -262,8 +262,8 @@ TEST_F(AboutWindowTest, SwitchToGermanRecaptionsEveryOpenWindowAtOnce) {
     Ship({L"DEU", L"FRA", L"JPN"});
     MakeMain();
     LoadAbout();
-    ASSERT_EQ(TextOf(main_->ControlHwnd(mainwin::cmdExit)), L"Exit");
-    EXPECT_EQ(TextOf(about_->ControlHwnd(aboutwin::lblVersion)), L" 3.0 Build 19");
+    ASSERT_EQ(TextOf(main_->ControlAt(mainwin::cmdExit)), L"Exit");
+    EXPECT_EQ(TextOf(about_->ControlAt(aboutwin::lblVersion)), L" 3.0 Build 19");
 
     Choose(1031);
 
@@ -272,25 +272,24 @@ TEST_F(AboutWindowTest, SwitchToGermanRecaptionsEveryOpenWindowAtOnce) {
         HWND control;
         const wchar_t* german;
     } texts[] = {
-        {main_->ControlHwnd(mainwin::cmdExit), L"Beenden"},
-        {main_->ControlHwnd(mainwin::frameSelectSubscribers), L"Teilnehmer auswählen"},
-        {main_->ControlHwnd(mainwin::cmdAddToGrid), L"Teilnehmer zur Tabelle hinzufügen"},
-        {main_->ControlHwnd(mainwin::lblTotalGridRows), L"Benutzer in Tabelle"},
-        {about_->ControlHwnd(aboutwin::lblChangeLanguage), L"Sprache wechseln"},
-        {about_->ControlHwnd(aboutwin::lblHalvardAddress3), L"Vereinigte Staaten von Amerika"},
-        {about_->ControlHwnd(aboutwin::lblVersion), L" 3.0 Build 19"},  // not touched
+        {main_->ControlAt(mainwin::cmdExit), L"Beenden"},
+        {main_->ControlAt(mainwin::frameSelectSubscribers), L"Teilnehmer auswählen"},
+        {main_->ControlAt(mainwin::cmdAddToGrid), L"Teilnehmer zur Tabelle hinzufügen"},
+        {main_->ControlAt(mainwin::lblTotalGridRows), L"Benutzer in Tabelle"},
+        {about_->ControlAt(aboutwin::lblChangeLanguage), L"Sprache wechseln"},
+        {about_->ControlAt(aboutwin::lblHalvardAddress3), L"Vereinigte Staaten von Amerika"},
+        {about_->ControlAt(aboutwin::lblVersion), L" 3.0 Build 19"},  // not touched
     };
     for (const auto& t : texts) EXPECT_EQ(TextOf(t.control), t.german);
     EXPECT_EQ(MainMenuText(0), L"Hilfe");
-    EXPECT_EQ(about_->SelectLanguageCaption(), u"Sprache auswählen");
     // The grid's headers, read back from the ListView itself.
     std::set<std::wstring> headers;
     for (int i = 0; i < 8; ++i) headers.insert(GridHeader(i));
     for (const wchar_t* h : {L"Anzeigename", L"Vorname", L"Nachname", L"Durchwahl"}) EXPECT_TRUE(headers.count(h)) << h;
 
     Choose(1036);
-    EXPECT_EQ(TextOf(main_->ControlHwnd(mainwin::cmdExit)), L"Quitter");
-    EXPECT_EQ(TextOf(about_->ControlHwnd(aboutwin::lblChangeLanguage)), L"Changer de langue");
+    EXPECT_EQ(TextOf(main_->ControlAt(mainwin::cmdExit)), L"Quitter");
+    EXPECT_EQ(TextOf(about_->ControlAt(aboutwin::lblChangeLanguage)), L"Changer de langue");
     EXPECT_TRUE(boxes_.shown.empty());
 }
 
@@ -298,19 +297,19 @@ TEST_F(AboutWindowTest, JapaneseGivesItsFaceAndCharacterSetAndBackAgain) {
     Ship({L"DEU", L"JPN"});
     MakeMain();
     LoadAbout();
-    const LOGFONTW english = FontOf(main_->ControlHwnd(mainwin::cmdExit));
+    const LOGFONTW english = FontOf(main_->ControlAt(mainwin::cmdExit));
     const std::wstring japaneseFace(reinterpret_cast<const wchar_t*>(FontForLanguage(1041).face.data()),
                                     FontForLanguage(1041).face.size());
     // Every control that shows text; pictures and the progress bar keep no font.
     auto showsText = [](layout::Kind kind) { return kind != layout::Kind::Picture && kind != layout::Kind::Progress; };
     std::vector<HWND> controls;
     for (const auto& c : mainwin::kControls)
-        if (showsText(c.kind)) controls.push_back(main_->ControlHwnd(c.id));
+        if (showsText(c.kind)) controls.push_back(main_->ControlAt(c.id));
     for (const auto& c : aboutwin::kControls)
-        if (showsText(c.kind)) controls.push_back(about_->ControlHwnd(c.id));
+        if (showsText(c.kind)) controls.push_back(about_->ControlAt(c.id));
 
     Choose(1041);
-    EXPECT_EQ(TextOf(main_->ControlHwnd(mainwin::cmdExit)), L"終了");
+    EXPECT_EQ(TextOf(main_->ControlAt(mainwin::cmdExit)), L"終了");
     for (HWND c : controls) {
         const LOGFONTW lf = FontOf(c);
         EXPECT_EQ(lf.lfCharSet, 128);
@@ -318,8 +317,8 @@ TEST_F(AboutWindowTest, JapaneseGivesItsFaceAndCharacterSetAndBackAgain) {
         EXPECT_EQ(lf.lfHeight, english.lfHeight);
     }
     // The About window's styled labels keep their style in the new face.
-    EXPECT_EQ(FontOf(about_->ControlHwnd(aboutwin::lblVersionTitle)).lfWeight, FW_BOLD);
-    EXPECT_TRUE(FontOf(about_->ControlHwnd(aboutwin::lblChangeLanguage)).lfUnderline);
+    EXPECT_EQ(FontOf(about_->ControlAt(aboutwin::lblVersionTitle)).lfWeight, FW_BOLD);
+    EXPECT_TRUE(FontOf(about_->ControlAt(aboutwin::lblChangeLanguage)).lfUnderline);
 
     Choose(1031);
     for (HWND c : controls) {
@@ -328,9 +327,9 @@ TEST_F(AboutWindowTest, JapaneseGivesItsFaceAndCharacterSetAndBackAgain) {
         EXPECT_EQ(std::wstring(lf.lfFaceName), std::wstring(english.lfFaceName));  // the UI face again
     }
     // A second application of the same language makes no new fonts.
-    const HFONT before = reinterpret_cast<HFONT>(SendMessageW(main_->ControlHwnd(mainwin::cmdExit), WM_GETFONT, 0, 0));
+    const HFONT before = reinterpret_cast<HFONT>(SendMessageW(main_->ControlAt(mainwin::cmdExit), WM_GETFONT, 0, 0));
     main_->ApplyLanguage();
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(main_->ControlHwnd(mainwin::cmdExit), WM_GETFONT, 0, 0)), before);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(main_->ControlAt(mainwin::cmdExit), WM_GETFONT, 0, 0)), before);
 }
 
 TEST_F(AboutWindowTest, OkHidesAndKeepsTheMenuTheTitleBarCloseUnloads) {
@@ -340,7 +339,7 @@ TEST_F(AboutWindowTest, OkHidesAndKeepsTheMenuTheTitleBarCloseUnloads) {
     // and the main window usable again.
     LoadAbout();
     PostMessageW(about_->Hwnd(), WM_COMMAND, MAKEWPARAM(AboutWindow::kFirstControlId + aboutwin::cmdOK, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(about_->ControlHwnd(aboutwin::cmdOK)));
+                 reinterpret_cast<LPARAM>(about_->ControlAt(aboutwin::cmdOK)));
     about_->ShowFromCommand(main_->Hwnd());
     EXPECT_TRUE(about_->IsLoaded());
     EXPECT_FALSE(IsWindowVisible(about_->Hwnd()));
@@ -379,9 +378,9 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
     };
     std::vector<Shown> shown;
     for (const auto& c : mainwin::kControls)
-        if (c.captionId != layout::kNoCaption) shown.push_back({main_->ControlHwnd(c.id), c.kind, c.name, 0});
+        if (c.captionId != layout::kNoCaption) shown.push_back({main_->ControlAt(c.id), c.kind, c.name, 0});
     for (const auto& c : aboutwin::kControls)
-        if (c.captionId != layout::kNoCaption) shown.push_back({about_->ControlHwnd(c.id), c.kind, c.name, 0});
+        if (c.captionId != layout::kNoCaption) shown.push_back({about_->ControlAt(c.id), c.kind, c.name, 0});
     // The help window's button when it has no viewer (its note wraps).
     HelpWindow help(GetModuleHandleW(nullptr), HelpWindow::Services{.strings = strings_,
                                                                     .boxes = boxes_,

@@ -115,7 +115,7 @@ protected:
         Pump();  // the window's WM_QUIT must not end a later test's message box
     }
 
-    HWND Ctl(Id id) const { return window_->ControlHwnd(id); }
+    HWND Ctl(Id id) const { return window_->ControlAt(id); }
     HWND Grid() const { return Ctl(gridSubscribers); }
     void Click(Id id) const { SendMessageW(Ctl(id), BM_CLICK, 0, 0); }
     bool On(Id id) const { return SendMessageW(Ctl(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -356,9 +356,16 @@ TEST_F(MainWindowTest, AHundredThousandRowsAreShownAndScrollToTheEnd) {
 TEST_F(MainWindowTest, WhileAnAddIsBusyASecondAddAndClearGridAreIgnored) {
     // The ambiguous alias stops the add command at a message box; the user's
     // clicks that reach the window meanwhile are what the box lets through.
-    bool busyDuringBox = false;
+    // The pointer over the window is the hourglass while the command works.
+    const HCURSOR wait = LoadCursorW(nullptr, MAKEINTRESOURCEW(32514));
+    const auto pointerOverWindow = [&] {
+        SendMessageW(window_->Hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window_->Hwnd()),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return GetCursor();
+    };
+    HCURSOR duringBox = nullptr;
     boxes_.onShow = [&](const FakeMessageBoxes::Box&) {
-        busyDuringBox = window_->IsBusy();
+        duringBox = pointerOverWindow();
         Click(cmdAddToGrid);
         Click(cmdClearGrid);
         Click(cmdUnselectAll);  // allowed while busy
@@ -368,11 +375,11 @@ TEST_F(MainWindowTest, WhileAnAddIsBusyASecondAddAndClearGridAreIgnored) {
 
     ASSERT_EQ(boxes_.shown.size(), 1u) << "a second add ran inside the first";
     EXPECT_EQ(boxes_.shown[0].text, English(IDS_ALIAS_AMBIGUOUS) + u"twin" + English(IDS_SKIPPING_USER));
-    EXPECT_TRUE(busyDuringBox);
-    EXPECT_FALSE(window_->IsBusy());
     EXPECT_EQ(TextOf(txtUsersInGrid), L"2") << "Clear Grid ran in the middle";
     EXPECT_FALSE(ModelTicked(1)) << "deSelect All is not held back";
     EXPECT_TRUE(ModelTicked(2));
+    EXPECT_EQ(duringBox, wait);
+    EXPECT_NE(pointerOverWindow(), wait);
 
     Click(cmdClearGrid);  // and afterwards it works again
     EXPECT_EQ(TextOf(txtUsersInGrid), L"0");
@@ -426,10 +433,9 @@ TEST_F(MainWindowTest, AFailingCommandIsReportedAndLeavesTheWindowUsable) {
     ASSERT_EQ(boxes_.shown.size(), 1u);
     EXPECT_EQ(boxes_.shown[0].text, u"Unexpected error in cmdView: error 51, session lost");
     EXPECT_EQ(boxes_.shown[0].caption, u"Ferrowind");
-    EXPECT_FALSE(window_->IsBusy()) << "the busy state outlived the failure";
 
     failValues_ = false;
-    Click(cmdAddToGrid);
+    Click(cmdAddToGrid);  // ignored if the busy state outlived the failure
     EXPECT_EQ(ItemCount(), kFixtureRows);
 }
 
@@ -449,7 +455,7 @@ TEST_F(MainWindowTest, RunsTakeTheTickedRowsTheLampBoxAndFillTheBar) {
     boxes_.answers = {MsgResult::Ok};
     bool clickedDuringRun = false;
     logPump_.onDoEvents = [&] {
-        if (clickedDuringRun || !window_->IsBusy()) return;
+        if (clickedDuringRun) return;  // the log's pump runs only while a run goes on
         clickedDuringRun = true;
         Click(cmdClearGrid);  // ignored while the run goes on
         Click(cmdAddToGrid);
