@@ -20,7 +20,8 @@ constexpr Logo kLogos[] = {{picMervaneLogo, IDB_MERVANE_LOGO}, {picHalvardLogo, 
 }  // namespace
 
 AboutWindow::AboutWindow(HINSTANCE instance, Services services)
-    : WindowBase(instance, services.boxes, services.strings, [&language = services.language] { return language.gLanguageID; }),
+    : WindowBase(instance, services.boxes, services.strings,
+                 [&language = services.language] { return language.gLanguageID; }),
       services_(services) {}
 
 AboutWindow::~AboutWindow() {

@@ -99,7 +99,8 @@ void MainWindow::OnDpiChanged() {
 void MainWindow::OnSize() {
     if (!ControlAt(gridSubscribers)) return;
     const bool place = FollowResizeRule([this](ClientTwips client, bool minimized) {
-        const WindowSize least = ClientFromOuter(ApplyResize(places_, OuterFromClient({client.width, client.height}), minimized));
+        const WindowSize outer = OuterFromClient({client.width, client.height});
+        const WindowSize least = ClientFromOuter(ApplyResize(places_, outer, minimized));
         return ClientTwips{least.width, least.height};
     });
     if (!place) return;

@@ -23,7 +23,9 @@ constexpr std::array<int, kShownColumnCount> kShownColumns = [] {
 constexpr int kCheckColumn = kShownColumns[0];
 static_assert(kGridColumns[kCheckColumn].checkBox, "the first shown column holds the check boxes");
 
-const GridColumn& ShownColumn(int i) { return kGridColumns[static_cast<size_t>(kShownColumns[static_cast<size_t>(i)])]; }
+const GridColumn& ShownColumn(int i) {
+    return kGridColumns[static_cast<size_t>(kShownColumns[static_cast<size_t>(i)])];
+}
 
 }  // namespace
 

@@ -80,9 +80,10 @@ protected:
     bool CreateBaseWindow(const WindowArgs& args);
 
     // Controls from a layout table (any table whose rows have id, name, kind,
-    // parent, flags and caption id): frames first so they lie beneath their contents,
-    // then the frames' contents, then the rest, in table order; that is also
-    // the keyboard order. Option buttons in the same frame form one group.
+    // parent, flags and caption id): frames first so they lie beneath their
+    // contents, then the frames' contents, then the rest, in table order;
+    // that is also the keyboard order. Option buttons in the same frame form
+    // one group.
     template <class Table>
     void CreateControls(const Table& table, int firstControlId) {
         std::vector<ControlDef> defs;

@@ -73,7 +73,8 @@ protected:
     // The add command with the window's controls as given.
     std::optional<CsvReport> Add(SelectionInput in) {
         view.input = std::move(in);
-        AddOutcome outcome = RunAddCommand(view.input, {session, homeServerId, lists, grid, boxes, strings, files, codePage});
+        AddOutcome outcome =
+            RunAddCommand(view.input, {session, homeServerId, lists, grid, boxes, strings, files, codePage});
         view.Show(outcome);
         return std::move(outcome.csvReport);
     }
