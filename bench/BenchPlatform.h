@@ -15,7 +15,7 @@ namespace bench {
 using Clock = std::chrono::steady_clock;
 
 // The main window: counts nothing but the progress bar's thousands.
-struct Window : fw::IGridView, fw::ISelectionView, fw::IRunView {
+struct Window : fw::IGridView, fw::IRunView {
     void Repaint() override {}
     void RepaintRow(int) override {}
     void SetRedraw(bool) override {}
@@ -23,9 +23,6 @@ struct Window : fw::IGridView, fw::ISelectionView, fw::IRunView {
     void EnableLogOut(bool) override {}
     void EnableResync(bool) override {}
     void EnableSelectFailed(bool) override {}
-    fw::SelectionInput ReadSelection() override { return {}; }
-    void SetHourglass(bool) override {}
-    void ResetToAllSubscribers() override {}
     bool ForceLampOffTicked() override { return false; }
     void SetProgressMin(int) override {}
     void SetProgressValue(int v) override {
@@ -33,7 +30,6 @@ struct Window : fw::IGridView, fw::ISelectionView, fw::IRunView {
         if (v > 0 && v % 1000 == 0) marks.push_back(Clock::now());
     }
     void SetProgressMax(int) override {}
-    int ProgressValue() override { return value; }
     void RepaintProgress() override {}
     void OfferStop(bool) override {}
     bool StopRequested() override { return false; }

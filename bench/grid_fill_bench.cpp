@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         fw::SubscriberGrid grid(model, window);
         const size_t heapBefore = HeapInUse();
         const auto start = Clock::now();
-        fw::RunAddCommand({session, home, lists, grid, window, boxes, strings, files, codePage});
+        fw::RunAddCommand({}, {session, home, lists, grid, boxes, strings, files, codePage});
         const double ms = MsSince(start);
         const int rows = model.Rows() - 1;
         std::printf("add command, all subscribers: %d rows in %.0f ms (%.2f ms per 1,000)\n", rows, ms,

@@ -118,7 +118,7 @@ int Program(const std::wstring& exe) {
     if (!Until([&] {
             if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) Fail("the program ended during start-up");
             if (!main) main = Visible(pi.dwProcessId, L"FerrowindMain");
-            return main && SendMessageW(ctl(ComSubscribersCOS), CB_GETCOUNT, 0, 0) > 0 &&
+            return main && SendMessageW(ctl(comSubscribersCOS), CB_GETCOUNT, 0, 0) > 0 &&
                    SendMessageW(ctl(comSubscribersDL), CB_GETCOUNT, 0, 0) > 0;
         }))
         Fail("no main window with its lists");
@@ -130,9 +130,9 @@ int Program(const std::wstring& exe) {
 
     Send(ctl(optSubscriberAll), BM_CLICK);
     const LONGLONG addStart = Now();
-    Send(ctl(cmdView), BM_CLICK);
+    Send(ctl(cmdAddToGrid), BM_CLICK);
     const LONGLONG added = Now();
-    const LRESULT rows = Send(ctl(myGrid), LVM_GETITEMCOUNT);
+    const LRESULT rows = Send(ctl(gridSubscribers), LVM_GETITEMCOUNT);
     PROCESS_MEMORY_COUNTERS afterAdd{};
     afterAdd.cb = sizeof afterAdd;
     GetProcessMemoryInfo(pi.hProcess, &afterAdd, sizeof afterAdd);

@@ -42,7 +42,7 @@ ObjectRef Startup::ServerControl() {
 StartupOutcome Startup::Run() {
     try {
         host_.InitializeLanguages();
-        host_.frmMain_Auto_Init();
+        host_.ApplyLanguage();
         if (!CheckServer()) return StartupOutcome::EndNow;
     } catch (const std::exception& failure) {
         // Not the logon error path: the directory was never opened.

@@ -26,7 +26,7 @@ class IStartupHost {
 public:
     virtual ~IStartupHost() = default;
     virtual void InitializeLanguages() = 0;
-    virtual void frmMain_Auto_Init() = 0;
+    virtual void ApplyLanguage() = 0;
     // Shows the window with the lists and grid as the models hold them and
     // puts the focus on optSubscriberAll.
     virtual void ShowMainWindow() = 0;

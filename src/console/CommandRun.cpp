@@ -3,8 +3,8 @@
 #include <limits>
 #include <optional>
 
-#include "app/Startup.h"
 #include "console/ConsoleText.h"
+#include "app/Startup.h"
 #include "operations/BulkRun.h"
 #include "selection/SavedList.h"
 
@@ -24,7 +24,6 @@ std::optional<int> EntryNamed(const BoundList& list, TextView name) {
 Text Quoted(TextView text) { return u"\"" + Text(text) + u"\""; }
 
 class CommandRun : public IStartupHost,
-                   public ISelectionView,
                    public IGridView,
                    public IRunView,
                    public IRowResults {
@@ -43,19 +42,17 @@ public:
             s_.console.Err(*refusal + u"\r\n");
             return Refused();
         }
-        input_ = input;
         s_.boxes.TakeShownCount();
-        const std::optional<CsvReport> report = RunAddCommand(AddCommandServices{
+        const std::optional<CsvReport> report = RunAddCommand(input, AddCommandServices{
             .session = values.directorySession,
             .homeServerId = values.homeServerId,
             .lists = s_.core.lists,
             .grid = grid_,
-            .view = *this,
             .boxes = s_.boxes,
             .strings = s_.core.strings,
             .files = s_.files,
             .codePage = s_.codePage,
-        });
+        }).csvReport;
         // Only the CSV source tells of lines it passed over; any other
         // source's box ended the add command before it selected anything.
         const int boxes = s_.boxes.TakeShownCount();
@@ -106,14 +103,9 @@ public:
     // IStartupHost: no window to fill or show, and no update script: a
     // scheduled task starts nothing it was not asked to.
     void InitializeLanguages() override { s_.core.languages.InitializeLanguages(); }
-    void frmMain_Auto_Init() override {}
+    void ApplyLanguage() override {}
     void ShowMainWindow() override {}
     void LaunchUpdateScript() override {}
-
-    // ISelectionView
-    SelectionInput ReadSelection() override { return input_; }
-    void SetHourglass(bool) override {}
-    void ResetToAllSubscribers() override {}
 
     // IGridView: nothing to paint.
     void Repaint() override {}
@@ -129,7 +121,6 @@ public:
     void SetProgressMin(int) override {}
     void SetProgressValue(int value) override { progress_ = value; }
     void SetProgressMax(int value) override { progressMax_ = value; }
-    int ProgressValue() override { return progress_; }
     void RepaintProgress() override {
         if (!s_.console.ErrIsConsole()) return;
         if (std::optional<Text> line = meter_.Update(progress_, progressMax_, s_.clock.MonotonicSeconds()))
@@ -202,7 +193,6 @@ private:
     const Arguments& args_;
     const CommandServices& s_;
     SubscriberGrid grid_;
-    SelectionInput input_;
     int progress_ = 0;
     int progressMax_ = 0;
     ProgressMeter meter_;

@@ -1,5 +1,7 @@
 #include "localize/LanguageMenu.h"
 
+#include <limits>
+
 #include "localize/FerrowindResCONST.h"
 #include "localize/LanguageCodes.h"
 
@@ -14,14 +16,25 @@ std::vector<LanguageMenuItem> LanguageMenuItems(Languages& languages, StringTabl
     return items;
 }
 
-void SwitchLanguage(TextView tag, LanguageState& state, Languages& languages, const OpenWindows& windows) {
-    state.languageId = LanguageIdFromTag(tag);
+int32_t LanguageIdFromTag(TextView tag) {
+    size_t i = 0;
+    while (i < tag.size() && tag[i] == u' ') ++i;
+    int64_t value = 0;
+    for (; i < tag.size() && tag[i] >= u'0' && tag[i] <= u'9'; ++i) {
+        value = value * 10 + (tag[i] - u'0');
+        if (value > std::numeric_limits<int32_t>::max()) return 0;  // no identifier is that wide
+    }
+    return static_cast<int32_t>(value);
+}
+
+void SwitchLanguage(int32_t languageId, LanguageState& state, Languages& languages, const OpenWindows& windows) {
+    state.languageId = languageId;
     try {
         languages.InitializeLanguages();
     } catch (...) {
         // It reports its own failures; the windows are still brought up to date.
     }
-    windows.ReapplyLanguage();
+    windows.ApplyLanguageToAll();
 }
 
 }  // namespace fw

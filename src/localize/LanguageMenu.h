@@ -1,5 +1,6 @@
 #pragma once
 // The About window's language menu and the switch its items make.
+#include <cstdint>
 #include <vector>
 
 #include "localize/Languages.h"
@@ -18,8 +19,12 @@ struct LanguageMenuItem {
 // single item "no languages loaded", tagged "1033".
 std::vector<LanguageMenuItem> LanguageMenuItems(Languages& languages, StringTable& strings);
 
-// Makes the tag's language current, reloads, and re-applies fonts and
-// captions to every open window. Failures are ignored.
-void SwitchLanguage(TextView tag, LanguageState& state, Languages& languages, const OpenWindows& windows);
+// The numeric value of a language menu item's tag: leading blanks skipped,
+// then the decimal digits; 0 for a tag without digits.
+int32_t LanguageIdFromTag(TextView tag);
+
+// Makes the language current (0: the user's default), reloads, and applies
+// it to every open window. Failures are ignored.
+void SwitchLanguage(int32_t languageId, LanguageState& state, Languages& languages, const OpenWindows& windows);
 
 }  // namespace fw

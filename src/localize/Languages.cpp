@@ -89,11 +89,6 @@ void Languages::InitializeLanguages() {
         Report(e);
     }
     state_.languageCodes = DiscoverLanguageCodes(names, programName);
-    try {
-        if (setFormFonts_) setFormFonts_();
-    } catch (const std::exception& e) {
-        Report(e);
-    }
 }
 
 Text Languages::GetLanguageName(int32_t languageId) {

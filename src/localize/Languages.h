@@ -2,7 +2,6 @@
 // modLocalize: which language is current, its library loaded as data, and
 // the list of language libraries lying beside the program.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,16 +28,12 @@ std::vector<Text> DiscoverLanguageCodes(const std::vector<Text>& fileNames, Text
 
 class Languages {
 public:
-    // `setFormFontsOfOpenWindows` applies the current language's fonts to
-    // every open window; it runs at the end of each InitializeLanguages.
-    Languages(LanguageState& state, ILanguageServices& platform, IFiles& files, IMessageBoxes& boxes,
-              std::function<void()> setFormFontsOfOpenWindows = {})
-        : state_(state), platform_(platform), files_(files), boxes_(boxes),
-          setFormFonts_(std::move(setFormFontsOfOpenWindows)) {}
+    Languages(LanguageState& state, ILanguageServices& platform, IFiles& files, IMessageBoxes& boxes)
+        : state_(state), platform_(platform), files_(files), boxes_(boxes) {}
 
     // Picks the language (the user's default the first time), reloads its
-    // library, rebuilds languageCodes and re-applies fonts. A failing step
-    // is shown and the next step runs.
+    // library and rebuilds languageCodes; the windows take the language
+    // from their callers. A failing step is shown and the next step runs.
     void InitializeLanguages();
 
     // The platform's name of the language, or "(error)".
@@ -54,7 +49,6 @@ private:
     ILanguageServices& platform_;
     IFiles& files_;
     IMessageBoxes& boxes_;
-    std::function<void()> setFormFonts_;
 };
 
 }  // namespace fw

@@ -1,49 +1,33 @@
 #pragma once
-// The program's open windows and the windows' initialisers by name. Win32
-// has no call by name, so the language switch reaches every open window
-// through this registry: its fonts, its <name>_Auto_Init and a repaint.
-#include <cstdint>
-#include <functional>
-#include <map>
+// The program's open windows, which the language switch brings up to date.
 #include <vector>
-
-#include "platform/Text.h"
 
 namespace fw {
 
-class OpenWindows {
+// A window as the language switch sees it.
+class ILanguageWindow {
 public:
-    struct Window {
-        Text name;                          // "frmMain", "frmAbout", ...
-        std::function<void()> setFormFonts = {};
-        std::function<void()> refresh = {};  // repaint every control
-    };
-
-    // A window is open from its load to its unload; opening a name again
-    // replaces the entry.
-    void Open(Window window);
-    void Close(TextView name);
-    bool IsOpen(TextView name) const;
-    std::vector<Text> Names() const;
-
-    void AddInitialiser(Text name, std::function<void()> initialiser);
-    // Calls the initialiser of that name; false when there is none.
-    bool CallByName(TextView name) const;
-
-    // SetFormFonts on every open window; one window's failure does not stop
-    // the others.
-    void SetFormFontsOfAll() const;
-    // For every open window: its fonts, its initialiser "<name>_Auto_Init"
-    // (skipped when it has none), and a repaint; every failure ignored.
-    void ReapplyLanguage() const;
-
-private:
-    std::vector<Window> windows_;
-    std::map<Text, std::function<void()>, std::less<>> initialisers_;
+    virtual ~ILanguageWindow() = default;
+    // Fonts, captions and menus in the current language, then a repaint.
+    virtual void ApplyLanguage() = 0;
 };
 
-// The numeric value of a language menu item's tag: leading blanks skipped,
-// then the decimal digits; 0 for a tag without digits.
-int32_t LanguageIdFromTag(TextView tag);
+class OpenWindows {
+public:
+    // A window is open from its load to its unload; opening it again keeps
+    // one entry.
+    void Open(ILanguageWindow& window);
+    // Takes its entry out; a window not open is no failure.
+    void Close(const ILanguageWindow& window);
+    // By address: a window already gone is not open.
+    bool IsOpen(const ILanguageWindow* window) const;
+
+    // ApplyLanguage on every open window, in the order they opened; one
+    // window's failure does not stop the others.
+    void ApplyLanguageToAll() const;
+
+private:
+    std::vector<ILanguageWindow*> windows_;
+};
 
 }  // namespace fw

@@ -159,7 +159,7 @@ private:
         return Row::AdvanceBar;
     }
     Row AdvanceBar() {
-        s_.view.SetProgressValue(s_.view.ProgressValue() + 1);
+        s_.view.SetProgressValue(row_);
         return Row::RepaintBar;
     }
     Row RepaintBar() {

@@ -22,7 +22,6 @@ public:
     virtual void SetProgressMin(int value) = 0;
     virtual void SetProgressValue(int value) = 0;
     virtual void SetProgressMax(int value) = 0;
-    virtual int ProgressValue() = 0;
     virtual void RepaintProgress() = 0;
     // The Stop command is offered from the first row to the end of the
     // rows; offering it clears any earlier request.

@@ -1,8 +1,6 @@
 #pragma once
 // The core modules that own the process-wide values, as every front end
 // (the window, the console program) composes them over its adapters.
-#include <functional>
-
 #include "core/RegistryAPI.h"
 #include "core/RunLog.h"
 #include "localize/LanguageState.h"
@@ -34,10 +32,9 @@ struct ProgramPlatform {
 };
 
 struct ProgramCore {
-    // `setFormFontsOfAll` applies the language's fonts to the open windows.
-    ProgramCore(const ProgramPlatform& p, std::function<void()> setFormFontsOfAll = {})
+    explicit ProgramCore(const ProgramPlatform& p)
         : boxes(p.boxes, p.resources, language.languageLibrary),
-          languages(language, p.languageServices, p.files, boxes, std::move(setFormFontsOfAll)),
+          languages(language, p.languageServices, p.files, boxes),
           registryApi(p.registry, p.codePage),
           strings(p.resources, boxes, language.languageLibrary),
           runLog(p.files, p.pump, p.clock, p.codePage) {}

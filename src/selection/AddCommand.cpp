@@ -82,17 +82,15 @@ class AddCommand {
 public:
     explicit AddCommand(const AddCommandServices& s) : s_(s) {}
 
-    std::optional<CsvReport> TakeReport() { return std::move(report_); }
+    AddOutcome TakeOutcome() { return std::move(outcome_); }
 
-    void Run() {
-        s_.view.SetHourglass(true);
+    void Run(const SelectionInput& input) {
         s_.grid.SetRedraw(false);
         bool finished;
         try {
-            finished = RunSource(s_.view.ReadSelection());
+            finished = RunSource(input);
         } catch (...) {
             s_.grid.SetRedraw(true);
-            s_.view.SetHourglass(false);
             throw;
         }
         s_.grid.SetRedraw(true);
@@ -100,7 +98,6 @@ public:
             s_.grid.Repaint();
             s_.grid.UpdateGridTotals();
         }
-        s_.view.SetHourglass(false);
     }
 
 private:
@@ -287,7 +284,7 @@ private:
         } catch (const std::exception&) {
             return FileProblem(IDS_CSV_OPEN_FAILED);
         }
-        CsvReport& report = report_.emplace();
+        CsvReport& report = outcome_.csvReport.emplace();
         report.byteOrderMark = StartsWithByteOrderMark(bytes);
         const std::vector<std::string_view> lines = SplitCsvLines(bytes);
         std::optional<int> column;
@@ -351,20 +348,20 @@ private:
 
     void FileProblem(int32_t stringId) {
         Tell(s_.strings.Load(stringId));
-        s_.view.ResetToAllSubscribers();
+        outcome_.resetToAllSubscribers = true;
     }
 
     const AddCommandServices& s_;
     DirectoryRoot root_;
-    std::optional<CsvReport> report_;  // the CSV source's, once its file opened
+    AddOutcome outcome_;
 };
 
 }  // namespace
 
-std::optional<CsvReport> RunAddCommand(const AddCommandServices& s) {
+AddOutcome RunAddCommand(const SelectionInput& input, const AddCommandServices& s) {
     AddCommand command(s);
-    command.Run();
-    return command.TakeReport();
+    command.Run(input);
+    return command.TakeOutcome();
 }
 
 }  // namespace fw

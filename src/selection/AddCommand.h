@@ -15,26 +15,25 @@ namespace fw {
 
 enum class SelectionSource { All, ExtensionRange, DistributionList, ClassOfService, Switch, CsvFile };
 
-// What the frame's controls hold when the button is pressed.
+// What the frame's controls hold when the button is pressed; the window
+// reads it and hands it to the command.
 struct SelectionInput {
     SelectionSource source = SelectionSource::All;
     Text rangeLow{};            // txtSubscriberExtensionRangeLow
     Text rangeHigh{};           // txtSubscriberExtensionRangeHigh
     int distributionList = -1;  // chosen entry of comSubscribersDL, -1 for none
-    int classOfService = -1;    // chosen entry of ComSubscribersCOS
+    int classOfService = -1;    // chosen entry of comSubscribersCOS
     int switchEntry = -1;       // chosen entry of comSubscriberSwitch
     Text csvPath{};             // txtCSVPath
 };
 
-// The main window as the add command sees it.
-class ISelectionView {
-public:
-    virtual ~ISelectionView() = default;
-    virtual SelectionInput ReadSelection() = 0;
-    virtual void SetHourglass(bool on) = 0;  // the window's mouse pointer
-    // After a CSV file problem: optSubscribersInCSV off, optSubscriberAll
-    // on, txtCSVPath emptied.
-    virtual void ResetToAllSubscribers() = 0;
+// What the window must show after the command.
+struct AddOutcome {
+    // After a CSV file problem: the CSV option off, All Subscribers on, the
+    // path emptied.
+    bool resetToAllSubscribers = false;
+    // For the CSV source, what it read from a file it could open.
+    std::optional<CsvReport> csvReport;
 };
 
 struct AddCommandServices {
@@ -42,16 +41,14 @@ struct AddCommandServices {
     const Text& homeServerId;    // start-up's homeServerId
     const SelectionLists& lists;
     SubscriberGrid& grid;
-    ISelectionView& view;
     IMessageBoxes& boxes;
     StringTable& strings;
     IFiles& files;
     ICodePage& codePage;
 };
 
-// The Click handler of cmdView. Never raises: a failing directory call skips
-// its candidate; invalid input ends with its message. For the CSV source,
-// what it read from a file it could open.
-std::optional<CsvReport> RunAddCommand(const AddCommandServices& s);
+// The add button's command. Never raises: a failing directory call skips its
+// candidate; invalid input ends with its message.
+AddOutcome RunAddCommand(const SelectionInput& input, const AddCommandServices& s);
 
 }  // namespace fw

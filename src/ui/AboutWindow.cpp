@@ -20,7 +20,9 @@ constexpr Logo kLogos[] = {{picMervaneLogo, IDB_MERVANE_LOGO}, {picHalvardLogo, 
 }  // namespace
 
 AboutWindow::AboutWindow(HINSTANCE instance, Services services)
-    : WindowBase(instance, services.boxes), services_(services) {}
+    : WindowBase(instance, services.boxes, services.strings,
+                 [&language = services.language] { return language.languageId; }),
+      services_(services) {}
 
 AboutWindow::~AboutWindow() {
     // Destroyed here, while the window's own handlers still exist.
@@ -31,27 +33,16 @@ AboutWindow::~AboutWindow() {
 void AboutWindow::ShowFromCommand(HWND owner) {
     if (!IsLoaded() && !Load(owner)) return;
     owner_ = owner;
-    if (owner_) EnableWindow(owner_, FALSE);
-    ShowWindow(Hwnd(), SW_SHOW);
-    SetForegroundWindow(Hwnd());
-    SetFocus(ControlAt(cmdOK));
-    // The modal display: until OK hides the window or the title bar's close
-    // unloads it. A quit request is passed on to the main loop.
-    MSG msg;
-    while (Hwnd() && IsWindowVisible(Hwnd())) {
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got <= 0) {
-            PostQuitMessage(got == 0 ? static_cast<int>(msg.wParam) : 1);
-            break;
-        }
-        if (Hwnd() && IsDialogMessageW(Hwnd(), &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    if (owner_) {
-        EnableWindow(owner_, TRUE);
-        SetActiveWindow(owner_);
-    }
+    // Until OK hides the window or the title bar's close unloads it.
+    RunModal({.owner = owner_,
+              .show =
+                  [this] {
+                      ShowWindow(Hwnd(), SW_SHOW);
+                      SetForegroundWindow(Hwnd());
+                      SetFocus(ControlAt(cmdOK));
+                  },
+              .open = [this] { return IsWindowVisible(Hwnd()) != FALSE; },
+              .dialogKeys = [] { return true; }});
 }
 
 bool AboutWindow::Load(HWND owner) {
@@ -66,16 +57,12 @@ bool AboutWindow::Load(HWND owner) {
     CreateControls(kControls, kFirstControlId);
     SizeClientTo(kClientWidth, kClientHeight);
     PlaceAndPicture();
-    selectLanguage_ = CreateMenu();
     languageList_ = CreatePopupMenu();
-    AppendMenuW(selectLanguage_, MF_POPUP, reinterpret_cast<UINT_PTR>(languageList_), L"");
     AppendMenuW(languageList_, MF_STRING, kFirstLanguageCommand, L"");  // element 0, as designed
     tags_.assign(1, Text());
-    services_.windows.Open({.name = u"frmAbout",
-                            .setFormFonts = [this] { SetFormFonts(services_.language.languageId); },
-                            .refresh = [this] { RefreshControls(); }});
+    services_.windows.Open(*this);
 
-    frmAbout_Auto_Init();
+    ApplyLanguage();
     LoadStep([&] {
         SetControlText(lblVersion, VersionText(FERROWIND_VERSION_MAJOR, FERROWIND_VERSION_MINOR,
                                                FERROWIND_VERSION_REVISION));
@@ -89,21 +76,10 @@ void AboutWindow::LoadStep(const std::function<void()>& step) {
     try {
         step();
     } catch (const std::exception& failure) {
-        services_.boxes.Show(services_.strings.Load(IDS_ERROR_IN_FORMLOAD) +
+        services_.boxes.Show(S(IDS_ERROR_IN_FORMLOAD) +
                                  AsAppError(failure).Description(),
                              kProgramTitle, MsgButtons::Ok);
     }
-}
-
-void AboutWindow::frmAbout_Auto_Init() {
-    SetFormFonts(services_.language.languageId);
-    const auto text = [this](int id) { return services_.strings.Load(id); };
-    Control(Hwnd()).SetText(text(IDS_PROGRAM_TITLE));
-    SetCaptions(kControls, text);
-    selectLanguageCaption_ = text(IDS_SELECT_LANGUAGE);
-    if (selectLanguage_)
-        ModifyMenuW(selectLanguage_, 0, MF_BYPOSITION | MF_POPUP | MF_STRING,
-                    reinterpret_cast<UINT_PTR>(languageList_), W(selectLanguageCaption_));
 }
 
 void AboutWindow::BuildLanguageMenu() {
@@ -126,7 +102,7 @@ void AboutWindow::ShowLanguageMenu() {
 
 void AboutWindow::OnLanguageItem(int index) {
     const HourglassScope hourglass(*this);
-    SwitchLanguage(tags_[static_cast<size_t>(index)], services_.language, services_.languages,
+    SwitchLanguage(LanguageIdFromTag(tags_[static_cast<size_t>(index)]), services_.language, services_.languages,
                    services_.windows);
 }
 
@@ -146,8 +122,7 @@ void AboutWindow::PlaceAndPicture() {
 void AboutWindow::OnDpiChanged() { PlaceAndPicture(); }
 
 void AboutWindow::DestroyMenus() {
-    if (selectLanguage_) DestroyMenu(selectLanguage_);  // and its popup
-    selectLanguage_ = nullptr;
+    if (languageList_) DestroyMenu(languageList_);
     languageList_ = nullptr;
     tags_.clear();
     for (HBITMAP& logo : logos_) {
@@ -190,7 +165,7 @@ LRESULT AboutWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         DestroyWindow(Hwnd());
         return 0;
     case WM_DESTROY:
-        services_.windows.Close(u"frmAbout");
+        services_.windows.Close(*this);
         DestroyMenus();
         return 0;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// frmAbout: the program's title, version and maker, and the language menu.
+// The About window: the program's title, version and maker, and the language menu.
 // Loaded on the first About command and kept when OK hides it; the title
 // bar's close unloads it, and the next About command loads it afresh.
 #include <windows.h>
@@ -24,7 +24,7 @@ public:
 
     static constexpr wchar_t kClassName[] = L"FerrowindAbout";
     static constexpr int kFirstControlId = 3000;
-    static constexpr int kFirstLanguageCommand = 3100;  // mnuLanguageList element i: this + i
+    static constexpr int kFirstLanguageCommand = 3100;  // the language menu's item i: this + i
 
     AboutWindow(HINSTANCE instance, Services services);
     ~AboutWindow() override;
@@ -38,12 +38,8 @@ public:
     // window could not be made.
     bool Load(HWND owner);
 
-    void frmAbout_Auto_Init();
-
-    HWND ControlHwnd(aboutwin::Id id) const { return ControlAt(id); }
     HMENU LanguageMenu() const { return languageList_; }
     const std::vector<Text>& LanguageTags() const { return tags_; }
-    const Text& SelectLanguageCaption() const { return selectLanguageCaption_; }
 
 private:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -56,10 +52,8 @@ private:
     void DestroyMenus();
 
     Services services_;
-    HMENU selectLanguage_ = nullptr;  // mnuSelectLanguage: a bar never shown
-    HMENU languageList_ = nullptr;    // its popup, mnuLanguageList's items
-    std::vector<Text> tags_;          // each item's tag, by index
-    Text selectLanguageCaption_;
+    HMENU languageList_ = nullptr;  // the language menu, a popup
+    std::vector<Text> tags_;        // each item's tag, by index
     HBITMAP logos_[2] = {};
     HWND owner_ = nullptr;
 };

@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "app/ShutDown.h"
 #include "app/Startup.h"
@@ -30,6 +32,23 @@ HWND gMainHwnd = nullptr;  // for keyboard navigation in both message loops
 
 bool PreTranslate(MSG& msg) { return gMainHwnd && IsDialogMessageW(gMainHwnd, &msg); }
 
+// What start-up asks of its host: the languages, the main window's texts and
+// showing it, and the update hook beside the program.
+class StartupHost : public IStartupHost {
+public:
+    StartupHost(Languages& languages, MainWindow& window, std::function<void()> launchUpdateScript)
+        : languages_(languages), window_(window), launchUpdateScript_(std::move(launchUpdateScript)) {}
+    void InitializeLanguages() override { languages_.InitializeLanguages(); }
+    void ApplyLanguage() override { window_.ApplyLanguage(); }
+    void ShowMainWindow() override { window_.Show(); }
+    void LaunchUpdateScript() override { launchUpdateScript_(); }
+
+private:
+    Languages& languages_;
+    MainWindow& window_;
+    std::function<void()> launchUpdateScript_;
+};
+
 int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl& process) {
     ComApartment apartment;
 
@@ -40,10 +59,8 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
     Win32Internet internet;
     Win32CodePage& codePage = platform.codePage;
 
-    // The open windows and the windows' initialisers by name, which the
-    // language switch calls as <window>_Auto_Init.
+    // The open windows, which the language switch brings up to date.
     OpenWindows windows;
-    HelpWindow* openHelp = nullptr;  // the help window while it is shown
     ProgramCore core({.registry = platform.registry,
                       .codePage = codePage,
                       .files = files,
@@ -51,8 +68,7 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                       .pump = pump,
                       .resources = platform.resources,
                       .languageServices = platform.languageServices,
-                      .boxes = systemBoxes},
-                     [&] { windows.SetFormFontsOfAll(); });
+                      .boxes = systemBoxes});
     IMessageBoxes& boxes = core.boxes;
     LanguageState& language = core.language;
     Languages& languages = core.languages;
@@ -80,12 +96,6 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                                     .clock = platform.clock,
                                     .process = process,
                                     .startupValues = [&]() -> const StartupValues& { return startup->Values(); },
-                                    .initializeLanguages = [&] { languages.InitializeLanguages(); },
-                                    .launchUpdateScript =
-                                        [&] {
-                                            LaunchUpdateScript(files, process, ProgramVersion(),
-                                                               kToolsWebSiteHost);
-                                        },
                                     .exit = [&] { ShutDown(runLog, process); },
                                     .showHelp =
                                         [&] {
@@ -97,15 +107,9 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                                                                            return language.languageId;
                                                                        }});
                                             // Open while shown, so a language switch reaches it.
-                                            openHelp = &help;
-                                            windows.Open({.name = u"frmHelp",
-                                                          .setFormFonts = [&] {
-                                                              help.SetFormFonts(language.languageId);
-                                                          },
-                                                          .refresh = [&] { help.RefreshControls(); }});
+                                            windows.Open(help);
                                             help.ShowModal(gMainHwnd);
-                                            windows.Close(u"frmHelp");
-                                            openHelp = nullptr;
+                                            windows.Close(help);
                                         },
                                     .showAbout = [&] { about.ShowFromCommand(gMainHwnd); },
                                     .checkForUpdatedVersion =
@@ -122,16 +126,11 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
     if (!window.Create()) RaiseLastError();
     gMainHwnd = window.Hwnd();
     process.SetOwnerWindow(gMainHwnd);
-    windows.Open({.name = u"frmMain",
-                  .setFormFonts = [&] { window.SetFormFonts(language.languageId); },
-                  .refresh = [&] { window.RefreshControls(); }});
-    windows.AddInitialiser(u"frmMain_Auto_Init", [&] { window.frmMain_Auto_Init(); });
-    windows.AddInitialiser(u"frmAbout_Auto_Init", [&] { about.frmAbout_Auto_Init(); });
-    windows.AddInitialiser(u"frmHelp_Auto_Init", [&] {
-        if (openHelp) openHelp->frmHelp_Auto_Init();
-    });
+    windows.Open(window);
 
-    startup.emplace(platform.com, core.registryApi, codePage, strings, boxes, window, core.lists, core.grid);
+    StartupHost host(languages, window,
+                     [&] { LaunchUpdateScript(files, process, ProgramVersion(), kToolsWebSiteHost); });
+    startup.emplace(platform.com, core.registryApi, codePage, strings, boxes, host, core.lists, core.grid);
     switch (startup->Run()) {
     case StartupOutcome::Started: break;
     case StartupOutcome::EndNow: process.EndProgram(); return 0;

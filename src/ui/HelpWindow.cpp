@@ -1,6 +1,6 @@
 #include "ui/HelpWindow.h"
 
-#include <algorithm>
+#include <optional>
 
 #include "FerrowindRes.h"
 #include "localize/FerrowindResCONST.h"
@@ -18,7 +18,7 @@ constexpr int kFirstControlId = 100;
 }  // namespace
 
 HelpWindow::HelpWindow(HINSTANCE instance, Services services)
-    : WindowBase(instance, services.boxes), services_(services) {}
+    : WindowBase(instance, services.boxes, services.strings, services.languageId), services_(services) {}
 
 HelpWindow::~HelpWindow() {
     // The control goes before its window.
@@ -38,7 +38,7 @@ bool HelpWindow::Create(HWND owner) {
     const WindowSize client = ClientFromOuter(kDesignOuter);
     SizeClientTo(client.width, client.height);
 
-    frmHelp_Auto_Init();
+    ApplyLanguage();
     const Text folder = services_.files.ProgramFolder();
     address_ = HelpAddress(folder);
     const bool host = services_.viewer == Viewer::Always ||
@@ -55,68 +55,37 @@ bool HelpWindow::Create(HWND owner) {
 
 void HelpWindow::ShowModal(HWND owner) {
     if (!Create(owner)) return;
-    if (owner) EnableWindow(owner, FALSE);
-    ShowWindow(Hwnd(), SW_SHOWDEFAULT);
-    UpdateWindow(Hwnd());
-    if (!HasBrowser()) SetFocus(ControlAt(cmdOpenInBrowser));
-    MSG msg;
-    while (Hwnd()) {
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            PostQuitMessage(static_cast<int>(msg.wParam));  // for the main loop
-            break;
-        }
-        if (got < 0) break;
-        // The keyboard moves between the fallback's controls; the browser
-        // takes its keys itself.
-        if (!HasBrowser() && IsDialogMessageW(Hwnd(), &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    RunModal({.owner = owner,
+              .show =
+                  [this] {
+                      ShowWindow(Hwnd(), SW_SHOWDEFAULT);
+                      UpdateWindow(Hwnd());
+                      if (!HasBrowser()) SetFocus(ControlAt(cmdOpenInBrowser));
+                  },
+              .open = [] { return true; },
+              // The keyboard moves between the fallback's controls; the
+              // browser takes its keys itself.
+              .dialogKeys = [this] { return !HasBrowser(); }});
     if (Hwnd()) DestroyWindow(Hwnd());
-    if (owner) {
-        EnableWindow(owner, TRUE);
-        SetActiveWindow(owner);
-    }
-}
-
-void HelpWindow::frmHelp_Auto_Init() {
-    if (services_.languageId) SetFormFonts(services_.languageId());
-    Control(Hwnd()).SetText(services_.strings.Load(IDS_PROGRAM_TITLE));
-    SetCaptions(kFallbackControls, [&](int id) { return services_.strings.Load(id); });
 }
 
 void HelpWindow::OnSize() {
-    if (inResize_ || !ControlAt(cmdOpenInBrowser)) return;
-    const bool minimized = IsIconic(Hwnd()) != FALSE;
-    RECT cr;
-    GetClientRect(Hwnd(), &cr);
-    const WindowSize client{ToTwips(cr.right), ToTwips(cr.bottom)};
-    const WindowSize outer = OuterFromClient(client);
-    const Placement p = ApplyResize(outer, minimized, browserPlace_);
-    if (minimized) return;
-    if (p.outer.width > outer.width || p.outer.height > outer.height) {
-        const WindowSize want = ClientFromOuter(p.outer);
-        inResize_ = true;
-        SizeClientTo(std::max(want.width, client.width), std::max(want.height, client.height));
-        inResize_ = false;
-    }
-    browserPlace_ = p.browser;
+    if (!ControlAt(cmdOpenInBrowser)) return;
+    std::optional<TwipsRect> browser;
+    const bool place = FollowResizeRule([&](ClientTwips client, bool minimized) {
+        const Placement p = ApplyResize(OuterFromClient({client.width, client.height}), minimized, browserPlace_);
+        browser = p.browser;
+        const WindowSize least = ClientFromOuter(p.outer);
+        return ClientTwips{least.width, least.height};
+    });
+    if (!place) return;
+    browserPlace_ = *browser;
     Place();
 }
 
 void HelpWindow::Place() {
     browser_.Move(PixelRect(browserPlace_));
     PlaceControls([&](int index) { return FallbackPlace(static_cast<Id>(index), browserPlace_); });
-}
-
-void HelpWindow::OnMinMaxInfo(MINMAXINFO& info) const {
-    const WindowSize least = ClientFromOuter(kMinOuter);
-    RECT r{0, 0, Px(least.width), Px(least.height)};
-    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(Hwnd(), GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(Hwnd(), GWL_EXSTYLE)));
-    info.ptMinTrackSize.x = r.right - r.left;
-    info.ptMinTrackSize.y = r.bottom - r.top;
 }
 
 void HelpWindow::OpenInBrowser() {
@@ -127,7 +96,11 @@ void HelpWindow::OpenInBrowser() {
 LRESULT HelpWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_SIZE: OnSize(); return 0;
-    case WM_GETMINMAXINFO: OnMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lp)); return 0;
+    case WM_GETMINMAXINFO: {
+        const WindowSize least = ClientFromOuter(kMinOuter);
+        LimitClientTo(*reinterpret_cast<MINMAXINFO*>(lp), {least.width, least.height});
+        return 0;
+    }
     case WM_COMMAND:
         if (HIWORD(wp) == BN_CLICKED && LOWORD(wp) == ControlIdOf(cmdOpenInBrowser)) {
             OpenInBrowser();

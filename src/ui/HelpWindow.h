@@ -1,5 +1,5 @@
 #pragma once
-// frmHelp: the help page in the platform's WebBrowser control, hosted by
+// The help window: the help page in the platform's WebBrowser control, hosted by
 // the window itself, following the window's size; where the control cannot
 // be had, a plain note with a button that opens the page in the default
 // browser. Shown modally by the main window's Help command.
@@ -43,9 +43,6 @@ public:
     // disabled meanwhile.
     void ShowModal(HWND owner);
 
-    // Applies the current language's fonts, then its captions.
-    void frmHelp_Auto_Init();
-
     bool HasBrowser() const { return browser_.Exists(); }
     const Text& Address() const { return address_; }
     // Where the resize rule last put the browser, in twips.
@@ -55,7 +52,6 @@ private:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     void OnDpiChanged() override { OnSize(); }
     void OnSize();
-    void OnMinMaxInfo(MINMAXINFO& info) const;
     void Place();
     RECT PixelRect(TwipsRect r) const;
     void OpenInBrowser();
@@ -65,7 +61,6 @@ private:
     Text address_;
     TwipsRect browserPlace_ = helpwin::kDesignBrowser;
     HWND owner_ = nullptr;
-    bool inResize_ = false;
 };
 
 }  // namespace fw::ui

@@ -7,6 +7,7 @@
 #include <exception>
 #include <optional>
 
+#include "localize/FerrowindResCONST.h"
 #include "platform/AppError.h"
 #include "ui/Controls.h"
 
@@ -175,17 +176,23 @@ void WindowBase::CreateMenuBar(std::span<const layout::MenuSpec> menu) {
     SetMenu(hwnd_, bar);
 }
 
-void WindowBase::SetMenuCaptions(const std::function<Text(int)>& text) const {
+void WindowBase::ApplyLanguage() {
+    SetFonts(languageId_ ? languageId_() : 0);
+    SetWindowTextW(hwnd_, W(S(IDS_PROGRAM_TITLE)));
+    for (const auto& d : defs_)
+        if (d.captionId != layout::kNoCaption) SetControlText(d.index, S(d.captionId));
     for (const auto& e : menu_) {
         if (e.spec.captionId == layout::kNoCaption) continue;
-        Text caption = text(e.spec.captionId);
+        Text caption = S(e.spec.captionId);
         MENUITEMINFOW mii{};
         mii.cbSize = sizeof mii;
         mii.fMask = MIIM_STRING;
         mii.dwTypeData = reinterpret_cast<wchar_t*>(caption.data());
         SetMenuItemInfoW(e.menu, e.item, e.spec.kind == layout::MenuKind::Popup, &mii);
     }
-    DrawMenuBar(hwnd_);
+    if (!menu_.empty()) DrawMenuBar(hwnd_);
+    for (HWND c : controls_)
+        if (c) RedrawWindow(c, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void WindowBase::PlaceControls(const std::function<TwipsRect(int index)>& placeOf) const {
@@ -208,22 +215,62 @@ void WindowBase::SizeClientTo(int widthTwips, int heightTwips) const {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool WindowBase::FollowResizeRule(const std::function<ClientTwips(ClientTwips client, bool minimized)>& rule) {
+    if (inResize_) return false;
+    const bool minimized = IsIconic(hwnd_) != FALSE;
+    RECT cr;
+    GetClientRect(hwnd_, &cr);
+    const ClientTwips client{ToTwips(cr.right), ToTwips(cr.bottom)};
+    const ClientTwips least = rule(client, minimized);
+    if (minimized) return false;
+    if (least.width > client.width || least.height > client.height) {
+        inResize_ = true;
+        SizeClientTo(std::max(least.width, client.width), std::max(least.height, client.height));
+        inResize_ = false;
+    }
+    return true;
+}
+
+void WindowBase::LimitClientTo(MINMAXINFO& info, ClientTwips least) const {
+    RECT r{0, 0, Px(least.width), Px(least.height)};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), GetMenu(hwnd_) != nullptr,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+    info.ptMinTrackSize.x = r.right - r.left;
+    info.ptMinTrackSize.y = r.bottom - r.top;
+}
+
+void WindowBase::RunModal(const ModalArgs& args) {
+    if (args.owner) EnableWindow(args.owner, FALSE);
+    args.show();
+    MSG msg;
+    while (hwnd_ && args.open()) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam));  // for the main loop
+            break;
+        }
+        if (got < 0) break;
+        if (hwnd_ && args.dialogKeys() && IsDialogMessageW(hwnd_, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    if (args.owner) {
+        EnableWindow(args.owner, TRUE);
+        SetActiveWindow(args.owner);
+    }
+}
+
 HFONT WindowBase::Fonts::For(uint32_t flags) const {
     if ((flags & layout::kBold) && bold) return bold.get();
     if ((flags & layout::kUnderline) && underline) return underline.get();
     return regular.get();
 }
 
-void WindowBase::SetFormFonts(int32_t languageId) {
+void WindowBase::SetFonts(int32_t languageId) {
     const LanguageFont choice = FontForLanguage(languageId);
     if (fonts_.regular && choice == language_ && fontDpi_ == dpi_) return;
     language_ = choice;
     ApplyFonts();
-}
-
-void WindowBase::RefreshControls() const {
-    for (HWND c : controls_)
-        if (c) RedrawWindow(c, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void WindowBase::ApplyFonts() {

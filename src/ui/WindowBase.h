@@ -1,8 +1,9 @@
 #pragma once
 // What the program's windows share: the class and the window-procedure
 // thunk, controls and menus made from a window's layout tables, twips to
-// pixels at the window's own DPI, the font, the hourglass, option groups,
-// and the barrier that keeps exceptions from crossing the message loop.
+// pixels at the window's own DPI, the language (fonts and captions), the
+// hourglass, option groups, the resize rule's minimum, the modal loop, and
+// the barrier that keeps exceptions from crossing the message loop.
 #include <windows.h>
 
 #include <functional>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "localize/LanguageFonts.h"
+#include "localize/OpenWindows.h"
+#include "localize/StringTable.h"
 #include "platform/MessageBoxes.h"
 #include "ui/layout/ControlTable.h"
 #include "ui/layout/Twips.h"
@@ -25,16 +28,27 @@ struct ControlDef {
     layout::Kind kind;
     int parent;  // index of its frame, or layout::kNoParent
     uint32_t flags;
+    int captionId;  // string id, or layout::kNoCaption
+};
+
+// A window's client size in twips.
+struct ClientTwips {
+    int width;
+    int height;
 };
 
 // The pixels per inch of a window: GetDpiForWindow where the system has it,
 // the screen's LOGPIXELSY otherwise.
 int DpiOfWindow(HWND hwnd);
 
-class WindowBase {
+class WindowBase : public ILanguageWindow {
 public:
-    WindowBase(HINSTANCE instance, IMessageBoxes& boxes) : instance_(instance), boxes_(boxes) {}
-    virtual ~WindowBase();
+    // `languageId` gives the current language for the fonts; empty: the
+    // default character set and UI face.
+    WindowBase(HINSTANCE instance, IMessageBoxes& boxes, StringTable& strings,
+               std::function<int32_t()> languageId = {})
+        : instance_(instance), boxes_(boxes), strings_(strings), languageId_(std::move(languageId)) {}
+    ~WindowBase() override;
     WindowBase(const WindowBase&) = delete;
     WindowBase& operator=(const WindowBase&) = delete;
 
@@ -43,13 +57,13 @@ public:
     HWND ControlAt(int index) const;
     int ControlIdOf(int index) const { return firstControlId_ + index; }
 
-    // SetFormFonts: the language's character set and face on every control
-    // (the UI face kept when the language names none). Fonts are made again
-    // only when the language's choice or the DPI changed, and the old ones
-    // released once no control uses them.
-    void SetFormFonts(int32_t languageId);
-    // Asks every control to repaint.
-    void RefreshControls() const;
+    // The current language on the whole window: the language's character
+    // set and face on every control (the UI face kept when the language
+    // names none), then the title, the captions of the control table and the
+    // menu, then a repaint. Fonts are made again only when the language's
+    // choice or the DPI changed, and the old ones released once no control
+    // uses them. A window with texts of its own adds them.
+    void ApplyLanguage() override;
 
 protected:
     struct WindowArgs {
@@ -66,31 +80,46 @@ protected:
     bool CreateBaseWindow(const WindowArgs& args);
 
     // Controls from a layout table (any table whose rows have id, name, kind,
-    // parent and flags): frames first so they lie beneath their contents,
-    // then the frames' contents, then the rest, in table order; that is also
-    // the keyboard order. Option buttons in the same frame form one group.
+    // parent, flags and caption id): frames first so they lie beneath their
+    // contents, then the frames' contents, then the rest, in table order;
+    // that is also the keyboard order. Option buttons in the same frame form
+    // one group.
     template <class Table>
     void CreateControls(const Table& table, int firstControlId) {
         std::vector<ControlDef> defs;
         for (const auto& c : table)
-            defs.push_back({static_cast<int>(c.id), c.name, c.kind, c.parent, c.flags});
+            defs.push_back({static_cast<int>(c.id), c.name, c.kind, c.parent, c.flags, c.captionId});
         CreateControlsFrom(std::move(defs), firstControlId);
     }
-    // Sets the text of every control whose row has a caption id.
-    template <class Table>
-    void SetCaptions(const Table& table, const std::function<Text(int)>& text) const {
-        for (const auto& c : table)
-            if (c.captionId != layout::kNoCaption) SetControlText(static_cast<int>(c.id), text(c.captionId));
-    }
     void SetControlText(int index, const Text& text) const;
+    // A text of the string table in the current language.
+    Text S(int id) const { return strings_.Load(id); }
 
     void CreateMenuBar(std::span<const layout::MenuSpec> menu);
-    void SetMenuCaptions(const std::function<Text(int)>& text) const;
 
     // Moves every control to its place in twips within the client area.
     void PlaceControls(const std::function<TwipsRect(int index)>& placeOf) const;
     // Sets the window's outer size so that its client area has this size.
     void SizeClientTo(int widthTwips, int heightTwips) const;
+    // WM_SIZE under a resize rule: `rule` gets the client size and whether
+    // the window is minimized, and gives the least client size it allows; a
+    // smaller window grows to that. False when minimized (nothing to place)
+    // or when called from its own growing.
+    bool FollowResizeRule(const std::function<ClientTwips(ClientTwips client, bool minimized)>& rule);
+    // WM_GETMINMAXINFO: the smallest client size, as a window size.
+    void LimitClientTo(MINMAXINFO& info, ClientTwips least) const;
+    // The modal display over `owner`: the owner disabled, the window shown
+    // by `show`, messages pumped until `open` turns false, then the owner
+    // enabled and active again. A quit request is passed on to the main
+    // loop. `dialogKeys` says whether the keyboard moves between the
+    // window's controls.
+    struct ModalArgs {
+        HWND owner;
+        std::function<void()> show;
+        std::function<bool()> open;
+        std::function<bool()> dialogKeys;
+    };
+    void RunModal(const ModalArgs& args);
     int Px(int twips) const { return TwipsToPixels(twips, dpi_); }
     int ToTwips(int pixels) const { return PixelsToTwips(pixels, dpi_); }
 
@@ -122,6 +151,7 @@ protected:
 
     HINSTANCE instance_;
     IMessageBoxes& boxes_;
+    StringTable& strings_;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -129,6 +159,7 @@ private:
     Text Describe(UINT msg, WPARAM wp, LPARAM lp) const;
     void CreateControlsFrom(std::vector<ControlDef> defs, int firstControlId);
     const ControlDef* DefOfId(int controlId) const;
+    void SetFonts(int32_t languageId);
 
     struct FontDeleter {
         void operator()(HFONT f) const { DeleteObject(f); }
@@ -150,10 +181,12 @@ private:
     std::vector<ControlDef> defs_;
     std::vector<HWND> controls_;
     std::vector<MenuEntry> menu_;
+    std::function<int32_t()> languageId_;
     Fonts fonts_;
     LanguageFont language_;
     int fontDpi_ = 0;
     bool hourglass_ = false;
+    bool inResize_ = false;
 };
 
 }  // namespace fw::ui

@@ -1,5 +1,5 @@
 #pragma once
-// frmAbout as data: its controls in twips, their captions, and the version
+// The About window as data: its controls in twips, their captions, and the version
 // line it shows.
 #include <array>
 

@@ -1,5 +1,5 @@
 #pragma once
-// frmHelp as data: its design size, the browser control's place, and the
+// The help window as data: its design size, the browser control's place, and the
 // resize rule that keeps the browser filling the window down to a minimum
 // window size. All in twips.
 #include <array>

@@ -27,7 +27,7 @@ WindowSize ApplyResize(Placement& p, WindowSize outer, bool minimized) {
     select.height = H - 2155;
 
     p[frameProgress].width = select.width;
-    p[ProgressBar].width = p[frameProgress].width - 120;
+    p[progressBar].width = p[frameProgress].width - 120;
     p[frameProgress].top = select.top + select.height + 225;
 
     p[cmdUnselectAll].top = select.height - p[cmdUnselectAll].height - 50;
@@ -43,8 +43,8 @@ WindowSize ApplyResize(Placement& p, WindowSize outer, bool minimized) {
 
     p[chkForceLampOff].top = p[cmdExit].top + 50;
 
-    p[myGrid].width = select.width - 120;
-    p[myGrid].height = select.height - 3120;
+    p[gridSubscribers].width = select.width - 120;
+    p[gridSubscribers].height = select.height - 3120;
 
     // The added controls follow their neighbours: Select Failed and Details
     // on the row of Select All, Stop at the progress frame's right edge, the
@@ -58,7 +58,7 @@ WindowSize ApplyResize(Placement& p, WindowSize outer, bool minimized) {
 }
 
 TwipsRect ProgressBarBesideStop(const Placement& p) {
-    TwipsRect bar = p[ProgressBar];
+    TwipsRect bar = p[progressBar];
     bar.width = std::max(0, p[cmdStop].left - 60 - bar.left);
     return bar;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// frmMain's controls as data: kind, caption string, place in twips (inside a
+// The main window's controls as data: kind, caption string, place in twips (inside a
 // frame: relative to the frame), initial state. The Win32 window creates its
 // controls from this table; the resize rules below move them.
 #include <array>
@@ -19,26 +19,24 @@ enum Id : int {
     cmdLogOutUsers,
     chkForceLampOff,
     cmdExit,
-    ProgressBar,
+    progressBar,
     optSubscriberAll,
     optSubscriberExtensionRange,
     txtSubscriberExtensionRangeLow,
-    Label25,
+    lblExtensionTo,
     txtSubscriberExtensionRangeHigh,
     optSubscriberDL,
     comSubscribersDL,
     optSubscriberCOS,
-    ComSubscribersCOS,
+    comSubscribersCOS,
     optSubscribersAssignedToSwitch,
     comSubscriberSwitch,
     optSubscribersInCSV,
     txtCSVPath,
     cmdBrowseForCSV,
-    comHiddenDL,
-    comHiddenCOS,
-    cmdView,
+    cmdAddToGrid,
     cmdClearGrid,
-    myGrid,
+    gridSubscribers,
     cmdUnselectAll,
     cmdSelectAll,
     lblTotalGridRows,
@@ -53,6 +51,7 @@ enum Id : int {
 };
 
 using namespace layout::table;
+
 using ControlSpec = layout::ControlRow<Id>;
 
 inline constexpr int kDesignClientWidth = 9900;
@@ -82,14 +81,14 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
     {chkForceLampOff, "chkForceLampOff", Kind::CheckBox, kNoParent, IDS_FORCE_MWI_OFF,
      {4320, 7740, 4155, 435}, kNone},
     {cmdExit, "cmdExit", Kind::Button, kNoParent, IDS_EXIT, {8670, 7740, 1185, 495}, kNone},
-    {ProgressBar, "ProgressBar", Kind::Progress, frameProgress, kNoCaption, {60, 240, 9615, 255}, kNone},
+    {progressBar, "ProgressBar", Kind::Progress, frameProgress, kNoCaption, {60, 240, 9615, 255}, kNone},
     {optSubscriberAll, "optSubscriberAll", Kind::Option, frameSelectSubscribers, IDS_ALL_SUBSCRIBERS,
      {120, 240, 3735, 195}, kGroupStart | kSelected},
     {optSubscriberExtensionRange, "optSubscriberExtensionRange", Kind::Option, frameSelectSubscribers,
      IDS_EXTENSION_FROM, {120, 525, 4425, 195}, kNone},
     {txtSubscriberExtensionRangeLow, "txtSubscriberExtensionRangeLow", Kind::TextBox,
      frameSelectSubscribers, kNoCaption, {4590, 510, 1335, 285}, kMaxLen15},
-    {Label25, "Label25", Kind::Label, frameSelectSubscribers, IDS_EXTENSION_TO, {5970, 525, 255, 195},
+    {lblExtensionTo, "Label25", Kind::Label, frameSelectSubscribers, IDS_EXTENSION_TO, {5970, 525, 255, 195},
      kNone},
     {txtSubscriberExtensionRangeHigh, "txtSubscriberExtensionRangeHigh", Kind::TextBox,
      frameSelectSubscribers, kNoCaption, {6270, 510, 1395, 285}, kMaxLen15},
@@ -99,7 +98,7 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
      {4590, 810, 3075, 315}, kNone},
     {optSubscriberCOS, "optSubscriberCOS", Kind::Option, frameSelectSubscribers, IDS_BY_COS,
      {120, 1200, 4425, 195}, kNone},
-    {ComSubscribersCOS, "ComSubscribersCOS", Kind::DropDown, frameSelectSubscribers, kNoCaption,
+    {comSubscribersCOS, "ComSubscribersCOS", Kind::DropDown, frameSelectSubscribers, kNoCaption,
      {4590, 1140, 3075, 315}, kNone},
     {optSubscribersAssignedToSwitch, "optSubscribersAssignedToSwitch", Kind::Option,
      frameSelectSubscribers, IDS_BY_SWITCH, {120, 1560, 4485, 195}, kNone},
@@ -111,15 +110,11 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
      kGroupStart},
     {cmdBrowseForCSV, "cmdBrowseForCSV", Kind::Button, frameSelectSubscribers, IDS_BROWSE,
      {7710, 1860, 1425, 315}, kNone},
-    {comHiddenDL, "comHiddenDL", Kind::DropDown, frameSelectSubscribers, kNoCaption, {8220, 480, 1515, 315},
-     kHidden},
-    {comHiddenCOS, "comHiddenCOS", Kind::DropDown, frameSelectSubscribers, kNoCaption,
-     {8220, 180, 1515, 315}, kHidden},
-    {cmdView, "cmdView", Kind::Button, frameSelectSubscribers, IDS_ADD_TO_GRID, {120, 2220, 3075, 375},
+    {cmdAddToGrid, "cmdView", Kind::Button, frameSelectSubscribers, IDS_ADD_TO_GRID, {120, 2220, 3075, 375},
      kNone},
     {cmdClearGrid, "cmdClearGrid", Kind::Button, frameSelectSubscribers, IDS_CLEAR_GRID,
      {3240, 2220, 1965, 375}, kNone},
-    {myGrid, "myGrid", Kind::Grid, frameSelectSubscribers, kNoCaption, {60, 2640, 9675, 3795}, kNone},
+    {gridSubscribers, "myGrid", Kind::Grid, frameSelectSubscribers, kNoCaption, {60, 2640, 9675, 3795}, kNone},
     {cmdUnselectAll, "cmdUnselectAll", Kind::Button, frameSelectSubscribers, IDS_DESELECT_ALL,
      {60, 6480, 2235, 375}, kNone},
     {cmdSelectAll, "cmdSelectAll", Kind::Button, frameSelectSubscribers, IDS_SELECT_ALL,
@@ -140,7 +135,7 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
      {8610, 6480, 1125, 375}, kHidden},
 }};
 
-// The menu bar: mnuHelp and its items.
+// The menu bar: Help and its items.
 inline constexpr layout::MenuSpec kMenu[] = {
     {0, "mnuHelp", IDS_HELP, layout::MenuKind::Popup},
     {IDM_HELP_HELP, "Help", IDS_HELP, layout::MenuKind::Item},

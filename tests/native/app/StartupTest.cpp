@@ -33,7 +33,7 @@ struct RecordingHost : IStartupHost {
     std::function<void()> onShow;
     std::function<void()> onLaunch;
     void InitializeLanguages() override { calls.push_back("InitializeLanguages"); }
-    void frmMain_Auto_Init() override { calls.push_back("frmMain_Auto_Init"); }
+    void ApplyLanguage() override { calls.push_back("ApplyLanguage"); }
     void ShowMainWindow() override {
         calls.push_back("ShowMainWindow");
         if (onShow) onShow();
@@ -125,7 +125,7 @@ TEST_F(StartupTest, HealthyServerFillsTheListsAndShowsTheWindow) {
 
     ASSERT_EQ(Run(), StartupOutcome::Started);
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"InitializeLanguages", "frmMain_Auto_Init", "ShowMainWindow",
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"InitializeLanguages", "ApplyLanguage", "ShowMainWindow",
                                                     "LaunchUpdateScript"}));
     EXPECT_EQ(values.serverVersion.Major, 4);
     EXPECT_EQ(values.homeServerId, u"1001");
@@ -219,7 +219,7 @@ TEST_F(StartupTest, RefusalsEndAtOnceWithTheirMessageAndNeverOpenTheDirectory) {
         EXPECT_EQ(boxes.shown[0].caption, u"Ferrowind");
         EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::Ok);
         EXPECT_FALSE(SessionOpened());
-        EXPECT_EQ(host.calls, (std::vector<std::string>{"InitializeLanguages", "frmMain_Auto_Init"}));
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"InitializeLanguages", "ApplyLanguage"}));
     }
 }
 

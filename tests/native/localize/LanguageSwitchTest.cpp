@@ -1,6 +1,5 @@
 // The font table, the About window's language menu, and the switch that
-// reaches every open window through the registry of windows and
-// initialisers.
+// reaches every open window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,15 +69,19 @@ protected:
         files.files[path] = "MZ";
         platform.AddLibrary(path, handle);
     }
-    void OpenRecordingWindow(const Text& name, bool withInitialiser = true) {
-        windows.Open({.name = name,
-                      .setFormFonts = [this, name] { journal.push_back(name + u" fonts " + ToDecimal(state.languageId)); },
-                      .refresh = [this, name] { journal.push_back(name + u" refresh"); }});
-        if (withInitialiser)
-            windows.AddInitialiser(name + u"_Auto_Init", [this, name] {
-                journal.push_back(name + u"_Auto_Init " + strings.Load(IDS_PROGRAM_TITLE));
-            });
-    }
+    // A window that records each language it is given, with its title in it.
+    struct RecordingWindow : ILanguageWindow {
+        RecordingWindow(Text name, LanguageSwitchTest& test) : name(std::move(name)), test(test) {}
+        void ApplyLanguage() override {
+            test.journal.push_back(name + u" " + ToDecimal(test.state.languageId) + u" " +
+                                   test.strings.Load(IDS_PROGRAM_TITLE));
+        }
+        Text name;
+        LanguageSwitchTest& test;
+    };
+    struct BrokenWindow : ILanguageWindow {
+        void ApplyLanguage() override { throw AppError(91, u"Object variable not set"); }
+    };
 
     LanguageState state;
     FakeFiles files;
@@ -87,7 +90,7 @@ protected:
     FakeResourceStrings resources;
     StringTable strings{resources, boxes, state.languageLibrary};
     OpenWindows windows;
-    Languages languages{state, platform, files, boxes, [this] { windows.SetFormFontsOfAll(); }};
+    Languages languages{state, platform, files, boxes};
     std::vector<Text> journal;
 };
 
@@ -129,69 +132,74 @@ TEST_F(LanguageSwitchTest, CodesOutsideTheTableAreListedAsUsEnglish) {
     }
 }
 
-TEST_F(LanguageSwitchTest, SwitchReappliesFontsAndCaptionsToEveryOpenWindowInTheNewLanguage) {
+TEST_F(LanguageSwitchTest, SwitchAppliesTheNewLanguageOnceToEveryOpenWindow) {
     resources.libraries[0x5000][IDS_PROGRAM_TITLE] = u"Ferrowind (DE)";
     AddLibrary(u"DEU", 0x5000);
     AddLibrary(u"ENU", 0x4000);
     languages.InitializeLanguages();
-    OpenRecordingWindow(u"frmMain");
-    OpenRecordingWindow(u"frmAbout");
+    RecordingWindow main(u"main", *this), about(u"about", *this);
+    windows.Open(main);
+    windows.Open(about);
 
-    SwitchLanguage(u" 1031", state, languages, windows);
+    SwitchLanguage(LanguageIdFromTag(u" 1031"), state, languages, windows);
 
     EXPECT_EQ(state.languageId, 1031);
     EXPECT_EQ(state.languageLibrary, 0x5000u);
-    EXPECT_EQ(journal, (std::vector<Text>{
-                           // InitializeLanguages' own pass over the windows
-                           u"frmMain fonts 1031", u"frmAbout fonts 1031",
-                           // then window by window: fonts, initialiser by name, repaint
-                           u"frmMain fonts 1031", u"frmMain_Auto_Init Ferrowind (DE)", u"frmMain refresh",
-                           u"frmAbout fonts 1031", u"frmAbout_Auto_Init Ferrowind (DE)", u"frmAbout refresh",
-                       }));
+    // Each window once, in the order they opened, with the library loaded.
+    EXPECT_EQ(journal, (std::vector<Text>{u"main 1031 Ferrowind (DE)", u"about 1031 Ferrowind (DE)"}));
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(LanguageSwitchTest, AWindowWithoutInitialiserOrWithFailuresDoesNotStopTheOthers) {
-    OpenRecordingWindow(u"frmHelp", false);  // open, but its initialiser not registered
-    windows.Open({.name = u"frmBroken",
-                  .setFormFonts = [] { throw AppError(5, u"Invalid procedure call"); },
-                  .refresh = [] { throw AppError(438, u"Object doesn't support this property or method"); }});
-    windows.AddInitialiser(u"frmBroken_Auto_Init", [] { throw AppError(91, u"Object variable not set"); });
-    OpenRecordingWindow(u"frmMain");
+TEST_F(LanguageSwitchTest, AFailingWindowDoesNotStopTheOthers) {
+    RecordingWindow help(u"help", *this), main(u"main", *this);
+    BrokenWindow broken;
+    windows.Open(help);
+    windows.Open(broken);
+    windows.Open(main);
 
-    SwitchLanguage(u"1033", state, languages, windows);
+    SwitchLanguage(LanguageIdFromTag(u"1033"), state, languages, windows);
 
-    EXPECT_EQ(journal, (std::vector<Text>{
-                           u"frmHelp fonts 1033", u"frmMain fonts 1033",
-                           u"frmHelp fonts 1033", u"frmHelp refresh",
-                           u"frmMain fonts 1033", u"frmMain_Auto_Init Ferrowind", u"frmMain refresh",
-                       }));
+    EXPECT_EQ(journal, (std::vector<Text>{u"help 1033 Ferrowind", u"main 1033 Ferrowind"}));
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(LanguageSwitchTest, TheWindowsFollowEvenAFailedDiscovery) {
+    RecordingWindow main(u"main", *this);
+    windows.Open(main);
+    files.listError = AppError(76, u"Path not found");
+
+    SwitchLanguage(1031, state, languages, windows);
+
+    EXPECT_EQ(boxes.Texts(), std::vector<Text>{u"Error in InitalizeLanguages: Path not found"});
+    EXPECT_EQ(journal, std::vector<Text>{u"main 1031 Ferrowind"});
 }
 
 TEST_F(LanguageSwitchTest, ATagWithoutDigitsFallsBackToTheUsersLanguage) {
     platform.userDefault = 1036;
     state.languageId = 1031;
-    SwitchLanguage(u"", state, languages, windows);
+    SwitchLanguage(LanguageIdFromTag(u""), state, languages, windows);
     EXPECT_EQ(state.languageId, 1036);
 }
 
-TEST(OpenWindowsTest, WindowsComeAndGoAndInitialisersAreFoundByExactName) {
+TEST(OpenWindowsTest, WindowsComeAndGoAndAWindowOpenedTwiceIsReachedOnce) {
+    struct Counting : ILanguageWindow {
+        int applied = 0;
+        void ApplyLanguage() override { ++applied; }
+    } main, about;
     OpenWindows windows;
-    int calls = 0;
-    windows.Open({.name = u"frmMain"});
-    windows.Open({.name = u"frmAbout"});
-    windows.Open({.name = u"frmAbout"});  // loaded again: one entry
-    EXPECT_EQ(windows.Names(), (std::vector<Text>{u"frmMain", u"frmAbout"}));
-    windows.Close(u"frmAbout");
-    EXPECT_FALSE(windows.IsOpen(u"frmAbout"));
-    EXPECT_TRUE(windows.IsOpen(u"frmMain"));
+    windows.Open(main);
+    windows.Open(about);
+    windows.Open(about);  // loaded again: one entry
+    windows.ApplyLanguageToAll();
+    EXPECT_EQ(main.applied, 1);
+    EXPECT_EQ(about.applied, 1);
 
-    windows.AddInitialiser(u"frmMain_Auto_Init", [&] { ++calls; });
-    EXPECT_TRUE(windows.CallByName(u"frmMain_Auto_Init"));
-    EXPECT_FALSE(windows.CallByName(u"frmmain_auto_init"));
-    EXPECT_FALSE(windows.CallByName(u"frmHelp_Auto_Init"));
-    EXPECT_EQ(calls, 1);
+    windows.Close(about);
+    EXPECT_FALSE(windows.IsOpen(&about));
+    EXPECT_TRUE(windows.IsOpen(&main));
+    windows.ApplyLanguageToAll();
+    EXPECT_EQ(main.applied, 2);
+    EXPECT_EQ(about.applied, 1);
 }
 
 }  // namespace

@@ -119,8 +119,7 @@ protected:
     FakeFiles files;
     FakeLanguageServices platform;
     FakeMessageBoxes boxes;
-    int fontCalls = 0;
-    Languages languages{state, platform, files, boxes, [this] { ++fontCalls; }};
+    Languages languages{state, platform, files, boxes};
 };
 
 TEST_F(InitalizeLanguagesTest, FirstRunTakesTheUsersLanguageAndLoadsItsLibrary) {
@@ -136,7 +135,6 @@ TEST_F(InitalizeLanguagesTest, FirstRunTakesTheUsersLanguageAndLoadsItsLibrary) 
     EXPECT_EQ(platform.loads, std::vector<Text>{Text(kFolder) + u"\\Ferrowind_DEU.dll"});
     EXPECT_TRUE(platform.frees.empty());
     EXPECT_EQ(state.languageCodes, (std::vector<Text>{u"DEU", u"FRA"}));
-    EXPECT_EQ(fontCalls, 1);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -149,7 +147,6 @@ TEST_F(InitalizeLanguagesTest, RunningTwiceReleasesAndReloadsTheSameLibrary) {
     EXPECT_EQ(platform.loads.size(), 2u);
     EXPECT_EQ(state.languageLibrary, 0x6000u);
     EXPECT_EQ(state.languageCodes, std::vector<Text>{u"FRA"});
-    EXPECT_EQ(fontCalls, 2);
 }
 
 TEST_F(InitalizeLanguagesTest, AChosenLanguageIsKeptAndAnOldListIsCutOff) {
@@ -216,7 +213,6 @@ TEST_F(InitalizeLanguagesTest, AFailingStepIsShownAndTheNextStepsStillRun) {
     }
     EXPECT_EQ(state.languageLibrary, 0x5000u);  // loaded after the failed release
     EXPECT_EQ(state.languageCodes, std::vector<Text>{Text()});
-    EXPECT_EQ(fontCalls, 1);  // the fonts follow even a failed discovery
 }
 
 TEST_F(InitalizeLanguagesTest, AnIdentifierWiderThanSixteenBitsIsAnOverflow) {
@@ -224,7 +220,6 @@ TEST_F(InitalizeLanguagesTest, AnIdentifierWiderThanSixteenBitsIsAnOverflow) {
     languages.InitializeLanguages();
     EXPECT_EQ(boxes.Texts(), std::vector<Text>{u"Error in InitalizeLanguages: Overflow"});
     EXPECT_EQ(state.languageLibrary, 0u);
-    EXPECT_EQ(fontCalls, 1);
 }
 
 TEST_F(InitalizeLanguagesTest, LanguageNamesFromThePlatform) {

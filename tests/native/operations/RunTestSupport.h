@@ -34,7 +34,6 @@ struct RecordingRunView : IRunView, IGridView {
         values.push_back(v);
     }
     void SetProgressMax(int v) override { max = v; }
-    int ProgressValue() override { return value; }
     void RepaintProgress() override { ++repaints; }
     void OfferStop(bool on) override {
         stopOffered = on;

@@ -87,10 +87,8 @@ TEST_F(AddCommandTest, AllSubscribersTakesTheListedOnesOfKind1Or3WithACallHandle
     EXPECT_EQ(AddFresh({.source = SelectionSource::All}),
               (Rows{"a1", "a2", "a3", "a4", "a5", "a6", "a7", "kind3", "noswitch", "pat", "PAT"}));
     EXPECT_TRUE(boxes.shown.empty());
-    // The command's frame: hourglass and redraw off while it works, the
-    // totals and one repaint at the end.
-    EXPECT_TRUE(view.hourglassSeen);
-    EXPECT_FALSE(view.hourglass);
+    // The command's frame: redraw off while it works, the totals and one
+    // repaint at the end.
     EXPECT_TRUE(view.redrawOffSeen);
     EXPECT_TRUE(view.redraw);
     EXPECT_TRUE(model.Redraw());
@@ -141,7 +139,6 @@ TEST_F(AddCommandTest, ExtensionRange) {
             EXPECT_EQ(boxes.Texts(), std::vector<Text>{English(c.message)});
             EXPECT_EQ(view.usersInGrid, u"unchanged");  // an early end leaves the totals alone
             EXPECT_TRUE(view.redraw);
-            EXPECT_FALSE(view.hourglass);
         }
     }
 }

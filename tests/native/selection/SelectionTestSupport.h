@@ -17,13 +17,14 @@
 
 namespace fw::testing {
 
-// What the grid's operations and the add command asked of the window.
-struct RecordingView : IGridView, ISelectionView {
+// What the grid's operations asked of the window, and the selection
+// controls as the add command's outcome leaves them.
+struct RecordingView : IGridView {
     SelectionInput input;
     Text usersInGrid = u"0";
-    bool logOutEnabled = false, resyncEnabled = false, selectFailedEnabled = false, redraw = true, hourglass = false;
+    bool logOutEnabled = false, resyncEnabled = false, selectFailedEnabled = false, redraw = true;
     int repaints = 0, rowRepaints = 0, resets = 0;
-    bool redrawOffSeen = false, hourglassSeen = false;
+    bool redrawOffSeen = false;
 
     void Repaint() override { ++repaints; }
     void RepaintRow(int) override { ++rowRepaints; }
@@ -35,12 +36,9 @@ struct RecordingView : IGridView, ISelectionView {
     void EnableLogOut(bool on) override { logOutEnabled = on; }
     void EnableResync(bool on) override { resyncEnabled = on; }
     void EnableSelectFailed(bool on) override { selectFailedEnabled = on; }
-    SelectionInput ReadSelection() override { return input; }
-    void SetHourglass(bool on) override {
-        hourglass = on;
-        hourglassSeen |= on;
-    }
-    void ResetToAllSubscribers() override {
+    // What the window does with the command's outcome.
+    void Show(const AddOutcome& outcome) {
+        if (!outcome.resetToAllSubscribers) return;
         ++resets;
         input.source = SelectionSource::All;
         input.csvPath.clear();
@@ -75,7 +73,10 @@ protected:
     // The add command with the window's controls as given.
     std::optional<CsvReport> Add(SelectionInput in) {
         view.input = std::move(in);
-        return RunAddCommand({session, homeServerId, lists, grid, view, boxes, strings, files, codePage});
+        AddOutcome outcome =
+            RunAddCommand(view.input, {session, homeServerId, lists, grid, boxes, strings, files, codePage});
+        view.Show(outcome);
+        return std::move(outcome.csvReport);
     }
 
     // The Alias column of the data rows, in row order.

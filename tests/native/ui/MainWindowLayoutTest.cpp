@@ -47,14 +47,14 @@ TEST(MainWindowLayout, TheGridTakesTheRoomTheWindowGainsAndTheRestKeepsToItsEdge
             const TwipsRect client = Client(size);
             const int grewX = client.width - baseClient.width, grewY = client.height - baseClient.height;
 
-            EXPECT_EQ(p[myGrid].width, base[myGrid].width + grewX);
-            EXPECT_EQ(p[myGrid].height, base[myGrid].height + grewY);
+            EXPECT_EQ(p[gridSubscribers].width, base[gridSubscribers].width + grewX);
+            EXPECT_EQ(p[gridSubscribers].height, base[gridSubscribers].height + grewY);
             for (Id id : {frameSelectSubscribers, frameProgress, cmdExit}) {
                 SCOPED_TRACE(kControls[id].name);
                 EXPECT_EQ(RightGap(ClientRect(p, id), client), RightGap(ClientRect(base, id), baseClient));
             }
-            EXPECT_EQ(RightGap(ClientRect(p, ProgressBar), ClientRect(p, frameProgress)),
-                      RightGap(ClientRect(base, ProgressBar), ClientRect(base, frameProgress)));
+            EXPECT_EQ(RightGap(ClientRect(p, progressBar), ClientRect(p, frameProgress)),
+                      RightGap(ClientRect(base, progressBar), ClientRect(base, frameProgress)));
             for (Id id : {frameSelectSubscribers, frameProgress, cmdLogOutUsers, cmdResyncSubscribers, cmdExit,
                           chkForceLampOff}) {
                 SCOPED_TRACE(kControls[id].name);
@@ -68,14 +68,14 @@ TEST(MainWindowLayout, TheGridTakesTheRoomTheWindowGainsAndTheRestKeepsToItsEdge
             for (Id id : {cmdLogOutUsers, cmdResyncSubscribers, chkForceLampOff, lblTotalGridRows, txtUsersInGrid,
                           cmdUnselectAll, cmdSelectAll})
                 EXPECT_EQ(p[id].left, base[id].left) << kControls[id].name;
-            for (Id id : {optSubscriberAll, comSubscribersDL, txtCSVPath, cmdBrowseForCSV, cmdView, cmdClearGrid,
+            for (Id id : {optSubscriberAll, comSubscribersDL, txtCSVPath, cmdBrowseForCSV, cmdAddToGrid, cmdClearGrid,
                           cmdSaveList})
                 EXPECT_EQ(p[id], base[id]) << kControls[id].name;
             // The run buttons share a row, and the buttons under the grid theirs.
             EXPECT_EQ(p[cmdResyncSubscribers].top, p[cmdLogOutUsers].top);
             EXPECT_EQ(p[cmdExit].top, p[cmdLogOutUsers].top);
             EXPECT_EQ(p[cmdSelectAll].top, p[cmdUnselectAll].top);
-            EXPECT_LE(p[myGrid].top + p[myGrid].height, p[cmdSelectAll].top);
+            EXPECT_LE(p[gridSubscribers].top + p[gridSubscribers].height, p[cmdSelectAll].top);
         }
     }
 }
@@ -91,7 +91,7 @@ TEST(MainWindowLayout, MinimizedChangesNothing) {
 TEST(MainWindowLayout, ControlsInsideAFrameAreOffsetByTheFrame) {
     Placement p = DesignPlacement();
     ApplyResize(p, {12000, 9000}, false);
-    const TwipsRect bar = ClientRect(p, ProgressBar);
+    const TwipsRect bar = ClientRect(p, progressBar);
     EXPECT_EQ(bar.left, p[frameProgress].left + 60);
     EXPECT_EQ(bar.top, p[frameProgress].top + 240);
     EXPECT_EQ(ClientRect(p, cmdExit), p[cmdExit]);
@@ -168,13 +168,13 @@ TEST(MainWindowLayout, AddedControlsFitBesideTheDesignedOnesAtEverySize) {
         EXPECT_FALSE(Overlap(status, select));
         EXPECT_FALSE(Overlap(status, progress));
         EXPECT_GE(status.top, select.top + select.height);
-        EXPECT_EQ(status.width, p[myGrid].width);
+        EXPECT_EQ(status.width, p[gridSubscribers].width);
 
         for (Id added : {cmdSelectFailed, cmdCsvDetails, cmdSaveList}) {
             SCOPED_TRACE(kControls[added].name);
             EXPECT_TRUE(Inside(ClientRect(p, added), select));
             EXPECT_TRUE(Inside(ClientRect(p, added), client));
-            EXPECT_FALSE(Overlap(ClientRect(p, added), ClientRect(p, myGrid)));
+            EXPECT_FALSE(Overlap(ClientRect(p, added), ClientRect(p, gridSubscribers)));
             for (const auto& c : kControls) {
                 if (c.id == added || c.id == frameSelectSubscribers || (c.flags & kHidden && c.id < cmdSelectFailed))
                     continue;

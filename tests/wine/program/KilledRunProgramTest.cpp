@@ -86,9 +86,9 @@ class KilledRunProgram : public ProgramTest {
         // Start-up has filled its lists once the switch list holds both integrations.
         ASSERT_TRUE(WaitUntil([&] { return SendMessageW(Ctl(comSubscriberSwitch), CB_GETCOUNT, 0, 0) == 2; }, 10000));
         DWORD_PTR ignored = 0;
-        for (Id id : {optSubscriberAll, cmdView})
+        for (Id id : {optSubscriberAll, cmdAddToGrid})
             ASSERT_NE(SendMessageTimeoutW(Ctl(id), BM_CLICK, 0, 0, SMTO_NORMAL, kTimeout, &ignored), 0);
-        ASSERT_EQ(SendMessageW(Ctl(myGrid), LVM_GETITEMCOUNT, 0, 0), kSubscribers);
+        ASSERT_EQ(SendMessageW(Ctl(gridSubscribers), LVM_GETITEMCOUNT, 0, 0), kSubscribers);
     }
     HWND Ctl(Id id) const { return GetDlgItem(main_, IDC_MAIN_FIRST + id); }
 

@@ -59,7 +59,7 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return SendMessageW(Ctl(comSubscriberSwitch), CB_GETCOUNT, 0, 0) == 2; },
                               10000));
         Press(optSubscriberAll);
-        Press(cmdView);
+        Press(cmdAddToGrid);
         ASSERT_EQ(Aliases(), (std::vector<std::wstring>{L"jsmith", L"adoe", L"bking", L"carol"}));
     }
     void TearDown() override {
@@ -75,9 +75,9 @@ protected:
     }
     std::vector<std::wstring> Aliases() const {
         std::vector<std::wstring> aliases;
-        const int rows = static_cast<int>(SendMessageW(Ctl(myGrid), LVM_GETITEMCOUNT, 0, 0));
+        const int rows = static_cast<int>(SendMessageW(Ctl(gridSubscribers), LVM_GETITEMCOUNT, 0, 0));
         for (int item = 0; item < rows; ++item)
-            aliases.push_back(ListViewText(program_->Handle(), Ctl(myGrid), item, 1));
+            aliases.push_back(ListViewText(program_->Handle(), Ctl(gridSubscribers), item, 1));
         return aliases;
     }
 

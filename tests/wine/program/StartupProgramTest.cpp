@@ -1,5 +1,5 @@
 // Start-up of the real Ferrowind.exe where the driver cannot follow it: the
-// hidden alias list, and the start-up script beside the program.
+// class-of-service list, and the start-up script beside the program.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -29,10 +29,9 @@ constexpr char kHealthy[] = R"({
 
 using StartupProgram = ProgramTest;
 
-// The hidden list of class-of-service aliases that stands behind the shown
-// names, which the driver cannot read (start-up as a user meets it is tested
-// end to end).
-TEST_F(StartupProgram, TheHiddenAliasListFollowsTheShownNames) {
+// The class-of-service list as start-up fills it, read by control (start-up
+// as a user meets it is tested end to end).
+TEST_F(StartupProgram, TheClassOfServiceListShowsTheNamesSorted) {
     Prepare(kHealthy);
 
     ProgramProcess program(Exe());
@@ -40,9 +39,7 @@ TEST_F(StartupProgram, TheHiddenAliasListFollowsTheShownNames) {
     ASSERT_NE(main, nullptr) << "no main window; a message box? "
                              << (program.WaitForMessageBox(0) ? "yes" : "no");
     auto control = [&](mainwin::Id id) { return GetDlgItem(main, IDC_MAIN_FIRST + id); };
-    EXPECT_EQ(ComboItems(control(mainwin::ComSubscribersCOS)), (std::vector<std::wstring>{L"Alpha", L"Zulu"}));
-    EXPECT_EQ(ComboItems(control(mainwin::comHiddenCOS)), (std::vector<std::wstring>{L"a-cos", L"b-cos"}));
-    EXPECT_FALSE(IsWindowVisible(control(mainwin::comHiddenCOS)));
+    EXPECT_EQ(ComboItems(control(mainwin::comSubscribersCOS)), (std::vector<std::wstring>{L"Alpha", L"Zulu"}));
 
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(program.WaitForExit(10000));

@@ -82,8 +82,8 @@ protected:
         program_ = std::make_unique<ProgramProcess>(Exe());
         main_ = program_->WaitForWindow(L"FerrowindMain", 20000);
         ASSERT_NE(main_, nullptr) << "no main window";
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(Ctl(cmdView)) != FALSE; }, 10000));
-        Press(cmdView);
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(Ctl(cmdAddToGrid)) != FALSE; }, 10000));
+        Press(cmdAddToGrid);
         ASSERT_EQ(Items(), rows);
     }
 
@@ -93,10 +93,10 @@ protected:
         ASSERT_NE(SendMessageTimeoutW(Ctl(id), BM_CLICK, 0, 0, SMTO_NORMAL, kTimeout, &ignored), 0)
             << kControls[id].name << " did not finish";
     }
-    int Items() const { return static_cast<int>(SendMessageW(Ctl(myGrid), LVM_GETITEMCOUNT, 0, 0)); }
-    std::wstring Cell(int item, int subItem) const { return ListViewText(program_->Handle(), Ctl(myGrid), item, subItem); }
+    int Items() const { return static_cast<int>(SendMessageW(Ctl(gridSubscribers), LVM_GETITEMCOUNT, 0, 0)); }
+    std::wstring Cell(int item, int subItem) const { return ListViewText(program_->Handle(), Ctl(gridSubscribers), item, subItem); }
     bool Ticked(int item) const {
-        return (SendMessageW(Ctl(myGrid), LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK) >> 12) == 2;
+        return (SendMessageW(Ctl(gridSubscribers), LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK) >> 12) == 2;
     }
     std::vector<std::wstring> Results() const {
         std::vector<std::wstring> out;
@@ -122,7 +122,7 @@ TEST_F(WorkingListProgram, FailuresShowRowByRowAndSelectFailedRetriesOnlyThem) {
     EXPECT_EQ(WindowText(Ctl(cmdSelectFailed)), L"Select Failed");
     EXPECT_FALSE(IsWindowEnabled(Ctl(cmdSelectFailed)));
     EXPECT_EQ(Results(), (std::vector<std::wstring>{L"", L"", L"", L""}));
-    PressSpaceOnListViewItem(program_->Handle(), Ctl(myGrid), 3);  // carol unticked
+    PressSpaceOnListViewItem(program_->Handle(), Ctl(gridSubscribers), 3);  // carol unticked
 
     PostMessageW(Ctl(cmdLogOutUsers), BM_CLICK, 0, 0);
     EXPECT_EQ(FinishRun(), L"Selected users logged out. 2 error(s) encountered in logout process.");
@@ -170,7 +170,7 @@ TEST_F(WorkingListProgram, ALongRunStopsBetweenTwoSubscribers) {
             PressOk(ask);
             ASSERT_TRUE(WaitUntil([&] { return !IsWindow(ask); }, 10000));
         } else if (by == By::Esc) {
-            PostMessageW(Ctl(myGrid), WM_KEYDOWN, VK_ESCAPE, 0);
+            PostMessageW(Ctl(gridSubscribers), WM_KEYDOWN, VK_ESCAPE, 0);
         } else {
             PostMessageW(Ctl(cmdStop), BM_CLICK, 0, 0);
         }
@@ -237,7 +237,7 @@ TEST_F(WorkingListProgram, ASavedListReadsBackAsTheSameGrid) {
     EXPECT_FALSE(IsWindowVisible(Ctl(lblCsvStatus)));
     SetWindowTextW(Ctl(txtCSVPath), path.c_str());
     Press(optSubscribersInCSV);
-    Press(cmdView);
+    Press(cmdAddToGrid);
     ASSERT_EQ(Items(), 4);
     for (int i = 0; i < Items(); ++i) {
         SCOPED_TRACE(i);

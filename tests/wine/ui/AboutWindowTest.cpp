@@ -97,8 +97,7 @@ protected:
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         files_ = std::make_unique<ScratchProgramFiles>(FromWide(folder_.wstring()));
-        languages_ = std::make_unique<Languages>(state_, platform_, *files_, boxes_,
-                                                 [this] { windows_.SetFormFontsOfAll(); });
+        languages_ = std::make_unique<Languages>(state_, platform_, *files_, boxes_);
     }
     void TearDown() override {
         about_.reset();
@@ -139,18 +138,13 @@ protected:
             .clock = clock_,
             .process = process_,
             .startupValues = []() -> const StartupValues& { throw std::runtime_error("no session here"); },
-            .initializeLanguages = [this] { languages_->InitializeLanguages(); },
-            .launchUpdateScript = {},
             .exit = {},
             .languageId = [this] { return state_.languageId; },
         });
         ASSERT_TRUE(main_->Create());
-        windows_.Open({.name = u"frmMain",
-                       .setFormFonts = [this] { main_->SetFormFonts(state_.languageId); },
-                       .refresh = [this] { main_->RefreshControls(); }});
-        windows_.AddInitialiser(u"frmMain_Auto_Init", [this] { main_->frmMain_Auto_Init(); });
-        main_->InitializeLanguages();
-        main_->frmMain_Auto_Init();
+        windows_.Open(*main_);
+        languages_->InitializeLanguages();
+        main_->ApplyLanguage();
     }
     void LoadAbout() {
         about_ = std::make_unique<AboutWindow>(GetModuleHandleW(nullptr), AboutWindow::Services{
@@ -160,7 +154,6 @@ protected:
             .languages = *languages_,
             .windows = windows_,
         });
-        windows_.AddInitialiser(u"frmAbout_Auto_Init", [this] { about_->frmAbout_Auto_Init(); });
         ASSERT_TRUE(about_->Load(main_ ? main_->Hwnd() : nullptr));
     }
 
@@ -195,7 +188,7 @@ protected:
         col.mask = LVCF_TEXT;
         col.pszText = buffer;
         col.cchTextMax = 128;
-        ListView_GetColumn(main_->ControlHwnd(mainwin::myGrid), column, &col);
+        ListView_GetColumn(main_->ControlAt(mainwin::gridSubscribers), column, &col);
         return buffer;
     }
     std::wstring MainMenuText(int position) const {
@@ -257,8 +250,9 @@ TEST_F(AboutWindowTest, LanguageMenuWithNoneOneAndTwoLibraries) {
             EXPECT_EQ(listed, c.listed);
             EXPECT_EQ(items.size(), c.listed.size());
         }
+        const AboutWindow* unloaded = about_.get();
         about_.reset();
-        EXPECT_FALSE(windows_.IsOpen(u"frmAbout"));  // unloaded with the window
+        EXPECT_FALSE(windows_.IsOpen(unloaded));  // unloaded with the window
         EmptyFolder();
     }
     EXPECT_TRUE(boxes_.shown.empty());
@@ -268,8 +262,8 @@ TEST_F(AboutWindowTest, SwitchToGermanRecaptionsEveryOpenWindowAtOnce) {
     Ship({L"DEU", L"FRA", L"JPN"});
     MakeMain();
     LoadAbout();
-    ASSERT_EQ(TextOf(main_->ControlHwnd(mainwin::cmdExit)), L"Exit");
-    EXPECT_EQ(TextOf(about_->ControlHwnd(aboutwin::lblVersion)), L" 3.0 Build 19");
+    ASSERT_EQ(TextOf(main_->ControlAt(mainwin::cmdExit)), L"Exit");
+    EXPECT_EQ(TextOf(about_->ControlAt(aboutwin::lblVersion)), L" 3.0 Build 19");
 
     Choose(1031);
 
@@ -278,25 +272,24 @@ TEST_F(AboutWindowTest, SwitchToGermanRecaptionsEveryOpenWindowAtOnce) {
         HWND control;
         const wchar_t* german;
     } texts[] = {
-        {main_->ControlHwnd(mainwin::cmdExit), L"Beenden"},
-        {main_->ControlHwnd(mainwin::frameSelectSubscribers), L"Teilnehmer auswählen"},
-        {main_->ControlHwnd(mainwin::cmdView), L"Teilnehmer zur Tabelle hinzufügen"},
-        {main_->ControlHwnd(mainwin::lblTotalGridRows), L"Benutzer in Tabelle"},
-        {about_->ControlHwnd(aboutwin::lblChangeLanguage), L"Sprache wechseln"},
-        {about_->ControlHwnd(aboutwin::lblHalvardAddress3), L"Vereinigte Staaten von Amerika"},
-        {about_->ControlHwnd(aboutwin::lblVersion), L" 3.0 Build 19"},  // not touched
+        {main_->ControlAt(mainwin::cmdExit), L"Beenden"},
+        {main_->ControlAt(mainwin::frameSelectSubscribers), L"Teilnehmer auswählen"},
+        {main_->ControlAt(mainwin::cmdAddToGrid), L"Teilnehmer zur Tabelle hinzufügen"},
+        {main_->ControlAt(mainwin::lblTotalGridRows), L"Benutzer in Tabelle"},
+        {about_->ControlAt(aboutwin::lblChangeLanguage), L"Sprache wechseln"},
+        {about_->ControlAt(aboutwin::lblHalvardAddress3), L"Vereinigte Staaten von Amerika"},
+        {about_->ControlAt(aboutwin::lblVersion), L" 3.0 Build 19"},  // not touched
     };
     for (const auto& t : texts) EXPECT_EQ(TextOf(t.control), t.german);
     EXPECT_EQ(MainMenuText(0), L"Hilfe");
-    EXPECT_EQ(about_->SelectLanguageCaption(), u"Sprache auswählen");
     // The grid's headers, read back from the ListView itself.
     std::set<std::wstring> headers;
     for (int i = 0; i < 8; ++i) headers.insert(GridHeader(i));
     for (const wchar_t* h : {L"Anzeigename", L"Vorname", L"Nachname", L"Durchwahl"}) EXPECT_TRUE(headers.count(h)) << h;
 
     Choose(1036);
-    EXPECT_EQ(TextOf(main_->ControlHwnd(mainwin::cmdExit)), L"Quitter");
-    EXPECT_EQ(TextOf(about_->ControlHwnd(aboutwin::lblChangeLanguage)), L"Changer de langue");
+    EXPECT_EQ(TextOf(main_->ControlAt(mainwin::cmdExit)), L"Quitter");
+    EXPECT_EQ(TextOf(about_->ControlAt(aboutwin::lblChangeLanguage)), L"Changer de langue");
     EXPECT_TRUE(boxes_.shown.empty());
 }
 
@@ -304,19 +297,19 @@ TEST_F(AboutWindowTest, JapaneseGivesItsFaceAndCharacterSetAndBackAgain) {
     Ship({L"DEU", L"JPN"});
     MakeMain();
     LoadAbout();
-    const LOGFONTW english = FontOf(main_->ControlHwnd(mainwin::cmdExit));
+    const LOGFONTW english = FontOf(main_->ControlAt(mainwin::cmdExit));
     const std::wstring japaneseFace(reinterpret_cast<const wchar_t*>(FontForLanguage(1041).face.data()),
                                     FontForLanguage(1041).face.size());
     // Every control that shows text; pictures and the progress bar keep no font.
     auto showsText = [](layout::Kind kind) { return kind != layout::Kind::Picture && kind != layout::Kind::Progress; };
     std::vector<HWND> controls;
     for (const auto& c : mainwin::kControls)
-        if (showsText(c.kind)) controls.push_back(main_->ControlHwnd(c.id));
+        if (showsText(c.kind)) controls.push_back(main_->ControlAt(c.id));
     for (const auto& c : aboutwin::kControls)
-        if (showsText(c.kind)) controls.push_back(about_->ControlHwnd(c.id));
+        if (showsText(c.kind)) controls.push_back(about_->ControlAt(c.id));
 
     Choose(1041);
-    EXPECT_EQ(TextOf(main_->ControlHwnd(mainwin::cmdExit)), L"終了");
+    EXPECT_EQ(TextOf(main_->ControlAt(mainwin::cmdExit)), L"終了");
     for (HWND c : controls) {
         const LOGFONTW lf = FontOf(c);
         EXPECT_EQ(lf.lfCharSet, 128);
@@ -324,8 +317,8 @@ TEST_F(AboutWindowTest, JapaneseGivesItsFaceAndCharacterSetAndBackAgain) {
         EXPECT_EQ(lf.lfHeight, english.lfHeight);
     }
     // The About window's styled labels keep their style in the new face.
-    EXPECT_EQ(FontOf(about_->ControlHwnd(aboutwin::lblVersionTitle)).lfWeight, FW_BOLD);
-    EXPECT_TRUE(FontOf(about_->ControlHwnd(aboutwin::lblChangeLanguage)).lfUnderline);
+    EXPECT_EQ(FontOf(about_->ControlAt(aboutwin::lblVersionTitle)).lfWeight, FW_BOLD);
+    EXPECT_TRUE(FontOf(about_->ControlAt(aboutwin::lblChangeLanguage)).lfUnderline);
 
     Choose(1031);
     for (HWND c : controls) {
@@ -334,9 +327,9 @@ TEST_F(AboutWindowTest, JapaneseGivesItsFaceAndCharacterSetAndBackAgain) {
         EXPECT_EQ(std::wstring(lf.lfFaceName), std::wstring(english.lfFaceName));  // the UI face again
     }
     // A second application of the same language makes no new fonts.
-    const HFONT before = reinterpret_cast<HFONT>(SendMessageW(main_->ControlHwnd(mainwin::cmdExit), WM_GETFONT, 0, 0));
-    main_->frmMain_Auto_Init();
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(main_->ControlHwnd(mainwin::cmdExit), WM_GETFONT, 0, 0)), before);
+    const HFONT before = reinterpret_cast<HFONT>(SendMessageW(main_->ControlAt(mainwin::cmdExit), WM_GETFONT, 0, 0));
+    main_->ApplyLanguage();
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(main_->ControlAt(mainwin::cmdExit), WM_GETFONT, 0, 0)), before);
 }
 
 TEST_F(AboutWindowTest, OkHidesAndKeepsTheMenuTheTitleBarCloseUnloads) {
@@ -346,7 +339,7 @@ TEST_F(AboutWindowTest, OkHidesAndKeepsTheMenuTheTitleBarCloseUnloads) {
     // and the main window usable again.
     LoadAbout();
     PostMessageW(about_->Hwnd(), WM_COMMAND, MAKEWPARAM(AboutWindow::kFirstControlId + aboutwin::cmdOK, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(about_->ControlHwnd(aboutwin::cmdOK)));
+                 reinterpret_cast<LPARAM>(about_->ControlAt(aboutwin::cmdOK)));
     about_->ShowFromCommand(main_->Hwnd());
     EXPECT_TRUE(about_->IsLoaded());
     EXPECT_FALSE(IsWindowVisible(about_->Hwnd()));
@@ -361,11 +354,11 @@ TEST_F(AboutWindowTest, OkHidesAndKeepsTheMenuTheTitleBarCloseUnloads) {
 
     SendMessageW(about_->Hwnd(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(about_->IsLoaded());
-    EXPECT_FALSE(windows_.IsOpen(u"frmAbout"));
+    EXPECT_FALSE(windows_.IsOpen(about_.get()));
     EXPECT_TRUE(IsWindowEnabled(main_->Hwnd()));
     ASSERT_TRUE(about_->Load(main_->Hwnd()));
     EXPECT_EQ(MenuItems().size(), 3u);
-    EXPECT_TRUE(windows_.IsOpen(u"frmAbout"));
+    EXPECT_TRUE(windows_.IsOpen(about_.get()));
 }
 
 // Every caption the two windows show fits its control in every shipped
@@ -385,9 +378,9 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
     };
     std::vector<Shown> shown;
     for (const auto& c : mainwin::kControls)
-        if (c.captionId != layout::kNoCaption) shown.push_back({main_->ControlHwnd(c.id), c.kind, c.name, 0});
+        if (c.captionId != layout::kNoCaption) shown.push_back({main_->ControlAt(c.id), c.kind, c.name, 0});
     for (const auto& c : aboutwin::kControls)
-        if (c.captionId != layout::kNoCaption) shown.push_back({about_->ControlHwnd(c.id), c.kind, c.name, 0});
+        if (c.captionId != layout::kNoCaption) shown.push_back({about_->ControlAt(c.id), c.kind, c.name, 0});
     // The help window's button when it has no viewer (its note wraps).
     HelpWindow help(GetModuleHandleW(nullptr), HelpWindow::Services{.strings = strings_,
                                                                     .boxes = boxes_,
@@ -396,10 +389,7 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
                                                                     .viewer = HelpWindow::Viewer::Never,
                                                                     .languageId = [this] { return state_.languageId; }});
     ASSERT_TRUE(help.Create(nullptr));
-    windows_.Open({.name = u"frmHelp",
-                   .setFormFonts = [&] { help.SetFormFonts(state_.languageId); },
-                   .refresh = [&] { help.RefreshControls(); }});
-    windows_.AddInitialiser(u"frmHelp_Auto_Init", [&] { help.frmHelp_Auto_Init(); });
+    windows_.Open(help);
     shown.push_back({help.ControlAt(helpwin::cmdOpenInBrowser), layout::Kind::Button, "cmdOpenInBrowser", 0});
 
     struct Fit {
@@ -438,7 +428,7 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
                 << " px (English needs " << s.englishNeed << ")";
         }
     }
-    windows_.Close(u"frmHelp");
+    windows_.Close(help);
 }
 
 }  // namespace

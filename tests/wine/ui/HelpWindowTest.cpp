@@ -179,7 +179,7 @@ TEST_F(HelpWindowTest, TheFallbackSpeaksTheCurrentLanguage) {
                                {IDS_HELP_NO_VIEWER, u"Die Hilfeseite kann hier nicht angezeigt werden."},
                                {IDS_HELP_OPEN_IN_BROWSER, u"Im Browser öffnen"}};
     noLibrary_ = 7;
-    w->frmHelp_Auto_Init();
+    w->ApplyLanguage();
     EXPECT_EQ(fw::testing::TextOf(w->Hwnd()), L"Ferrowind (Deutsch)");
     EXPECT_EQ(fw::testing::TextOf(w->ControlAt(lblNoViewer)), L"Die Hilfeseite kann hier nicht angezeigt werden.");
     EXPECT_EQ(fw::testing::TextOf(w->ControlAt(cmdOpenInBrowser)), L"Im Browser \u00F6ffnen");

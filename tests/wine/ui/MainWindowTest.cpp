@@ -97,13 +97,11 @@ protected:
                 if (failValues_) throw std::runtime_error("session lost");
                 return values_;
             },
-            .initializeLanguages = {},
-            .launchUpdateScript = {},
             .exit = {},
         });
         ASSERT_TRUE(window_->Create());
-        window_->frmMain_Auto_Init();
-        window_->ShowMainWindow();
+        window_->ApplyLanguage();
+        window_->Show();
         Pump();
 
         wchar_t temp[MAX_PATH];
@@ -117,8 +115,8 @@ protected:
         Pump();  // the window's WM_QUIT must not end a later test's message box
     }
 
-    HWND Ctl(Id id) const { return window_->ControlHwnd(id); }
-    HWND Grid() const { return Ctl(myGrid); }
+    HWND Ctl(Id id) const { return window_->ControlAt(id); }
+    HWND Grid() const { return Ctl(gridSubscribers); }
     void Click(Id id) const { SendMessageW(Ctl(id), BM_CLICK, 0, 0); }
     bool On(Id id) const { return SendMessageW(Ctl(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
     std::wstring TextOf(Id id) const {
@@ -170,7 +168,7 @@ protected:
         std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;
         Click(optSubscribersInCSV);
         SetTextOf(txtCSVPath, path);
-        Click(cmdView);
+        Click(cmdAddToGrid);
     }
 
     std::shared_ptr<standin::Server> server_;
@@ -219,7 +217,7 @@ TEST_F(MainWindowTest, TheSelectionIsReadFromTheControls) {
     SetTextOf(txtSubscriberExtensionRangeLow, L"100");
     SetTextOf(txtSubscriberExtensionRangeHigh, L"199");
     SetTextOf(txtCSVPath, L"c:\\subs.csv");
-    SendMessageW(Ctl(ComSubscribersCOS), CB_SETCURSEL, 1, 0);
+    SendMessageW(Ctl(comSubscribersCOS), CB_SETCURSEL, 1, 0);
     SendMessageW(Ctl(comSubscriberSwitch), CB_SETCURSEL, 0, 0);
     const SelectionInput in = window_->ReadSelection();
     EXPECT_EQ(in.rangeLow, u"100");
@@ -233,7 +231,7 @@ TEST_F(MainWindowTest, TheSelectionIsReadFromTheControls) {
 TEST_F(MainWindowTest, AddingFillsTheListViewTheCountBoxAndTheRunButtons) {
     EXPECT_EQ(ItemCount(), 0);
     EXPECT_FALSE(IsWindowEnabled(Ctl(cmdLogOutUsers)));
-    Click(cmdView);
+    Click(cmdAddToGrid);
     EXPECT_EQ(ItemCount(), kFixtureRows);
     EXPECT_EQ(TextOf(txtUsersInGrid), L"5");
     EXPECT_TRUE(IsWindowEnabled(Ctl(cmdLogOutUsers)));
@@ -259,13 +257,13 @@ TEST_F(MainWindowTest, AddingFillsTheListViewTheCountBoxAndTheRunButtons) {
     ListView_GetColumn(Grid(), 8, &col);
     EXPECT_EQ(Text(reinterpret_cast<const char16_t*>(title)), English(IDS_COL_RESULT));
 
-    Click(cmdView);  // the same source again adds nothing
+    Click(cmdAddToGrid);  // the same source again adds nothing
     EXPECT_EQ(ItemCount(), kFixtureRows);
     EXPECT_EQ(TextOf(txtUsersInGrid), L"5");
 }
 
 TEST_F(MainWindowTest, ClicksOnTextTheBoxAndSpaceEachToggleARowOnce) {
-    Click(cmdView);
+    Click(cmdAddToGrid);
     ASSERT_EQ(ItemCount(), kFixtureRows);
 
     ClickCell(1, 2);  // display name of the second row: the click rule
@@ -306,7 +304,7 @@ TEST_F(MainWindowTest, ClicksOnTextTheBoxAndSpaceEachToggleARowOnce) {
 }
 
 TEST_F(MainWindowTest, SelectAllDeselectAllAndClearGrid) {
-    Click(cmdView);
+    Click(cmdAddToGrid);
     Click(cmdUnselectAll);
     for (int item = 0; item < kFixtureRows; ++item) {
         EXPECT_FALSE(ModelTicked(item + 1));
@@ -324,7 +322,7 @@ TEST_F(MainWindowTest, SelectAllDeselectAllAndClearGrid) {
     EXPECT_FALSE(IsWindowEnabled(Ctl(cmdResyncSubscribers)));
     EXPECT_EQ(ShownText(0, 3), L"") << "no row is left to show";
 
-    Click(cmdView);
+    Click(cmdAddToGrid);
     EXPECT_EQ(model_.Cell(1, 0), u"1") << "numbering starts again";
 }
 
@@ -358,10 +356,17 @@ TEST_F(MainWindowTest, AHundredThousandRowsAreShownAndScrollToTheEnd) {
 TEST_F(MainWindowTest, WhileAnAddIsBusyASecondAddAndClearGridAreIgnored) {
     // The ambiguous alias stops the add command at a message box; the user's
     // clicks that reach the window meanwhile are what the box lets through.
-    bool busyDuringBox = false;
+    // The pointer over the window is the hourglass while the command works.
+    const HCURSOR wait = LoadCursorW(nullptr, MAKEINTRESOURCEW(32514));
+    const auto pointerOverWindow = [&] {
+        SendMessageW(window_->Hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window_->Hwnd()),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return GetCursor();
+    };
+    HCURSOR duringBox = nullptr;
     boxes_.onShow = [&](const FakeMessageBoxes::Box&) {
-        busyDuringBox = window_->IsBusy();
-        Click(cmdView);
+        duringBox = pointerOverWindow();
+        Click(cmdAddToGrid);
         Click(cmdClearGrid);
         Click(cmdUnselectAll);  // allowed while busy
     };
@@ -370,11 +375,11 @@ TEST_F(MainWindowTest, WhileAnAddIsBusyASecondAddAndClearGridAreIgnored) {
 
     ASSERT_EQ(boxes_.shown.size(), 1u) << "a second add ran inside the first";
     EXPECT_EQ(boxes_.shown[0].text, English(IDS_ALIAS_AMBIGUOUS) + u"twin" + English(IDS_SKIPPING_USER));
-    EXPECT_TRUE(busyDuringBox);
-    EXPECT_FALSE(window_->IsBusy());
     EXPECT_EQ(TextOf(txtUsersInGrid), L"2") << "Clear Grid ran in the middle";
     EXPECT_FALSE(ModelTicked(1)) << "deSelect All is not held back";
     EXPECT_TRUE(ModelTicked(2));
+    EXPECT_EQ(duringBox, wait);
+    EXPECT_NE(pointerOverWindow(), wait);
 
     Click(cmdClearGrid);  // and afterwards it works again
     EXPECT_EQ(TextOf(txtUsersInGrid), L"0");
@@ -396,7 +401,7 @@ TEST_F(MainWindowTest, ABadCsvFileIsReportedAndTheOptionGoesBackToAllSubscribers
         boxes_.shown.clear();
         Click(optSubscribersInCSV);
         SetTextOf(txtCSVPath, c.path);
-        Click(cmdView);
+        Click(cmdAddToGrid);
         ASSERT_EQ(boxes_.shown.size(), 1u) << c.name;
         EXPECT_EQ(boxes_.shown[0].text, English(c.message)) << c.name;
         EXPECT_EQ(boxes_.shown[0].caption, u"Ferrowind");
@@ -424,14 +429,13 @@ TEST_F(MainWindowTest, BrowseFillsThePathFromTheDialogAndKeepsItOnCancel) {
 
 TEST_F(MainWindowTest, AFailingCommandIsReportedAndLeavesTheWindowUsable) {
     failValues_ = true;
-    Click(cmdView);
+    Click(cmdAddToGrid);
     ASSERT_EQ(boxes_.shown.size(), 1u);
     EXPECT_EQ(boxes_.shown[0].text, u"Unexpected error in cmdView: error 51, session lost");
     EXPECT_EQ(boxes_.shown[0].caption, u"Ferrowind");
-    EXPECT_FALSE(window_->IsBusy()) << "the busy state outlived the failure";
 
     failValues_ = false;
-    Click(cmdView);
+    Click(cmdAddToGrid);  // ignored if the busy state outlived the failure
     EXPECT_EQ(ItemCount(), kFixtureRows);
 }
 
@@ -444,17 +448,17 @@ namespace {
 // The runs from the window's buttons: the ticked rows, the lamp check box,
 // the progress bar, and clicks that arrive while the run writes its log.
 TEST_F(MainWindowTest, RunsTakeTheTickedRowsTheLampBoxAndFillTheBar) {
-    Click(cmdView);
+    Click(cmdAddToGrid);
     ListView_SetItemState(Grid(), 1, 0, LVIS_FOCUSED);
     ClickCheckBox(1);  // adoe unticked
     ASSERT_FALSE(ModelTicked(2));
     boxes_.answers = {MsgResult::Ok};
     bool clickedDuringRun = false;
     logPump_.onDoEvents = [&] {
-        if (clickedDuringRun || !window_->IsBusy()) return;
+        if (clickedDuringRun) return;  // the log's pump runs only while a run goes on
         clickedDuringRun = true;
         Click(cmdClearGrid);  // ignored while the run goes on
-        Click(cmdView);
+        Click(cmdAddToGrid);
     };
     Click(chkForceLampOff);
     ASSERT_TRUE(On(chkForceLampOff));
@@ -463,8 +467,8 @@ TEST_F(MainWindowTest, RunsTakeTheTickedRowsTheLampBoxAndFillTheBar) {
 
     EXPECT_TRUE(clickedDuringRun);
     EXPECT_EQ(ItemCount(), kFixtureRows);
-    EXPECT_EQ(SendMessageW(Ctl(mainwin::ProgressBar), PBM_GETPOS, 0, 0), kFixtureRows);
-    EXPECT_EQ(SendMessageW(Ctl(mainwin::ProgressBar), PBM_GETRANGE, FALSE, 0), kFixtureRows);
+    EXPECT_EQ(SendMessageW(Ctl(mainwin::progressBar), PBM_GETPOS, 0, 0), kFixtureRows);
+    EXPECT_EQ(SendMessageW(Ctl(mainwin::progressBar), PBM_GETRANGE, FALSE, 0), kFixtureRows);
     // The fixture's devices have no lamp string: each lamp-off request is
     // skipped with its counted line, and the run logs every ticked row out.
     int logouts = 0, adoe = 0;

@@ -55,8 +55,6 @@ protected:
             .clock = clock_,
             .process = process_,
             .startupValues = []() -> const StartupValues& { throw std::runtime_error("no session here"); },
-            .initializeLanguages = {},
-            .launchUpdateScript = {},
             .exit = {},
             .checkForUpdatedVersion =
                 [this] {
@@ -70,7 +68,7 @@ protected:
                 },
         });
         ASSERT_TRUE(window_->Create());
-        window_->ShowMainWindow();
+        window_->Show();
     }
     void TearDown() override {
         window_.reset();

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "fakes/FakeMessageBoxes.h"
+#include "fakes/FakeResourceStrings.h"
 #include "platform/AppError.h"
 #include "ui/Controls.h"
 #include "ui/WindowBase.h"
@@ -55,18 +56,26 @@ constexpr layout::MenuSpec kTestMenu[] = {
     {kMenuClose, "mnuClose", 12, layout::MenuKind::Item},
 };
 
-Text Caption(int id) { return u"caption " + ToDecimal(id); }
+// The string table the test window's captions come from: "caption <id>".
+struct CaptionStrings {
+    CaptionStrings() {
+        for (uint32_t id = 1; id <= 12; ++id) resources.builtIn[id] = u"caption " + ToDecimal(id);
+    }
+    FakeResourceStrings resources;
+    FakeMessageBoxes boxes;
+    LibraryHandle noLibrary = 0;
+    StringTable strings{resources, boxes, noLibrary};
+};
 
 class TestWindow : public WindowBase {
 public:
-    explicit TestWindow(IMessageBoxes& boxes) : WindowBase(GetModuleHandleW(nullptr), boxes) {}
+    TestWindow(IMessageBoxes& boxes, StringTable& strings) : WindowBase(GetModuleHandleW(nullptr), boxes, strings) {}
 
     bool Create() {
         if (!CreateBaseWindow({.className = L"FerrowindWindowBaseTest"})) return false;
         CreateMenuBar(kTestMenu);
         CreateControls(kTable, kFirstId);
-        SetCaptions(kTable, &Caption);
-        SetMenuCaptions(&Caption);
+        ApplyLanguage();
         SizeClientTo(6500, 5500);
         PlaceControls([](int index) {
             TwipsRect r = kTable[index].rect;
@@ -109,7 +118,8 @@ protected:
     bool On(TestId id) { return Button(window_.At(id)).IsChecked(); }
 
     FakeMessageBoxes boxes_;
-    TestWindow window_{boxes_};
+    CaptionStrings captions_;
+    TestWindow window_{boxes_, captions_.strings};
 };
 
 TEST_F(WindowBaseTest, OptionsOfOneFrameAreOnOneAtATimeAndFramesAreApart) {
