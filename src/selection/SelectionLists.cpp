@@ -15,14 +15,10 @@ void BoundList::Add(const Text& alias, const Text& display) {
     auto vis = std::upper_bound(visible_.begin(), visible_.end(), display,
                                 [](const Text& d, const BoundEntry& e) { return SortsBefore(d, e.display); });
     visible_.insert(vis, BoundEntry{display, alias});
-    auto hid = std::upper_bound(hidden_.begin(), hidden_.end(), alias,
-                                [](const Text& a, const Text& e) { return SortsBefore(a, e); });
-    hidden_.insert(hid, alias);
 }
 
 void BoundList::Clear() {
     visible_.clear();
-    hidden_.clear();
 }
 
 std::optional<Text> BoundList::AliasAt(int position) const {

@@ -20,21 +20,19 @@ public:
     void Add(const Text& alias, const Text& display);
     void Clear();
     const std::vector<BoundEntry>& Visible() const { return visible_; }
-    const std::vector<Text>& Hidden() const { return hidden_; }
     // The alias bound to the visible entry at position, or none.
     std::optional<Text> AliasAt(int position) const;
 
 private:
     std::vector<BoundEntry> visible_;
-    std::vector<Text> hidden_;
 };
 
 // Order of a sorted drop-down list: without regard to case, then by code unit.
 bool SortsBefore(TextView a, TextView b);
 
 struct SelectionLists {
-    BoundList classesOfService;    // ComSubscribersCOS / comHiddenCOS
-    BoundList distributionLists;   // comSubscribersDL / comHiddenDL
+    BoundList classesOfService;    // comSubscribersCOS
+    BoundList distributionLists;   // comSubscribersDL
     std::vector<Text> switches;    // comSubscriberSwitch: position = switch number
 };
 

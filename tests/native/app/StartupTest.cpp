@@ -139,7 +139,6 @@ TEST_F(StartupTest, HealthyServerFillsTheListsAndShowsTheWindow) {
     EXPECT_EQ(*cos.AliasAt(0), u"c-cos");
     EXPECT_EQ(*cos.AliasAt(1), u"b-cos");
     EXPECT_EQ(*cos.AliasAt(2), u"a-cos");
-    EXPECT_EQ(cos.Hidden(), (std::vector<Text>{u"a-cos", u"b-cos", u"c-cos"}));
     EXPECT_EQ(*lists.distributionLists.AliasAt(0), u"all");
     EXPECT_EQ(lists.switches, (std::vector<Text>{u"PBX Integration", u"SIP Integration"}));
 
@@ -159,8 +158,16 @@ TEST_F(StartupTest, EmptyCollectionsLeaveTheListsEmptyWithoutAMessage) {
     Load(f);
     EXPECT_EQ(Run(), StartupOutcome::Started);
     EXPECT_TRUE(lists.classesOfService.Visible().empty());
-    EXPECT_TRUE(lists.distributionLists.Hidden().empty());
+    EXPECT_TRUE(lists.distributionLists.Visible().empty());
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The aliases a list's entries carry, in alias order.
+std::vector<Text> AliasesOf(const BoundList& list) {
+    std::vector<Text> aliases;
+    for (const BoundEntry& entry : list.Visible()) aliases.push_back(entry.alias);
+    std::sort(aliases.begin(), aliases.end());
+    return aliases;
 }
 
 // The refusals before the directory is opened.
@@ -188,8 +195,8 @@ TEST_F(StartupTest, AnUnreadableListEntryIsLeftOutAndStartUpGoesOn) {
         f["faults"] = json::array({json::parse(c.fault)});
         EXPECT_EQ(RunFresh(f), StartupOutcome::Started);
         EXPECT_TRUE(boxes.shown.empty());
-        EXPECT_EQ(lists.classesOfService.Hidden(), c.cosAliases);
-        EXPECT_EQ(lists.distributionLists.Hidden(), c.listAliases);
+        EXPECT_EQ(AliasesOf(lists.classesOfService), c.cosAliases);
+        EXPECT_EQ(AliasesOf(lists.distributionLists), c.listAliases);
         EXPECT_EQ(lists.classesOfService.Visible().size(), c.cosAliases.size());
         EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "ShowMainWindow"), 1);
     }

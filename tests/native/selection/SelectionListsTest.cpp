@@ -19,7 +19,6 @@ TEST(BoundList, VisibleEntryKeepsItsOwnAliasWhateverTheSortOrders) {
     EXPECT_EQ(*list.AliasAt(0), u"cos-c");
     EXPECT_EQ(*list.AliasAt(1), u"cos-b");
     EXPECT_EQ(*list.AliasAt(2), u"cos-a");
-    EXPECT_EQ(list.Hidden(), (std::vector<Text>{u"cos-a", u"cos-b", u"cos-c"}));
     EXPECT_FALSE(list.AliasAt(-1));
     EXPECT_FALSE(list.AliasAt(3));
 }
