@@ -17,23 +17,16 @@ void Win32MessagePump::DoEvents() {
 }
 
 bool Win32MessagePump::InputMayBePending() {
-    static const LONGLONG noInputStands = [] {
-        LARGE_INTEGER frequency{};
-        QueryPerformanceFrequency(&frequency);
-        return static_cast<LONGLONG>(static_cast<double>(frequency.QuadPart) * kNoInputStandsSeconds);
-    }();
-    LARGE_INTEGER now{};
-    QueryPerformanceCounter(&now);
-    if (lookedBefore_ && now.QuadPart - lastLook_ < noInputStands) return false;
+    const double now = clock_.MonotonicSeconds();
+    if (lastLook_ && now - *lastLook_ < kNoInputStandsSeconds) return false;
     // Down now (high bit) or pressed since the last look (low bit).
     for (const int key : {VK_LBUTTON, VK_ESCAPE}) {
         if (GetAsyncKeyState(key) & 0x8001) {
-            lookedBefore_ = false;
+            lastLook_.reset();
             return true;
         }
     }
-    lookedBefore_ = true;
-    lastLook_ = now.QuadPart;
+    lastLook_ = now;
     return false;
 }
 

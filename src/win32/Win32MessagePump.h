@@ -4,9 +4,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "platform/MessagePump.h"
+#include "win32/Win32Clock.h"
 
 namespace fw {
 
@@ -32,8 +34,8 @@ public:
 
 private:
     PreTranslate preTranslate_;
-    LONGLONG lastLook_ = 0;  // performance counter at the last look that saw nothing
-    bool lookedBefore_ = false;
+    Win32Clock clock_;
+    std::optional<double> lastLook_;  // monotonic seconds of the last look, when it saw nothing
 };
 
 }  // namespace fw
