@@ -41,8 +41,7 @@ void AboutWindow::ShowFromCommand(HWND owner) {
                       SetForegroundWindow(Hwnd());
                       SetFocus(ControlAt(cmdOK));
                   },
-              .open = [this] { return IsWindowVisible(Hwnd()) != FALSE; },
-              .dialogKeys = [] { return true; }});
+              .open = [this] { return IsWindowVisible(Hwnd()) != FALSE; }});
 }
 
 bool AboutWindow::Load(HWND owner) {

@@ -62,7 +62,6 @@ void HelpWindow::ShowModal(HWND owner) {
                       UpdateWindow(Hwnd());
                       if (!HasBrowser()) SetFocus(ControlAt(cmdOpenInBrowser));
                   },
-              .open = [] { return true; },
               // The keyboard moves between the fallback's controls; the
               // browser takes its keys itself.
               .dialogKeys = [this] { return !HasBrowser(); }});
@@ -72,11 +71,10 @@ void HelpWindow::ShowModal(HWND owner) {
 void HelpWindow::OnSize() {
     if (!ControlAt(cmdOpenInBrowser)) return;
     std::optional<TwipsRect> browser;
-    const bool place = FollowResizeRule([&](ClientTwips client, bool minimized) {
-        const Placement p = ApplyResize(OuterFromClient({client.width, client.height}), minimized, browserPlace_);
+    const bool place = FollowResizeRule([&](WindowSize client, bool minimized) {
+        const Placement p = ApplyResize(OuterFromClient(client), minimized, browserPlace_);
         browser = p.browser;
-        const WindowSize least = ClientFromOuter(p.outer);
-        return ClientTwips{least.width, least.height};
+        return ClientFromOuter(p.outer);
     });
     if (!place) return;
     browserPlace_ = *browser;
@@ -97,8 +95,7 @@ LRESULT HelpWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_SIZE: OnSize(); return 0;
     case WM_GETMINMAXINFO: {
-        const WindowSize least = ClientFromOuter(kMinOuter);
-        LimitClientTo(*reinterpret_cast<MINMAXINFO*>(lp), {least.width, least.height});
+        LimitClientTo(*reinterpret_cast<MINMAXINFO*>(lp), ClientFromOuter(kMinOuter));
         return 0;
     }
     case WM_COMMAND:

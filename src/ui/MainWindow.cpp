@@ -98,10 +98,8 @@ void MainWindow::OnDpiChanged() {
 
 void MainWindow::OnSize() {
     if (!ControlAt(gridSubscribers)) return;
-    const bool place = FollowResizeRule([this](ClientTwips client, bool minimized) {
-        const WindowSize outer = OuterFromClient({client.width, client.height});
-        const WindowSize least = ClientFromOuter(ApplyResize(places_, outer, minimized));
-        return ClientTwips{least.width, least.height};
+    const bool place = FollowResizeRule([this](WindowSize client, bool minimized) {
+        return ClientFromOuter(ApplyResize(places_, OuterFromClient(client), minimized));
     });
     if (!place) return;
     PlaceControls([&](int index) { return ClientRect(places_, static_cast<Id>(index)); });
@@ -310,8 +308,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE: OnSize(); return 0;
     case WM_GETMINMAXINFO: {
         // The smallest client the resize rules allow.
-        const WindowSize least = ClientFromOuter({kMinWidth, kMinHeight});
-        LimitClientTo(*reinterpret_cast<MINMAXINFO*>(lp), {least.width, least.height});
+        LimitClientTo(*reinterpret_cast<MINMAXINFO*>(lp), ClientFromOuter({kMinWidth, kMinHeight}));
         return 0;
     }
     case WM_COMMAND:

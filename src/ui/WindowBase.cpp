@@ -215,13 +215,13 @@ void WindowBase::SizeClientTo(int widthTwips, int heightTwips) const {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool WindowBase::FollowResizeRule(const std::function<ClientTwips(ClientTwips client, bool minimized)>& rule) {
+bool WindowBase::FollowResizeRule(const std::function<WindowSize(WindowSize client, bool minimized)>& rule) {
     if (inResize_) return false;
     const bool minimized = IsIconic(hwnd_) != FALSE;
     RECT cr;
     GetClientRect(hwnd_, &cr);
-    const ClientTwips client{ToTwips(cr.right), ToTwips(cr.bottom)};
-    const ClientTwips least = rule(client, minimized);
+    const WindowSize client{ToTwips(cr.right), ToTwips(cr.bottom)};
+    const WindowSize least = rule(client, minimized);
     if (minimized) return false;
     if (least.width > client.width || least.height > client.height) {
         inResize_ = true;
@@ -231,7 +231,7 @@ bool WindowBase::FollowResizeRule(const std::function<ClientTwips(ClientTwips cl
     return true;
 }
 
-void WindowBase::LimitClientTo(MINMAXINFO& info, ClientTwips least) const {
+void WindowBase::LimitClientTo(MINMAXINFO& info, WindowSize least) const {
     RECT r{0, 0, Px(least.width), Px(least.height)};
     AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), GetMenu(hwnd_) != nullptr,
                        static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));

@@ -31,12 +31,6 @@ struct ControlDef {
     int captionId;  // string id, or layout::kNoCaption
 };
 
-// A window's client size in twips.
-struct ClientTwips {
-    int width;
-    int height;
-};
-
 // The pixels per inch of a window: GetDpiForWindow where the system has it,
 // the screen's LOGPIXELSY otherwise.
 int DpiOfWindow(HWND hwnd);
@@ -105,19 +99,19 @@ protected:
     // the window is minimized, and gives the least client size it allows; a
     // smaller window grows to that. False when minimized (nothing to place)
     // or when called from its own growing.
-    bool FollowResizeRule(const std::function<ClientTwips(ClientTwips client, bool minimized)>& rule);
+    bool FollowResizeRule(const std::function<WindowSize(WindowSize client, bool minimized)>& rule);
     // WM_GETMINMAXINFO: the smallest client size, as a window size.
-    void LimitClientTo(MINMAXINFO& info, ClientTwips least) const;
+    void LimitClientTo(MINMAXINFO& info, WindowSize least) const;
     // The modal display over `owner`: the owner disabled, the window shown
-    // by `show`, messages pumped until `open` turns false, then the owner
-    // enabled and active again. A quit request is passed on to the main
-    // loop. `dialogKeys` says whether the keyboard moves between the
-    // window's controls.
+    // by `show`, messages pumped until the window is destroyed or `open`
+    // turns false, then the owner enabled and active again. A quit request
+    // is passed on to the main loop. `dialogKeys` says whether the keyboard
+    // moves between the window's controls.
     struct ModalArgs {
         HWND owner;
         std::function<void()> show;
-        std::function<bool()> open;
-        std::function<bool()> dialogKeys;
+        std::function<bool()> open = [] { return true; };
+        std::function<bool()> dialogKeys = [] { return true; };
     };
     void RunModal(const ModalArgs& args);
     int Px(int twips) const { return TwipsToPixels(twips, dpi_); }

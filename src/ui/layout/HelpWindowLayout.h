@@ -11,12 +11,6 @@
 
 namespace fw::helpwin {
 
-struct WindowSize {
-    int width;  // twips, outer
-    int height;
-    bool operator==(const WindowSize&) const = default;
-};
-
 inline constexpr WindowSize kDesignOuter{9405, 8040};
 inline constexpr WindowSize kMinOuter{2500, 2400};
 inline constexpr TwipsRect kDesignBrowser{120, 180, 9015, 7635};

@@ -150,11 +150,6 @@ using Placement = std::array<TwipsRect, kControlCount>;
 
 Placement DesignPlacement();
 
-struct WindowSize {
-    int width;  // twips
-    int height;
-};
-
 inline constexpr WindowSize OuterFromClient(WindowSize client) {
     return {client.width + kOuterAllowanceWidth, client.height + kOuterAllowanceHeight};
 }

@@ -12,6 +12,13 @@ struct TwipsRect {
     bool operator==(const TwipsRect&) const = default;
 };
 
+// A window's size, outer or client as the name using it says.
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
 inline constexpr int kTwipsPerInch = 1440;
 
 // Rounds to the nearest pixel.
