@@ -43,7 +43,7 @@ public:
             return Refused();
         }
         s_.boxes.TakeShownCount();
-        const std::optional<CsvReport> report = RunAddCommand(input, AddCommandServices{
+        AddOutcome outcome = RunAddCommand(input, AddCommandServices{
             .session = values.directorySession,
             .homeServerId = values.homeServerId,
             .lists = s_.core.lists,
@@ -52,7 +52,8 @@ public:
             .strings = s_.core.strings,
             .files = s_.files,
             .codePage = s_.codePage,
-        }).csvReport;
+        });
+        const std::optional<CsvReport>& report = outcome.csvReport;
         // Only the CSV source tells of lines it passed over; any other
         // source's box ended the add command before it selected anything.
         const int boxes = s_.boxes.TakeShownCount();
@@ -65,6 +66,11 @@ public:
                            u"\r\n");
             if (report->headerRefused) return Refused();
         } else if (boxes > 0) {
+            return Refused();
+        }
+        // A selection the directory gave only in part is acted on by no one.
+        if (outcome.walkFailure) {
+            s_.console.Err(WalkFailureMessage(*outcome.walkFailure, s_.core.strings) + u"\r\n");
             return Refused();
         }
         if (s_.stop.load()) return kExitStopped;

@@ -108,4 +108,16 @@ inline constexpr int32_t IDS_CSV_NOTHING_TO_LIST = 131;
 inline constexpr int32_t IDS_HELP_NO_VIEWER = 132;
 inline constexpr int32_t IDS_HELP_OPEN_IN_BROWSER = 133;
 
+// Beyond the original table: a directory walk that broke off, and the CSV
+// forms that spreadsheets and scripts write.
+inline constexpr int32_t IDS_WALK_BROKE = 134;
+inline constexpr int32_t IDS_CSV_NO_ALIAS_FIELD = 135;
+inline constexpr int32_t IDS_CSV_NO_ALIAS_FIELD_COUNT = 136;
+inline constexpr int32_t IDS_CSV_OPEN_QUOTE = 137;
+inline constexpr int32_t IDS_CSV_OPEN_QUOTE_STATUS = 138;
+inline constexpr int32_t IDS_CSV_FORMAT = 139;
+inline constexpr int32_t IDS_CSV_TABS = 140;
+inline constexpr int32_t IDS_CSV_UNDECODABLE = 141;
+inline constexpr int32_t IDS_CSV_UNDECODABLE_COUNT = 142;
+
 }  // namespace fw

@@ -103,6 +103,7 @@ public:
 private:
     // False when the command ended early with a message.
     bool RunSource(const SelectionInput& in) {
+        input_ = &in;
         root_ = DirectoryRoot(OrDefault([&] { return Invoke(s_.session, u"Root").AsObject(); }, ObjectRef()));
         switch (in.source) {
             case SelectionSource::All: AllSubscribers(); return true;
@@ -140,9 +141,14 @@ private:
         return OrDefault([&] { return s.GetCallHandler(); }, CallHandler());
     }
 
+    RowOffer OfferRow(const Subscriber& s, const CallHandler& h, std::optional<int16_t> kind) {
+        ++offered_;
+        return s_.grid.AddSubscriberRow(s, h, kind);
+    }
+
     void Offer(const Subscriber& s, const CallHandler& h) {
         const std::optional<int16_t> kind = KindOf(s);
-        if (Qualifies(kind)) s_.grid.AddSubscriberRow(s, h, kind);
+        if (Qualifies(kind)) OfferRow(s, h, kind);
     }
 
     // A home-server identifier that cannot be read is not this server's:
@@ -152,9 +158,58 @@ private:
                          false);
     }
 
+    // Walks an enumerator, each candidate's failure skipping that candidate
+    // only. A walk that cannot start yields nothing; one that breaks off
+    // after its start is kept for the outcome.
+    void Walk(const ObjectRef& items, const std::function<void(const ObjectRef&)>& visit) {
+        try {
+            if (std::optional<AppError> broke = WalkEnumerator(items, [&](const ObjectRef& item) {
+                    try {
+                        visit(item);
+                    } catch (const std::exception&) {
+                    }
+                }))
+                WalkBroke(*broke);
+        } catch (const std::exception&) {
+        }
+    }
+
+    void WalkBroke(const AppError& e) {
+        outcome_.walkFailure = WalkFailure{SourceName(), offered_, e.Number(), e.Description()};
+    }
+
+    // The source as the window's frame shows it: the option's caption and
+    // what was chosen beside it.
+    Text SourceName() {
+        const SelectionInput& in = *input_;
+        auto chosen = [&](int32_t caption, const BoundList& list, int entry) {
+            Text name = s_.strings.Load(caption);
+            if (entry >= 0 && static_cast<size_t>(entry) < list.Visible().size())
+                name += u" " + list.Visible()[static_cast<size_t>(entry)].display;
+            return name;
+        };
+        switch (in.source) {
+            case SelectionSource::ExtensionRange:
+                return s_.strings.Load(IDS_EXTENSION_FROM) + u" " + in.rangeLow + u" " +
+                       s_.strings.Load(IDS_EXTENSION_TO) + u" " + in.rangeHigh;
+            case SelectionSource::DistributionList:
+                return chosen(IDS_BY_DISTRIBUTION_LIST, s_.lists.distributionLists, in.distributionList);
+            case SelectionSource::ClassOfService:
+                return chosen(IDS_BY_COS, s_.lists.classesOfService, in.classOfService);
+            case SelectionSource::Switch: {
+                Text name = s_.strings.Load(IDS_BY_SWITCH);
+                if (in.switchEntry >= 0 && static_cast<size_t>(in.switchEntry) < s_.lists.switches.size())
+                    name += u" " + s_.lists.switches[static_cast<size_t>(in.switchEntry)];
+                return name;
+            }
+            case SelectionSource::CsvFile: return s_.strings.Load(IDS_BY_CSV_FILE) + u" " + in.csvPath;
+            case SelectionSource::All: break;
+        }
+        return s_.strings.Load(IDS_ALL_SUBSCRIBERS);
+    }
+
     // Items of the subscriber collection, restricted to the listed ones or
-    // not; a collection that cannot be obtained or walked yields nothing
-    // more.
+    // not; a collection that cannot be obtained yields nothing more.
     void ForEachSubscriber(bool restricted, const std::function<void(const Subscriber&)>& visit) {
         const ObjectRef items = OrDefault([&] { return Items(root_.Subscribers()); }, ObjectRef());
         if (!items) return;
@@ -165,10 +220,7 @@ private:
             } catch (const std::exception&) {
             }
         }
-        try {
-            ForEachInEnumerator(items, [&](const ObjectRef& s) { visit(Subscriber(s)); });
-        } catch (const std::exception&) {
-        }
+        Walk(items, [&](const ObjectRef& s) { visit(Subscriber(s)); });
     }
 
     void AllSubscribers() {
@@ -176,7 +228,7 @@ private:
             const std::optional<int16_t> kind = KindOf(s);
             if (!Qualifies(kind)) return;
             const CallHandler h = CallHandlerOf(s);
-            if (!h.IsNone()) s_.grid.AddSubscriberRow(s, h, kind);
+            if (!h.IsNone()) OfferRow(s, h, kind);
         });
     }
 
@@ -186,29 +238,27 @@ private:
         if (!(*low >= 0 && *high >= 0 && *low <= *high)) return EndWith(IDS_RANGE_ORDER);
 
         const ObjectRef items = OrDefault([&] { return Items(root_.CallHandlers()); }, ObjectRef());
-        try {
-            ForEachInEnumerator(items, [&](const ObjectRef& ref) {
-                const CallHandler h(ref);
-                if (!TakesPartInRanges(h)) return;
-                const double ext = OrDefault([&] { return ExtensionNumber(h.Get(tag::Extension).AsText()); },
-                                             kUnreadableExtension);
-                if (ext < *low || ext > *high) return;
-                const Subscriber owner = OrDefault([&] { return h.Owner(); }, Subscriber());
-                if (!owner.IsNone()) Offer(owner, h);
-            });
-        } catch (const std::exception&) {
-        }
+        Walk(items, [&](const ObjectRef& ref) {
+            const CallHandler h(ref);
+            if (!TakesPartInRanges(h)) return;
+            const double ext = OrDefault([&] { return ExtensionNumber(h.Get(tag::Extension).AsText()); },
+                                         kUnreadableExtension);
+            if (ext < *low || ext > *high) return;
+            const Subscriber owner = OrDefault([&] { return h.Owner(); }, Subscriber());
+            if (!owner.IsNone()) Offer(owner, h);
+        });
         return true;
     }
 
-    // False or without a value: not in ranges. Unreadable: considered.
+    // Only a flag read as true takes part: false, no value or a flag that
+    // cannot be read keeps the handler out, so no extension slips in.
     static bool TakesPartInRanges(const CallHandler& h) {
         try {
             const Variant flag = h.Get(tag::TakesPartInRanges);
             if (flag.IsEmpty() || flag.IsNull()) return false;
             return flag.AsBool();
         } catch (const std::exception&) {
-            return true;
+            return false;
         }
     }
 
@@ -239,7 +289,7 @@ private:
             const CallHandler h = CallHandlerOf(s);
             if (h.IsNone()) return;
             const bool same = OrDefault([&] { return s.Get(tag::CosId).AsBytes() == *cosId; }, false);
-            if (same) s_.grid.AddSubscriberRow(s, h, kind);
+            if (same) OfferRow(s, h, kind);
         });
         return true;
     }
@@ -250,15 +300,19 @@ private:
         if (!found) return EndWith(IDS_NO_DISTRIBUTION_LIST);
         const fw::DistributionList list(*found);
         const ObjectRef members = OrDefault([&] { return list.Members(); }, ObjectRef());
-        // A cursor that fails gives none, which ends the walk.
-        auto step = [&](const char16_t* member) {
-            return OrDefault([&] { return Invoke(members, member).AsObject(); }, ObjectRef());
-        };
-        for (ObjectRef m = step(u"First"); m; m = step(u"Next")) {
+        // A First that fails is a walk that never started: nothing more. A
+        // Next that fails ends the walk part-way.
+        ObjectRef m = OrDefault([&] { return Invoke(members, u"First").AsObject(); }, ObjectRef());
+        while (m) {
             const Subscriber s(OrDefault([&] { return Invoke(m, u"Subscriber").AsObject(); }, ObjectRef()));
-            if (s.IsNone()) continue;
-            const CallHandler h = CallHandlerOf(s);
+            const CallHandler h = s.IsNone() ? CallHandler() : CallHandlerOf(s);
             if (!h.IsNone()) Offer(s, h);
+            try {
+                m = Invoke(members, u"Next").AsObject();
+            } catch (const std::exception& e) {
+                WalkBroke(AsAppError(e));
+                break;
+            }
         }
         return true;
     }
@@ -272,7 +326,7 @@ private:
                 [&] { return std::optional<int16_t>(s.Get(tag::SwitchNumber).AsInt16()); }, std::optional<int16_t>());
             if (number != position) return;
             const CallHandler h = CallHandlerOf(s);
-            if (!h.IsNone()) s_.grid.AddSubscriberRow(s, h, kind);
+            if (!h.IsNone()) OfferRow(s, h, kind);
         });
     }
 
@@ -285,29 +339,45 @@ private:
             return FileProblem(IDS_CSV_OPEN_FAILED);
         }
         CsvReport& report = outcome_.csvReport.emplace();
-        report.byteOrderMark = StartsWithByteOrderMark(bytes);
-        const std::vector<std::string_view> lines = SplitCsvLines(bytes);
-        std::optional<int> column;
-        if (!lines.empty()) column = FindAliasColumn(OrDefault([&] { return s_.codePage.FromAnsi(lines[0]); }, Text()));
-        if (!column) {
+        std::optional<CsvAliasReader> reader;
+        try {
+            reader.emplace(bytes, s_.codePage);
+            report.format = reader->Format();
+        } catch (const std::exception&) {
+            reader.reset();  // a header that cannot be read is a header refused
+        }
+        if (!reader || !reader->AliasColumn()) {
             report.headerRefused = true;
             return FileProblem(IDS_CSV_INVALID);
         }
 
         const ObjectRef subscribers = OrDefault([&] { return root_.Subscribers(); }, ObjectRef());
-        for (size_t i = 1; i < lines.size(); ++i) {
-            ++report.linesRead;
-            std::optional<Text> alias;
-            std::optional<CsvMiss> miss;
+        for (;;) {
+            std::optional<CsvDataLine> line;
             try {
-                alias = AliasOfLine(s_.codePage.FromAnsi(lines[i]), *column);
-                if (alias) miss = CsvLine(subscribers, *alias);
+                line = reader->Next();
             } catch (const std::exception&) {
+                ++report.linesRead;
                 continue;  // a line that cannot be read or split is passed over
             }
-            if (!alias) continue;
+            if (!line) break;
+            ++report.linesRead;
+            std::optional<CsvMiss> miss;
+            switch (line->kind) {
+                case CsvDataLine::Kind::Empty: continue;  // no alias, in any column
+                case CsvDataLine::Kind::NoAliasField: miss = CsvMiss::NoAliasField; break;
+                case CsvDataLine::Kind::OpenQuote: miss = CsvMiss::OpenQuote; break;
+                case CsvDataLine::Kind::Undecodable: miss = CsvMiss::Undecodable; break;
+                case CsvDataLine::Kind::Alias:
+                    try {
+                        miss = CsvLine(subscribers, line->alias);
+                    } catch (const std::exception&) {
+                        continue;
+                    }
+                    break;
+            }
             if (miss) {
-                report.missed.push_back({i + 1, *alias, *miss});
+                report.missed.push_back({line->line, line->alias, *miss});
             } else {
                 ++report.rowsAdded;
             }
@@ -336,7 +406,7 @@ private:
         if (h.IsNone()) return CsvMiss::NoCallHandler;
         const std::optional<int16_t> kind = KindOf(s);
         if (!Qualifies(kind)) return CsvMiss::WrongKind;
-        switch (s_.grid.AddSubscriberRow(s, h, kind)) {
+        switch (OfferRow(s, h, kind)) {
             case RowOffer::Added: return std::nullopt;
             case RowOffer::AlreadyInGrid: return CsvMiss::AlreadyInGrid;
             case RowOffer::Refused: return CsvMiss::WrongKind;
@@ -352,11 +422,33 @@ private:
     }
 
     const AddCommandServices& s_;
+    const SelectionInput* input_ = nullptr;
     DirectoryRoot root_;
     AddOutcome outcome_;
+    size_t offered_ = 0;  // calls of AddSubscriberRow
 };
 
+// A failure code as it is looked up (0x80010108); other numbers in decimal.
+Text ErrorNumberText(int32_t number) {
+    if (number >= 0) return ToDecimal(number);
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    Text hex = u"0x";
+    for (int shift = 28; shift >= 0; shift -= 4) hex += kDigits[(static_cast<uint32_t>(number) >> shift) & 0xF];
+    return hex;
+}
+
 }  // namespace
+
+Text WalkFailureMessage(const WalkFailure& f, StringTable& strings) {
+    // The system's descriptions end with a full stop and a line break; the
+    // message puts the description in brackets inside its own sentence.
+    TextView description = f.description;
+    while (!description.empty() && (description.back() == u'.' || description.back() == u' ' ||
+                                    description.back() == u'\r' || description.back() == u'\n'))
+        description.remove_suffix(1);
+    return FillIn(strings.Load(IDS_WALK_BROKE), {f.source, ToDecimal(static_cast<int64_t>(f.offered)),
+                                                 ErrorNumberText(f.number), Text(description)});
+}
 
 AddOutcome RunAddCommand(const SelectionInput& input, const AddCommandServices& s) {
     AddCommand command(s);

@@ -51,7 +51,12 @@ Text SavedListText(const GridModel& grid) {
     return out;
 }
 
-std::string SavedListCsv(const GridModel& grid, ICodePage& codePage) { return codePage.ToAnsi(SavedListText(grid)); }
+std::string SavedListCsv(const GridModel& grid, ICodePage& codePage) {
+    const Text text = SavedListText(grid);
+    std::string ansi = codePage.ToAnsi(text);
+    if (codePage.FromAnsi(ansi) == text) return ansi;
+    return "\xEF\xBB\xBF" + ToUtf8(text);
+}
 
 void SaveList(const GridModel& grid, IFileOpenDialog& dialog, IFiles& files, ICodePage& codePage,
               IMessageBoxes& boxes, StringTable& strings) {

@@ -186,6 +186,10 @@ void MainWindow::AddSubscribersToGrid() {
         SetControlText(txtCSVPath, Text());
     }
     ShowCsvReport(std::move(outcome.csvReport));
+    // Said after the grid shows the rows that did come in.
+    if (outcome.walkFailure)
+        services_.boxes.Show(WalkFailureMessage(*outcome.walkFailure, services_.strings), kProgramTitle,
+                             MsgButtons::Ok);
 }
 
 void MainWindow::ShowCsvReport(std::optional<CsvReport> report) {

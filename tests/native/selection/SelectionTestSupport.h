@@ -63,6 +63,7 @@ protected:
     StringTable strings{resources, boxes, languageLibrary};
     FakeFiles files;
     FakeCodePage codePage;
+    std::optional<WalkFailure> walkFailure;  // of the last Add
 
     void Load(const nlohmann::json& fixture) {
         server = standin::Server::FromJson(fixture.dump());
@@ -76,6 +77,7 @@ protected:
         AddOutcome outcome =
             RunAddCommand(view.input, {session, homeServerId, lists, grid, boxes, strings, files, codePage});
         view.Show(outcome);
+        walkFailure = std::move(outcome.walkFailure);
         return std::move(outcome.csvReport);
     }
 
