@@ -250,5 +250,31 @@ TEST_F(WorkingListProgram, ASavedListReadsBackAsTheSameGrid) {
     EXPECT_TRUE(IsWindowVisible(Ctl(cmdCsvDetails)));
 }
 
+// The directory stops answering after two subscribers of "All Subscribers":
+// the two rows stay, and a message names the source, the count and the error.
+TEST_F(WorkingListProgram, AWalkThatBreaksOffKeepsItsRowsAndSaysSo) {
+    std::string fixture = LongDirectory(5);
+    fixture.insert(fixture.size() - 1, R"(, "faults": [{"on": "SubscriberEnumerator._NewEnum", "item": 3,
+        "error": "0x80010108", "description": "The object invoked has disconnected from its clients."}])");
+    Prepare(fixture);
+    program_ = std::make_unique<ProgramProcess>(Exe());
+    main_ = program_->WaitForWindow(L"FerrowindMain", 20000);
+    ASSERT_NE(main_, nullptr) << "no main window";
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(Ctl(cmdAddToGrid)) != FALSE; }, 10000));
+    PostMessageW(Ctl(cmdAddToGrid), BM_CLICK, 0, 0);
+    HWND box = program_->WaitForMessageBox(kTimeout);
+    ASSERT_NE(box, nullptr) << "no message";
+    EXPECT_EQ(MessageBoxText(box),
+              L"The subscribers of 'All Subscribers' were read only in part: 2 had been offered to the grid when the "
+              L"directory failed with error 0x80010108 (The object invoked has disconnected from its clients). The "
+              L"selection is incomplete.");
+    EXPECT_EQ(Items(), 2);  // shown behind the message
+    PressOk(box);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 10000));
+    EXPECT_EQ(Cell(0, 1), L"u100");
+    EXPECT_EQ(Cell(1, 1), L"u101");
+    EXPECT_EQ(WindowText(Ctl(txtUsersInGrid)), L"2");
+}
+
 }  // namespace
 }  // namespace fw::testing
