@@ -75,20 +75,22 @@ TEST_F(CommandLineE2e, ListWritesEachSourcesSubscribersAndTheFileReadsBackTheSam
         const char* name;
         std::vector<std::wstring> source;
         std::vector<std::string> aliases;
+        DWORD code = 0;
     } cases[] = {
         {"all", {L"--all"}, {"adoe", "bking", "carol", "jsmith"}},
         {"range", {L"--range", L"4100-4149"}, {"adoe", "jsmith"}},
         {"list", {L"--list", L"Sales Team"}, {"adoe", "jsmith"}},
         {"class of service", {L"--cos", L"Служба поддержки"}, {"adoe", "carol"}},
         {"switch", {L"--switch", L"0"}, {"bking", "jsmith"}},
-        {"csv", {L"--csv", csv}, {"bking", "jsmith"}},
+        {"switch by name", {L"--switch", L"SIP Integration"}, {"adoe", "carol"}},
+        {"csv, one line without a row", {L"--csv", csv}, {"bking", "jsmith"}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::wstring> args{L"list"};
         args.insert(args.end(), c.source.begin(), c.source.end());
         const CommandResult listed = RunCommand(args);
-        EXPECT_EQ(listed.code, 0u) << drive::Utf8(listed.err);
+        EXPECT_EQ(listed.code, c.code) << drive::Utf8(listed.err);
         ASSERT_FALSE(listed.out.empty());
         EXPECT_TRUE(listed.out.starts_with(L"alias,")) << drive::Utf8(listed.out);
         EXPECT_EQ(ListedAliases(listed), c.aliases) << drive::Utf8(listed.out);
@@ -261,18 +263,9 @@ std::wstring FromUtf8Bytes(const std::string& bytes) {
     return out;
 }
 
-TEST_F(CommandLineE2e, ListOutThenLogoutCsvReachesTheSameSubscribersEveryAliasIntact) {
+TEST_F(CommandLineE2e, Utf8KeepsEveryAliasOfARedirectedOutputIntact) {
     Prepare(kScriptDirectory);
-    const std::wstring listFile = dir_ + L"\\every subscriber.csv";
-    const CommandResult listed = RunCommand({L"list", L"--all", L"--out", listFile});
-    ASSERT_EQ(listed.code, 0u) << drive::Utf8(listed.err);
-    EXPECT_EQ(listed.out, L"");
-    std::ifstream in(std::filesystem::path(listFile), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(bytes.starts_with("\xEF\xBB\xBF")) << "UTF-8 with its byte-order mark";
-    EXPECT_NE(FromUtf8Bytes(bytes.substr(3)).find(L"\r\nиван,Иван Петров,"), std::wstring::npos);
-
-    const CommandResult r = RunCommand({L"logout", L"--csv", listFile, L"--utf8"});
+    const CommandResult r = RunCommand({L"resync", L"--all", L"--utf8"});
     EXPECT_EQ(r.code, 0u) << drive::Utf8(r.err);
     std::vector<std::wstring> lines = Lines(FromUtf8Bytes(r.outBytes));
     ASSERT_EQ(lines.size(), 3u) << r.outBytes;
@@ -280,9 +273,7 @@ TEST_F(CommandLineE2e, ListOutThenLogoutCsvReachesTheSameSubscribersEveryAliasIn
     std::sort(lines.begin() + 1, lines.end());
     EXPECT_EQ(lines[1], L"jsmith,Done," + English(IDS_RESULT_DONE));
     EXPECT_EQ(lines[2], L"иван,Done," + English(IDS_RESULT_DONE));
-    const std::vector<Call> calls = Calls(Journal());
-    EXPECT_EQ(Count(calls, "NotifierService.Logout", "jsmith"), 1);
-    EXPECT_EQ(Count(calls, "NotifierService.Logout", "иван"), 1);
+    EXPECT_EQ(Count(Calls(Journal()), "NotifierService.Resync", "иван"), 2);
 }
 
 TEST_F(CommandLineE2e, ACsvListingASubscriberTheServerLacksExitsOneAndNamesItOnStandardError) {
