@@ -120,4 +120,8 @@ inline constexpr int32_t IDS_CSV_TABS = 140;
 inline constexpr int32_t IDS_CSV_UNDECODABLE = 141;
 inline constexpr int32_t IDS_CSV_UNDECODABLE_COUNT = 142;
 
+// Beyond the original table: the console program's --whatif results.
+inline constexpr int32_t IDS_RESULT_WHATIF_LOGOUT = 210;
+inline constexpr int32_t IDS_RESULT_WHATIF_RESYNC = 211;
+
 }  // namespace fw

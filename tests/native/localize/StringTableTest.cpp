@@ -132,6 +132,8 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_CSV_TABS, u"tabs"},
     {IDS_CSV_UNDECODABLE, u"cannot be read in the file's encoding, so it was not looked up"},
     {IDS_CSV_UNDECODABLE_COUNT, u" Lines not readable in the file's encoding: %1."},
+    {IDS_RESULT_WHATIF_LOGOUT, u"Would be logged out"},
+    {IDS_RESULT_WHATIF_RESYNC, u"Would be resynced"},
 };
 
 class StringTableTest : public ::testing::Test {
@@ -154,6 +156,8 @@ TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
     expected.push_back(103);
     expected.push_back(104);
     for (uint32_t id = 105; id <= 142; ++id) expected.push_back(id);
+    expected.push_back(210);
+    expected.push_back(211);
     EXPECT_EQ(ids, expected);
     EXPECT_FALSE(FindEnglishString(63));
     EXPECT_FALSE(FindEnglishString(100));
