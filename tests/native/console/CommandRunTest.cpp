@@ -307,6 +307,7 @@ TEST_F(CommandRunTest, ASelectionReadOnlyInPartIsRefusedBeforeAnySubscriber) {
 // holding the marker leaves the exit code at 0.
 TEST_F(CommandRunTest, AnAliasHoldingTheProblemMarkerDoesNotMakeTheRunFail) {
     json directory = json::parse(kDirectory);
+    directory.erase("distributionLists");
     directory["subscribers"] = json::parse(R"([{"alias": "a1", "extension": "4101"},
                                                {"alias": "my(error)box", "extension": "4102"}])");
     Load(directory.dump());
