@@ -516,7 +516,7 @@ TEST_F(AboutWindowTest, EveryWindowTabsInOrderAndNamesItsInputsInEveryLanguage) 
             for (const Row& r : w.rows) {
                 const HWND h = w.window->ControlAt(r.index);
                 if (!layout::TakesFocus(r.kind) || !IsWindowVisible(h) || !IsWindowEnabled(h)) continue;
-                if (r.kind == layout::Kind::Option && Button(h).IsChecked() == false) continue;
+                if (r.kind == layout::Kind::Option && SendMessageW(h, BM_GETCHECK, 0, 0) != BST_CHECKED) continue;
                 expected.push_back(h);
             }
             ASSERT_FALSE(expected.empty());
