@@ -108,6 +108,10 @@ inline constexpr int32_t IDS_CSV_NOTHING_TO_LIST = 131;
 inline constexpr int32_t IDS_HELP_NO_VIEWER = 132;
 inline constexpr int32_t IDS_HELP_OPEN_IN_BROWSER = 133;
 
+// Beyond the original table: the console program's --whatif results.
+inline constexpr int32_t IDS_RESULT_WHATIF_LOGOUT = 210;
+inline constexpr int32_t IDS_RESULT_WHATIF_RESYNC = 211;
+
 // Beyond the original table: what a screen reader calls the input controls
 // that no label names.
 inline constexpr int32_t IDS_NAME_EXTENSION_FROM = 230;

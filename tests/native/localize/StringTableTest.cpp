@@ -121,6 +121,8 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
      u"The help page cannot be shown in this window: this system has no web page viewer that the program can use "
      u"here. You can read the same page in your web browser."},
     {IDS_HELP_OPEN_IN_BROWSER, u"&Open in Web Browser"},
+    {IDS_RESULT_WHATIF_LOGOUT, u"Would be logged out"},
+    {IDS_RESULT_WHATIF_RESYNC, u"Would be resynced"},
     {IDS_NAME_EXTENSION_FROM, u"Extension from"},
     {IDS_NAME_EXTENSION_TO, u"Extension to"},
     {IDS_NAME_DISTRIBUTION_LIST, u"Distribution list"},
@@ -150,6 +152,8 @@ TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
     expected.push_back(103);
     expected.push_back(104);
     for (uint32_t id = 105; id <= 133; ++id) expected.push_back(id);
+    expected.push_back(210);
+    expected.push_back(211);
     for (uint32_t id = 230; id <= 236; ++id) expected.push_back(id);
     EXPECT_EQ(ids, expected);
     EXPECT_FALSE(FindEnglishString(63));
