@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/PropertyTags.h"
+#include "localize/AccessKeys.h"
 #include "localize/FerrowindResCONST.h"
 #include "selection/CsvAliasFile.h"
 #include "selection/OrDefault.h"
@@ -186,30 +187,31 @@ private:
     // what was chosen beside it.
     Text SourceName() {
         const SelectionInput& in = *input_;
+        auto caption = [&](int32_t id) { return WithoutAccessKey(s_.strings.Load(id)); };
         auto chosen = [&](int32_t caption, const BoundList& list, int entry) {
-            Text name = s_.strings.Load(caption);
+            Text name = caption(caption);
             if (entry >= 0 && static_cast<size_t>(entry) < list.Visible().size())
                 name += u" " + list.Visible()[static_cast<size_t>(entry)].display;
             return name;
         };
         switch (in.source) {
             case SelectionSource::ExtensionRange:
-                return s_.strings.Load(IDS_EXTENSION_FROM) + u" " + in.rangeLow + u" " +
-                       s_.strings.Load(IDS_EXTENSION_TO) + u" " + in.rangeHigh;
+                return caption(IDS_EXTENSION_FROM) + u" " + in.rangeLow + u" " +
+                       caption(IDS_EXTENSION_TO) + u" " + in.rangeHigh;
             case SelectionSource::DistributionList:
                 return chosen(IDS_BY_DISTRIBUTION_LIST, s_.lists.distributionLists, in.distributionList);
             case SelectionSource::ClassOfService:
                 return chosen(IDS_BY_COS, s_.lists.classesOfService, in.classOfService);
             case SelectionSource::Switch: {
-                Text name = s_.strings.Load(IDS_BY_SWITCH);
+                Text name = caption(IDS_BY_SWITCH);
                 if (in.switchEntry >= 0 && static_cast<size_t>(in.switchEntry) < s_.lists.switches.size())
                     name += u" " + s_.lists.switches[static_cast<size_t>(in.switchEntry)];
                 return name;
             }
-            case SelectionSource::CsvFile: return s_.strings.Load(IDS_BY_CSV_FILE) + u" " + in.csvPath;
+            case SelectionSource::CsvFile: return caption(IDS_BY_CSV_FILE) + u" " + in.csvPath;
             case SelectionSource::All: break;
         }
-        return s_.strings.Load(IDS_ALL_SUBSCRIBERS);
+        return caption(IDS_ALL_SUBSCRIBERS);
     }
 
     // Items of the subscriber collection, restricted to the listed ones or
