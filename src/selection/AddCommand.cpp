@@ -188,8 +188,8 @@ private:
     Text SourceName() {
         const SelectionInput& in = *input_;
         auto caption = [&](int32_t id) { return WithoutAccessKey(s_.strings.Load(id)); };
-        auto chosen = [&](int32_t caption, const BoundList& list, int entry) {
-            Text name = caption(caption);
+        auto chosen = [&](int32_t id, const BoundList& list, int entry) {
+            Text name = caption(id);
             if (entry >= 0 && static_cast<size_t>(entry) < list.Visible().size())
                 name += u" " + list.Visible()[static_cast<size_t>(entry)].display;
             return name;
