@@ -21,6 +21,8 @@ MsgResult ConsoleBoxes::Show(TextView text, TextView, MsgButtons buttons) {
         held_.reset();
         return MsgResult::Cancel;
     }
+    // No question is put to the console; one that reached it is not agreed to.
+    if (buttons == MsgButtons::YesNo) return MsgResult::No;
     Flush();
     ++shown_;
     held_ = Text(text);

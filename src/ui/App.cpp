@@ -29,8 +29,12 @@ namespace fw::ui {
 namespace {
 
 HWND gMainHwnd = nullptr;  // for keyboard navigation in both message loops
+MainWindow* gMainWindow = nullptr;  // for the keys it takes first
 
-bool PreTranslate(MSG& msg) { return gMainHwnd && IsDialogMessageW(gMainHwnd, &msg); }
+bool PreTranslate(MSG& msg) {
+    if (gMainWindow && gMainWindow->TranslateKey(msg)) return true;
+    return gMainHwnd && IsDialogMessageW(gMainHwnd, &msg);
+}
 
 // What start-up asks of its host: the languages, the main window's texts and
 // showing it, and the update hook beside the program.
@@ -125,6 +129,7 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                                 });
     if (!window.Create()) RaiseLastError();
     gMainHwnd = window.Hwnd();
+    gMainWindow = &window;
     process.SetOwnerWindow(gMainHwnd);
     windows.Open(window);
 
@@ -160,11 +165,13 @@ int RunFerrowind(HINSTANCE instance) {
     try {
         const int code = Run(instance, boxes, process);
         gMainHwnd = nullptr;
+        gMainWindow = nullptr;
         return code;
     } catch (...) {
         failure = CurrentFailureText();
     }
     gMainHwnd = nullptr;
+    gMainWindow = nullptr;
     // A destroyed main window has posted WM_QUIT, which would close the box
     // at once.
     MSG quit;

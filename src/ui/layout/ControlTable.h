@@ -23,6 +23,7 @@ enum Flags : uint32_t {
     kUnderline = 1u << 9,      // the window's font, underlined
     kClickable = 1u << 10,     // a label that reports clicks
     kDefaultButton = 1u << 11, // the button Enter presses
+    kCueBanner = 1u << 12,     // a text box whose caption id is its cue banner, not its text
 };
 
 // The face and size every layout's twips were measured with; languages

@@ -47,6 +47,12 @@ enum Id : int {
     cmdStop,
     lblCsvStatus,
     cmdCsvDetails,
+    // The row above the grid that finds, shows and counts its rows.
+    lblFind,
+    txtFilter,
+    lblShow,
+    comShow,
+    lblCounts,
     kControlCount
 };
 
@@ -114,7 +120,8 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
      kNone},
     {cmdClearGrid, "cmdClearGrid", Kind::Button, frameSelectSubscribers, IDS_CLEAR_GRID,
      {3240, 2220, 1965, 375}, kNone},
-    {gridSubscribers, "myGrid", Kind::Grid, frameSelectSubscribers, kNoCaption, {60, 2640, 9675, 3795}, kNone},
+    // Below the filter row (the designed grid was 3795 high at 2640).
+    {gridSubscribers, "myGrid", Kind::Grid, frameSelectSubscribers, kNoCaption, {60, 3000, 9675, 3435}, kNone},
     {cmdUnselectAll, "cmdUnselectAll", Kind::Button, frameSelectSubscribers, IDS_DESELECT_ALL,
      {60, 6480, 2235, 375}, kNone},
     {cmdSelectAll, "cmdSelectAll", Kind::Button, frameSelectSubscribers, IDS_SELECT_ALL,
@@ -133,6 +140,14 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
     {lblCsvStatus, "lblCsvStatus", Kind::Label, kNoParent, kNoCaption, {120, 6883, 9675, 210}, kHidden},
     {cmdCsvDetails, "cmdCsvDetails", Kind::Button, frameSelectSubscribers, IDS_CSV_DETAILS,
      {8610, 6480, 1125, 375}, kHidden},
+    // The filter row: what the grid shows of its rows, never the rows themselves.
+    {lblFind, "lblFind", Kind::Label, frameSelectSubscribers, IDS_FIND, {120, 2700, 795, 195}, kNone},
+    {txtFilter, "txtFilter", Kind::TextBox, frameSelectSubscribers, IDS_FILTER_CUE, {960, 2655, 3000, 285},
+     kCueBanner},
+    {lblShow, "lblShow", Kind::Label, frameSelectSubscribers, IDS_SHOW, {4050, 2700, 795, 195}, kRightAlign},
+    {comShow, "comShow", Kind::DropDown, frameSelectSubscribers, kNoCaption, {4890, 2640, 1905, 315}, kNone},
+    {lblCounts, "lblCounts", Kind::Label, frameSelectSubscribers, kNoCaption, {6870, 2700, 2865, 195},
+     kRightAlign},
 }};
 
 // The menu bar: Help and its items.
