@@ -344,12 +344,13 @@ json Driver::Do(const Action& action) {
         out["text"] = Utf8(ClipboardText());
     } else if (v == "keys") {
         // Typing in the grid, a character at a time, as the list's own
-        // search by typing takes it; answers the row it then has in focus.
+        // search by typing takes it (a repeat count of 1 in the key data,
+        // which the list requires); answers the row it then has in focus.
         HWND grid = Grid(&error);
         if (!grid) return fail(error);
         for (wchar_t c : arg) {
             std::wstring blocked;
-            if (!Send(process_, grid, WM_CHAR, c, 0, timeout_, &blocked)) return fail(Utf8(blocked));
+            if (!Send(process_, grid, WM_CHAR, c, 1, timeout_, &blocked)) return fail(Utf8(blocked));
         }
         out["row"] = static_cast<int>(SendMessageW(grid, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     } else if (v == "field") {

@@ -226,7 +226,7 @@ bool MainWindow::OnCommand(int id) {
     return false;
 }
 
-std::span<const int32_t> MainWindow::RowsToActOn() const {
+std::span<const int32_t> MainWindow::RowsToActOn() {
     if (command_ && command_->actsOn == ActsOn::ShownRows) return listView_.Shown().Rows();
     return {};
 }

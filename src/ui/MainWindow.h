@@ -63,7 +63,7 @@ public:
     void ApplyLanguage() override;
 
     SubscriberGrid& Grid() { return listView_.Grid(); }
-    const ShownRows& Shown() const { return listView_.Shown(); }
+    const ShownRows& Shown() { return listView_.Shown(); }
     // Keys the window takes before the control with the focus: Ctrl+F
     // puts the focus in the filter box, Ctrl+C in the grid copies its shown
     // rows. True when the key was taken.
@@ -107,7 +107,7 @@ private:
     void ApplyFilter();
     void ShowShowEntries();
     // The rows the command being handled acts on, by its row of the command table.
-    std::span<const int32_t> RowsToActOn() const;
+    std::span<const int32_t> RowsToActOn();
     // Asks before a run on the ticked rows; true to go on.
     bool ConfirmRun(RunKind kind);
     void SaveGridList();

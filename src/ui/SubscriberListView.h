@@ -34,7 +34,12 @@ public:
         : model_(model), strings_(strings), grid_(model, *this), shown_(model, collation_) {}
 
     SubscriberGrid& Grid() { return grid_; }
-    const ShownRows& Shown() const { return shown_; }
+    // The shown rows, with any rows the model gained since the last paint
+    // (an add shows its rows only at its end).
+    const ShownRows& Shown() {
+        shown_.Follow();
+        return shown_;
+    }
 
     // Sets the ListView's style, columns and their order; `px` turns twips
     // into pixels.

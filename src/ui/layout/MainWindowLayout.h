@@ -141,10 +141,10 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
     {cmdCsvDetails, "cmdCsvDetails", Kind::Button, frameSelectSubscribers, IDS_CSV_DETAILS,
      {8610, 6480, 1125, 375}, kHidden},
     // The filter row: what the grid shows of its rows, never the rows themselves.
-    {lblFind, "lblFind", Kind::Label, frameSelectSubscribers, IDS_FIND, {120, 2700, 795, 195}, kNone},
-    {txtFilter, "txtFilter", Kind::TextBox, frameSelectSubscribers, IDS_FILTER_CUE, {960, 2655, 3000, 285},
+    {lblFind, "lblFind", Kind::Label, frameSelectSubscribers, IDS_FIND, {120, 2700, 945, 195}, kNone},
+    {txtFilter, "txtFilter", Kind::TextBox, frameSelectSubscribers, IDS_FILTER_CUE, {1110, 2655, 2850, 285},
      kCueBanner},
-    {lblShow, "lblShow", Kind::Label, frameSelectSubscribers, IDS_SHOW, {4050, 2700, 795, 195}, kRightAlign},
+    {lblShow, "lblShow", Kind::Label, frameSelectSubscribers, IDS_SHOW, {3990, 2700, 855, 195}, kRightAlign},
     {comShow, "comShow", Kind::DropDown, frameSelectSubscribers, kNoCaption, {4890, 2640, 1905, 315}, kNone},
     {lblCounts, "lblCounts", Kind::Label, frameSelectSubscribers, kNoCaption, {6870, 2700, 2865, 195},
      kRightAlign},

@@ -41,10 +41,11 @@ protected:
     std::vector<std::string> ShownAliases() { return Column(Step("grid"), "Alias", false); }
     // The counts line: the label whose text holds "ticked".
     std::string Counts() {
-        for (const auto& c : Step("texts")["controls"])
+        const json texts = Step("texts");
+        for (const auto& c : texts["controls"])
             if (c.value("kind", "") == "label" && c.value("text", "").find("ticked") != std::string::npos)
                 return c.value("text", "");
-        return "<no counts>";
+        return "<no counts in " + texts.dump() + ">";
     }
 };
 
