@@ -127,5 +127,8 @@ inline constexpr int32_t IDS_ASK_LOG_OUT_LAMPS_ONE = 163;
 inline constexpr int32_t IDS_ASK_RESYNC_ONE = 164;
 inline constexpr int32_t IDS_ASK_NOT_SHOWN = 165;
 inline constexpr int32_t IDS_ASK_NOT_SHOWN_ONE = 166;
+// Beyond the original table: the console program's --whatif results.
+inline constexpr int32_t IDS_RESULT_WHATIF_LOGOUT = 210;
+inline constexpr int32_t IDS_RESULT_WHATIF_RESYNC = 211;
 
 }  // namespace fw

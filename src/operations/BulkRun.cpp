@@ -69,7 +69,7 @@ public:
             Row afterSubscriberCheck)
         : s_(s), texts_(texts), rowSteps_(rowSteps), afterSubscriberCheck_(afterSubscriberCheck) {}
 
-    void Run();
+    RunSummary Run();
     Handled OnStepFailed(const RunStep<BulkRun, Row>& step, const AppError& e) {
         return Handle(e, !step.lastTry);
     }
@@ -206,7 +206,34 @@ private:
     void RecordRowResult() {
         inRow_ = false;
         if (!processed_) return;  // an unticked row keeps an empty result
-        Attempt([&] { s_.results.SetResult(row_, RowResultKind(), RowResultText()); });
+        const RowResult kind = RowResultKind();
+        Count(kind);
+        Attempt([&] { s_.results.SetResult(row_, kind, RowResultText()); });
+    }
+
+    void Count(RowResult kind) {
+        switch (kind) {
+            case RowResult::NotFound: ++summary_.notFound; break;
+            case RowResult::NotSubscriber: ++summary_.skipped; break;
+            case RowResult::Failed: ++summary_.failed; break;
+            default: ++summary_.done; break;
+        }
+    }
+
+    // Ticked rows from `from` to the last one; a tick that cannot be read counts as ticked.
+    int64_t TickedFrom(int from, int lastRow) const {
+        int64_t n = 0;
+        const int selected = s_.grid.ColIndex(u"Selected");
+        for (int r = from; r <= lastRow; ++r)
+            n += OrTicked([&] { return s_.grid.CheckState(r, selected) == kTicked; });
+        return n;
+    }
+    static bool OrTicked(const std::function<bool()>& read) {
+        try {
+            return read();
+        } catch (const std::exception&) {
+            return true;
+        }
     }
 
     RowResult RowResultKind() const {
@@ -288,6 +315,7 @@ private:
     std::optional<AppError> rowFailure_;
     std::optional<DirectoryRoot> root_;
     int64_t errorsBefore_ = 0;
+    RunSummary summary_;
 };
 
 // The rows' "failed step -> continues with" rules. A failed test continues
@@ -352,18 +380,21 @@ struct RowSteps {
 static_assert(NamesOnlyItsSteps<BulkRun, Row>(RowSteps::kLogout, Row::Done));
 static_assert(NamesOnlyItsSteps<BulkRun, Row>(RowSteps::kResync, Row::Done));
 
-void BulkRun::Run() {
+RunSummary BulkRun::Run() {
     const int rows = s_.grid.Rows();
     if (rows == 1) {
         Attempt([&] { Tell(S(IDS_NO_USERS_SELECTED)); });
-        return;
+        return summary_;
     }
     // A run whose log cannot be opened would act on subscribers and leave no
     // record of it: it does not start.
     if (const std::optional<AppError> failure = s_.log.OpenRunLog()) {
         Attempt([&] { Tell(S(IDS_LOG_NOT_OPENED) + u"\r\n\r\n" + kRunLogPath + u"\r\n" + failure->Description()); });
-        return;
+        return summary_;
     }
+    summary_.started = true;
+    double startedAt = 0;
+    Attempt([&] { startedAt = s_.clock.MonotonicSeconds(); });
     Attempt([&] { s_.results.ClearResults(); });
     Attempt([&] { s_.log.WriteLogLine(texts_.start + s_.clock.NowGeneralDateTime()); });
     Attempt([&] { s_.view.SetProgressMin(0); });
@@ -377,6 +408,8 @@ void BulkRun::Run() {
         Attempt([&] { s_.log.YieldBeforeNextStep(); });
         Attempt([&] { stop = s_.view.StopRequested(); });
         if (stop) {
+            summary_.stopped = true;
+            summary_.notReached = TickedFrom(row_, lastRow);
             Attempt([&] {
                 s_.log.WriteLogLine(u"Stopped by the user after " + ToDecimal(row_ - 1) + u" of " +
                                     ToDecimal(lastRow) + u" rows.");
@@ -388,6 +421,7 @@ void BulkRun::Run() {
         RecordRowResult();
     }
     Attempt([&] { s_.view.OfferStop(false); });
+    Attempt([&] { summary_.seconds = s_.clock.MonotonicSeconds() - startedAt; });
     Attempt([&] { s_.results.ResultsComplete(); });
 
     Attempt([&] {
@@ -405,16 +439,19 @@ void BulkRun::Run() {
     MsgResult answer = MsgResult::Ok;  // a failed question goes on with starting Notepad
     Attempt([&] { answer = s_.boxes.Show(S(IDS_VIEW_LOG_NOW), kProgramTitle, MsgButtons::OkCancel); });
     if (answer == MsgResult::Ok) Attempt([&] { s_.process.OpenInNotepad(kRunLogPath); });
+    summary_.problems = s_.log.ErrorCount();
+    summary_.lostLines = s_.log.LostLines();
+    return summary_;
 }
 
 }  // namespace
 
-void RunLogout(const RunServices& services) {
-    BulkRun(services, kLogoutTexts, RowSteps::kLogout, RowSteps::kLogoutCalls[0].id).Run();
+RunSummary RunLogout(const RunServices& services) {
+    return BulkRun(services, kLogoutTexts, RowSteps::kLogout, RowSteps::kLogoutCalls[0].id).Run();
 }
 
-void RunResync(const RunServices& services) {
-    BulkRun(services, kResyncTexts, RowSteps::kResync, RowSteps::kResyncCalls[0].id).Run();
+RunSummary RunResync(const RunServices& services) {
+    return BulkRun(services, kResyncTexts, RowSteps::kResync, RowSteps::kResyncCalls[0].id).Run();
 }
 
 }  // namespace fw

@@ -138,6 +138,8 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_ASK_RESYNC_ONE, u"Resynch 1 ticked subscriber?"},
     {IDS_ASK_NOT_SHOWN, u" %1 of them are not shown in the grid now."},
     {IDS_ASK_NOT_SHOWN_ONE, u" 1 of them is not shown in the grid now."},
+    {IDS_RESULT_WHATIF_LOGOUT, u"Would be logged out"},
+    {IDS_RESULT_WHATIF_RESYNC, u"Would be resynced"},
 };
 
 class StringTableTest : public ::testing::Test {
@@ -161,6 +163,8 @@ TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
     expected.push_back(104);
     for (uint32_t id = 105; id <= 133; ++id) expected.push_back(id);
     for (uint32_t id = 150; id <= 166; ++id) expected.push_back(id);  // the grid's filter, counts and question
+    expected.push_back(210);
+    expected.push_back(211);
     EXPECT_EQ(ids, expected);
     EXPECT_FALSE(FindEnglishString(63));
     EXPECT_FALSE(FindEnglishString(100));
