@@ -6,39 +6,49 @@
 # worktree of that commit) and this checkout's in build/bench-win64, runs
 # bench_grid.exe on the two in turn (alternating which goes first) and keeps
 # the raw lines under bench/results/grid-<time>/.
+# Environment: BENCH_DISPLAY (default :84); BENCH_WIN and BENCH_NATIVE, Release
+# builds to use instead of build/bench-win64 and build/bench (their programs
+# built already); BASELINE_EXE, the baseline's Ferrowind.exe built already.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 baseline=${1:?baseline commit}
 size=${2:-100000}
 reps=${3:-5}
 display=${BENCH_DISPLAY:-:84}
-native=$root/build/bench
-win=$root/build/bench-win64
+native=${BENCH_NATIVE:-$root/build/bench}
+win=${BENCH_WIN:-$root/build/bench-win64}
 base_src=$root/build/bench-baseline-src
 base=$root/build/bench-baseline
 prefix=$win/wineprefix
 
 log() { echo "bench: $*" >&2; }
 
-log "building"
-cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DFERROWIND_SANITIZE=OFF >/dev/null
-cmake --build "$native" -j2 --target standin-generate >/dev/null
-cmake -S "$root" -B "$win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$win" -j2 --target Ferrowind MervaneStandIn standin-setup bench_grid >/dev/null
-rm -rf "$base_src"
-git -C "$root" worktree prune
-git -C "$root" worktree add --detach "$base_src" "$baseline" >/dev/null
-trap 'git -C "$root" worktree remove --force "$base_src"' EXIT
-cmake -S "$base_src" -B "$base" -DCMAKE_TOOLCHAIN_FILE="$base_src/cmake/toolchain-mingw-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$base" -j2 --target Ferrowind >/dev/null
+if [ -z "${BENCH_WIN:-}" ]; then
+  log "building"
+  cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DFERROWIND_SANITIZE=OFF >/dev/null
+  cmake --build "$native" -j2 --target standin-generate >/dev/null
+  cmake -S "$root" -B "$win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$win" -j2 --target Ferrowind MervaneStandIn standin-setup bench_grid >/dev/null
+fi
+cleanup=:
+if [ -z "${BASELINE_EXE:-}" ]; then
+  rm -rf "$base_src"
+  git -C "$root" worktree prune
+  git -C "$root" worktree add --detach "$base_src" "$baseline" >/dev/null
+  cleanup='git -C "$root" worktree remove --force "$base_src"'
+  cmake -S "$base_src" -B "$base" -DCMAKE_TOOLCHAIN_FILE="$base_src/cmake/toolchain-mingw-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$base" -j2 --target Ferrowind >/dev/null
+  BASELINE_EXE=$base/bin/Ferrowind.exe
+fi
 # The baseline runs from the new build's folder, beside the same stand-in.
-cp "$base/bin/Ferrowind.exe" "$win/bin/Ferrowind-baseline.exe"
+cp "$BASELINE_EXE" "$win/bin/Ferrowind-baseline.exe"
+trap 'eval "$cleanup"' EXIT
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64 DISPLAY=$display
 "$root/scripts/wine-env.sh" start "$prefix" "$display"
-trap '"$root/scripts/wine-env.sh" stop "$prefix" "$display"; git -C "$root" worktree remove --force "$base_src"' EXIT
+trap '"$root/scripts/wine-env.sh" stop "$prefix" "$display"; eval "$cleanup"' EXIT
 
 out=$root/bench/results/grid-$(date -u +%Y%m%d-%H%M%S)
 mkdir -p "$out" "$win/bench-fixtures"
