@@ -29,11 +29,13 @@ namespace fw::ui {
 namespace {
 
 HWND gMainHwnd = nullptr;  // for keyboard navigation in both message loops
-MainWindow* gMainWindow = nullptr;  // for the keys it takes first
+MainWindow* gMainWindow = nullptr;
 
+// The main window's keys (shortcuts, option arrows, dialog keys) in the
+// message loop and in the pump that keeps runs responsive; first the ones
+// it takes by the characters they make (Ctrl+F, Ctrl+C in the grid).
 bool PreTranslate(MSG& msg) {
-    if (gMainWindow && gMainWindow->TranslateKey(msg)) return true;
-    return gMainHwnd && IsDialogMessageW(gMainHwnd, &msg);
+    return gMainWindow && (gMainWindow->TranslateKey(msg) || gMainWindow->TranslateKeys(msg));
 }
 
 // What start-up asks of its host: the languages, the main window's texts and
