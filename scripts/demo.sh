@@ -146,12 +146,26 @@ untick row 3
 untick row 5
 grid 6
 $(shot 03-three-unticked)
-timeout 1800000
 press "Log Out Subscribers"
-timeout 30000
-$(shot 04-logout-summary)
+$(shot 04-logout-question)
+# Yes starts the run; the summary box comes when it has ended.
+timeout 1800000
+answer Yes
 answer OK
+timeout 30000
 answer Cancel
+$(shot 05-results-beside-the-alias)
+choose Show: "Failed rows"
+grid 6
+$(shot 06-failed-rows-shown)
+choose Show: "All rows"
+type Find: peters
+grid 6
+$(shot 07-filtered-by-name)
+header Extension
+grid 6
+$(shot 08-sorted-by-extension)
+type Find: ""
 press "Clear Grid"
 press "All Subscribers with Aliases in this CSV File:"
 type "All Subscribers with Aliases in this CSV File:" "$(w "$csv")"
@@ -159,36 +173,38 @@ press "Add Subscribers To Grid"
 field "Users in Grid"
 press "Force MWI off when logging subscribers out."
 state "Force MWI off when logging subscribers out."
-$(shot 05-csv-rows-lamps-forced-off)
-timeout 1800000
+$(shot 09-csv-rows-lamps-forced-off)
 press "Log Out Subscribers"
-timeout 30000
-$(shot 06-lamp-logout-summary)
+$(shot 10-lamp-logout-question)
+timeout 1800000
+answer Yes
 answer OK
+timeout 30000
 answer Cancel
 press "Clear Grid"
 press "All Subscribers in this Class of Service:"
 choose "All Subscribers in this Class of Service:" Sales
 press "Add Subscribers To Grid"
 field "Users in Grid"
-$(shot 07-class-of-service-sales)
-timeout 1800000
+$(shot 11-class-of-service-sales)
 press "Resynch Subscribers"
-timeout 30000
-$(shot 08-resync-summary)
+$(shot 12-resync-question)
+timeout 1800000
+answer Yes
 answer OK
+timeout 30000
 answer Cancel
 menu Help About
 window Ferrowind
-$(shot 09-about)
+$(shot 13-about)
 press "Change Language"
 popup German
-$(shot 10-german)
+$(shot 14-german)
 close
 main
 texts
 grid 3
-$(shot 11-main-in-german)
+$(shot 15-main-in-german)
 press Beenden
 wait-exit
 TOUR

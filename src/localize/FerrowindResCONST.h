@@ -120,6 +120,25 @@ inline constexpr int32_t IDS_CSV_TABS = 140;
 inline constexpr int32_t IDS_CSV_UNDECODABLE = 141;
 inline constexpr int32_t IDS_CSV_UNDECODABLE_COUNT = 142;
 
+// Beyond the original table: finding, showing and counting the grid's rows,
+// and the question before a run.
+inline constexpr int32_t IDS_FILTER_CUE = 150;
+inline constexpr int32_t IDS_FIND = 151;
+inline constexpr int32_t IDS_SHOW = 152;
+inline constexpr int32_t IDS_SHOW_ALL_ROWS = 153;
+inline constexpr int32_t IDS_SHOW_TICKED_ROWS = 154;
+inline constexpr int32_t IDS_SHOW_FAILED_ROWS = 155;
+inline constexpr int32_t IDS_COUNT_TICKED = 156;
+inline constexpr int32_t IDS_COUNT_TICKED_SHOWN = 157;
+inline constexpr int32_t IDS_DIGIT_GROUP_SEPARATOR = 158;
+inline constexpr int32_t IDS_ASK_LOG_OUT = 159;
+inline constexpr int32_t IDS_ASK_LOG_OUT_LAMPS = 160;
+inline constexpr int32_t IDS_ASK_RESYNC = 161;
+inline constexpr int32_t IDS_ASK_LOG_OUT_ONE = 162;
+inline constexpr int32_t IDS_ASK_LOG_OUT_LAMPS_ONE = 163;
+inline constexpr int32_t IDS_ASK_RESYNC_ONE = 164;
+inline constexpr int32_t IDS_ASK_NOT_SHOWN = 165;
+inline constexpr int32_t IDS_ASK_NOT_SHOWN_ONE = 166;
 // Beyond the original table: the console program's --whatif results.
 inline constexpr int32_t IDS_RESULT_WHATIF_LOGOUT = 210;
 inline constexpr int32_t IDS_RESULT_WHATIF_RESYNC = 211;

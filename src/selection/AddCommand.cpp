@@ -10,6 +10,7 @@
 #include "localize/AccessKeys.h"
 #include "localize/FerrowindResCONST.h"
 #include "selection/CsvAliasFile.h"
+#include "selection/ExtensionNumber.h"
 #include "selection/OrDefault.h"
 
 namespace fw {
@@ -58,25 +59,6 @@ std::optional<double> ParseBound(TextView text) {
     const double v = std::strtod(t.c_str(), nullptr);
     if (!std::isfinite(v)) return std::nullopt;
     return v;
-}
-
-// An extension text's number: an optional sign and the leading digits,
-// blanks skipped; 0 when the text starts with no number.
-double ExtensionNumber(TextView text) {
-    double value = 0;
-    bool negative = false, signSeen = false, digitSeen = false;
-    for (char16_t c : text) {
-        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') continue;
-        if (!signSeen && !digitSeen && (c == u'+' || c == u'-')) {
-            signSeen = true;
-            negative = c == u'-';
-            continue;
-        }
-        if (c < u'0' || c > u'9') break;
-        digitSeen = true;
-        value = value * 10 + (c - u'0');
-    }
-    return negative ? -value : value;
 }
 
 class AddCommand {

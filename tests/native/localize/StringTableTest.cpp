@@ -120,6 +120,24 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_HELP_NO_VIEWER,
      u"The help page cannot be shown in this window: this system has no web page viewer that the program can use "
      u"here. You can read the same page in your web browser."},
+    {IDS_HELP_OPEN_IN_BROWSER, u"Open in Web Browser"},
+    {IDS_FILTER_CUE, u"Find alias, name or extension"},
+    {IDS_FIND, u"Find:"},
+    {IDS_SHOW, u"Show:"},
+    {IDS_SHOW_ALL_ROWS, u"All rows"},
+    {IDS_SHOW_TICKED_ROWS, u"Ticked rows"},
+    {IDS_SHOW_FAILED_ROWS, u"Failed rows"},
+    {IDS_COUNT_TICKED, u"%1 ticked"},
+    {IDS_COUNT_TICKED_SHOWN, u"%1 ticked \u00b7 %2 shown of %3"},
+    {IDS_DIGIT_GROUP_SEPARATOR, u","},
+    {IDS_ASK_LOG_OUT, u"Log out %1 ticked subscribers?"},
+    {IDS_ASK_LOG_OUT_LAMPS, u"Log out %1 ticked subscribers and force their message-waiting lamps off?"},
+    {IDS_ASK_RESYNC, u"Resynch %1 ticked subscribers?"},
+    {IDS_ASK_LOG_OUT_ONE, u"Log out 1 ticked subscriber?"},
+    {IDS_ASK_LOG_OUT_LAMPS_ONE, u"Log out 1 ticked subscriber and force its message-waiting lamp off?"},
+    {IDS_ASK_RESYNC_ONE, u"Resynch 1 ticked subscriber?"},
+    {IDS_ASK_NOT_SHOWN, u" %1 of them are not shown in the grid now."},
+    {IDS_ASK_NOT_SHOWN_ONE, u" 1 of them is not shown in the grid now."},
     {IDS_HELP_OPEN_IN_BROWSER, u"&Open in Web Browser"},
     {IDS_WALK_BROKE,
      u"The subscribers of '%1' were read only in part: %2 had been offered to the grid "
@@ -163,6 +181,7 @@ TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
     expected.push_back(103);
     expected.push_back(104);
     for (uint32_t id = 105; id <= 142; ++id) expected.push_back(id);
+    for (uint32_t id = 150; id <= 166; ++id) expected.push_back(id);  // the grid's filter, counts and question
     expected.push_back(210);
     expected.push_back(211);
     for (uint32_t id = 230; id <= 236; ++id) expected.push_back(id);

@@ -69,7 +69,7 @@ TEST_F(BulkRunTest, AHeaderOnlyGridEndsWithItsMessageAndWritesNothing) {
 TEST_F(BulkRunTest, RowsButNoneTickedGiveAFramedEmptyRun) {
     AddRow(u"a1");
     AddRow(u"a3");
-    grid.UnselectAll();
+    grid.UnselectAll(grid.AllRows());
     RunLogout(Services());
     EXPECT_EQ(LogBodyLines(), LogoutLog({}));
     EXPECT_EQ(Summary(), LogoutSummary(0));

@@ -124,7 +124,7 @@ TEST_F(WorkingListProgram, FailuresShowRowByRowAndSelectFailedRetriesOnlyThem) {
     EXPECT_EQ(Results(), (std::vector<std::wstring>{L"", L"", L"", L""}));
     PressSpaceOnListViewItem(program_->Handle(), Ctl(gridSubscribers), 3);  // carol unticked
 
-    PostMessageW(Ctl(cmdLogOutUsers), BM_CLICK, 0, 0);
+    StartRun(*program_, Ctl(cmdLogOutUsers), kTimeout);
     EXPECT_EQ(FinishRun(), L"Selected users logged out. 2 error(s) encountered in logout process.");
     EXPECT_EQ(Results(), (std::vector<std::wstring>{L"Done", L"Failed: -2147467259 Notifier busy",
                                                     L"Not a subscriber", L""}));
@@ -134,7 +134,7 @@ TEST_F(WorkingListProgram, FailuresShowRowByRowAndSelectFailedRetriesOnlyThem) {
     EXPECT_EQ(Ticks(), (std::vector<bool>{false, true, true, false}));
 
     const size_t before = CallAliases(Journal(), "NotifierService.Logout").size();
-    PostMessageW(Ctl(cmdLogOutUsers), BM_CLICK, 0, 0);
+    StartRun(*program_, Ctl(cmdLogOutUsers), kTimeout);
     EXPECT_EQ(FinishRun(), L"Selected users logged out. 1 error(s) encountered in logout process.");
     const std::vector<std::string> logouts = CallAliases(Journal(), "NotifierService.Logout");
     EXPECT_EQ(std::vector<std::string>(logouts.begin() + static_cast<std::ptrdiff_t>(before), logouts.end()),
@@ -156,7 +156,7 @@ TEST_F(WorkingListProgram, ALongRunStopsBetweenTwoSubscribers) {
         const bool byExit = by == By::Exit;
         SCOPED_TRACE(by == By::Stop ? "Stop" : by == By::Esc ? "Esc" : "Exit");
         const size_t before = CallAliases(Journal(), "NotifierService.Resync").size();
-        PostMessageW(Ctl(cmdResyncSubscribers), BM_CLICK, 0, 0);
+        StartRun(*program_, Ctl(cmdResyncSubscribers), kTimeout);
         ASSERT_TRUE(WaitUntil([&] { return CallAliases(Journal(), "NotifierService.Resync").size() >= before + 5; },
                               kTimeout));
         EXPECT_TRUE(IsWindowVisible(Ctl(cmdStop)));
@@ -203,7 +203,7 @@ TEST_F(WorkingListProgram, ALongRunStopsBetweenTwoSubscribers) {
 
 TEST_F(WorkingListProgram, ASavedListReadsBackAsTheSameGrid) {
     ASSERT_NO_FATAL_FAILURE(Start(kFailures, 4));
-    PostMessageW(Ctl(cmdLogOutUsers), BM_CLICK, 0, 0);
+    StartRun(*program_, Ctl(cmdLogOutUsers), kTimeout);
     FinishRun();  // results to save with the rows
     std::vector<std::vector<std::wstring>> shown;
     for (int i = 0; i < Items(); ++i) {
