@@ -120,7 +120,6 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_HELP_NO_VIEWER,
      u"The help page cannot be shown in this window: this system has no web page viewer that the program can use "
      u"here. You can read the same page in your web browser."},
-    {IDS_HELP_OPEN_IN_BROWSER, u"Open in Web Browser"},
     {IDS_FILTER_CUE, u"Find alias, name or extension"},
     {IDS_FIND, u"Find:"},
     {IDS_SHOW, u"Show:"},
