@@ -8,17 +8,12 @@
 namespace fw {
 namespace {
 
-constexpr int ColumnOf(std::u16string_view key) {
-    for (int c = 0; c < kGridColumnCount; ++c)
-        if (key == kGridColumns[static_cast<size_t>(c)].key) return c;
-    return -1;
-}
-constexpr int kSelectedCol = ColumnOf(u"selected");
-constexpr int kAliasCol = ColumnOf(u"alias");
-constexpr int kExtensionCol = ColumnOf(u"extension");
+constexpr int kSelectedCol = GridColumnOf(u"selected");
+constexpr int kAliasCol = GridColumnOf(u"alias");
+constexpr int kExtensionCol = GridColumnOf(u"extension");
 // The columns the filter text is looked for in.
-constexpr int kFilterCols[] = {ColumnOf(u"alias"), ColumnOf(u"displayname"), ColumnOf(u"firstname"),
-                               ColumnOf(u"lastname"), ColumnOf(u"extension")};
+constexpr int kFilterCols[] = {GridColumnOf(u"alias"), GridColumnOf(u"displayname"), GridColumnOf(u"firstname"),
+                               GridColumnOf(u"lastname"), GridColumnOf(u"extension")};
 static_assert(kSelectedCol >= 0 && kAliasCol >= 0 && kExtensionCol >= 0);
 
 // `folded` (already case-folded) within `text`, in any letter case.
