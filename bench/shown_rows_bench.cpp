@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     std::printf("rows=%d", model.Rows() - 1);
     // Best of five rounds, so a pause of the machine does not count.
     constexpr int kRounds = 5;
-    const fw::Text word = u"smith12";
+    const fw::Text word = u"keller12";
     std::vector<double> typed(word.size(), 1e9), erased(word.size(), 1e9);
     double counts = 1e9;
     for (int round = 0; round < kRounds; ++round) {

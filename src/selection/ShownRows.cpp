@@ -198,8 +198,10 @@ void ShownRows::SortByKeys(std::vector<int32_t>& rows) const {
         uint32_t index;  // into rows: the add order among equal keys
     };
     std::vector<Keyed> keyed(rows.size());
-    bytes.reserve(rows.size() * 32);
+    bytes.reserve(rows.size() * 40);
+    constexpr size_t kAhead = 16;  // as the filter: texts further on fetched meanwhile
     for (size_t i = 0; i < rows.size(); ++i) {
+        if (i + kAhead < rows.size()) __builtin_prefetch(grid_.Cell(rows[i + kAhead], sortCol_).data());
         start[i] = bytes.size();
         collation_.AppendSortKey(grid_.Cell(rows[i], sortCol_), bytes);
         const size_t n = bytes.size() - start[i];
