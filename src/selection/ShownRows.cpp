@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
+#include <unordered_set>
 #include <numeric>
 
 #include "selection/ExtensionNumber.h"
@@ -18,6 +20,10 @@ constexpr int kResultCol = GridColumnOf(u"result");
 constexpr int kFilterCols[] = {GridColumnOf(u"alias"), GridColumnOf(u"displayname"), GridColumnOf(u"firstname"),
                                GridColumnOf(u"lastname"), GridColumnOf(u"extension")};
 static_assert(kSelectedCol >= 0 && kAliasCol >= 0 && kExtensionCol >= 0 && kResultCol >= 0);
+// How far ahead the texts of rows are fetched while a row is looked at:
+// waiting for the cells' texts, which lie apart on the heap, is most of a
+// filter's or a key loop's time.
+constexpr size_t kAhead = 16;
 
 // The program's folding with its ASCII part inline: the filter folds every
 // character of five cells a row.
@@ -40,8 +46,60 @@ bool ContainsFolded(TextView text, TextView folded) {
     return false;
 }
 
+// Sort keys made one after another in one buffer, each key's first 16
+// bytes (zeros after its end) kept beside its number, so that most
+// comparisons look at nothing else: locale keys take about 2 bytes a
+// character.
+class SortKeys {
+public:
+    struct Head {
+        uint64_t bytes[2];
+        uint32_t key;  // the keys' number, in the order they were added
+    };
+    explicit SortKeys(size_t count) {
+        bytes_.reserve(count * 40);
+        start_.reserve(count + 1);
+        heads_.reserve(count);
+        start_.push_back(0);
+    }
+    void Add(const ICollation& collation, TextView text) {
+        collation.AppendSortKey(text, bytes_);
+        const size_t from = start_.back(), n = bytes_.size() - from;
+        Head h{{0, 0}, static_cast<uint32_t>(heads_.size())};
+        for (size_t b = 0; b < 16; ++b) h.bytes[b / 8] = h.bytes[b / 8] << 8 | (b < n ? bytes_[from + b] : 0);
+        heads_.push_back(h);
+        start_.push_back(bytes_.size());
+    }
+    std::vector<Head>& Heads() { return heads_; }
+    // Heads that differ order the keys; equal heads leave the rest to tell.
+    int Compare(const Head& x, const Head& y) const {
+        for (size_t half = 0; half < 2; ++half)
+            if (x.bytes[half] != y.bytes[half]) return x.bytes[half] < y.bytes[half] ? -1 : 1;
+        const size_t la = start_[x.key + 1] - start_[x.key], lb = start_[y.key + 1] - start_[y.key];
+        const size_t n = std::min(la, lb);
+        const int c = n == 0 ? 0 : std::memcmp(bytes_.data() + start_[x.key], bytes_.data() + start_[y.key], n);
+        return c != 0 ? c : (la < lb ? -1 : (la > lb ? 1 : 0));
+    }
+
+private:
+    std::vector<uint8_t> bytes_;
+    std::vector<size_t> start_;  // key k: bytes [start_[k], start_[k + 1])
+    std::vector<Head> heads_;
+};
+
 bool StartsWithNoCase(TextView text, TextView prefix) {
     return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+// Whether a column's texts repeat (names, servers, classes of service,
+// results) so much that one key a distinct text pays, judged by the first
+// rows: enough of them that a few hundred display names show as repeating.
+bool TextsRepeat(const GridModel& grid, std::span<const int32_t> rows, int col) {
+    const size_t sample = std::min<size_t>(rows.size(), 4096);
+    std::unordered_set<TextView> texts;
+    texts.reserve(sample);
+    for (size_t i = 0; i < sample; ++i) texts.insert(grid.Cell(rows[i], col));
+    return texts.size() * 2 <= sample;
 }
 
 }  // namespace
@@ -76,10 +134,6 @@ void ShownRows::ShowFrom(std::span<const int32_t> candidates) {
     if (!filter_.Active()) {
         shown.assign(candidates.begin(), candidates.end());
     } else {
-        // Waiting for the cells' texts, which lie apart on the heap, is most
-        // of a filter's time: the texts of a row further on are fetched
-        // while this one is looked at.
-        constexpr size_t kAhead = 16;
         const bool byText = !foldedText_.empty();
         for (size_t i = 0; i < candidates.size(); ++i) {
             if (byText && i + kAhead < candidates.size()) {
@@ -188,50 +242,66 @@ std::vector<int32_t> ShownRows::Sorted(int first, int last) const {
 // the locale a row instead of one a comparison. The keys live only while
 // the rows are sorted.
 void ShownRows::SortByKeys(std::vector<int32_t>& rows) const {
-    std::vector<uint8_t> bytes;
-    std::vector<size_t> start(rows.size() + 1);  // row i's key: bytes [start[i], start[i + 1])
-    // The keys' first 16 bytes (zeros after a key's end) sit beside the
-    // rows' indexes, so that most comparisons look at nothing else: locale
-    // keys take about 2 bytes a character.
-    struct Keyed {
-        uint64_t head[2];
-        uint32_t index;  // into rows: the add order among equal keys
-    };
-    std::vector<Keyed> keyed(rows.size());
-    bytes.reserve(rows.size() * 40);
-    constexpr size_t kAhead = 16;  // as the filter: texts further on fetched meanwhile
+    if (TextsRepeat(grid_, rows, sortCol_)) {
+        SortByDistinctKeys(rows);
+        return;
+    }
+    SortKeys keys(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         if (i + kAhead < rows.size()) __builtin_prefetch(grid_.Cell(rows[i + kAhead], sortCol_).data());
-        start[i] = bytes.size();
-        collation_.AppendSortKey(grid_.Cell(rows[i], sortCol_), bytes);
-        const size_t n = bytes.size() - start[i];
-        Keyed& k = keyed[i];
-        k.index = static_cast<uint32_t>(i);
-        for (size_t half = 0; half < 2; ++half) {
-            uint64_t head = 0;
-            for (size_t b = half * 8; b < half * 8 + 8; ++b) head = head << 8 | (b < n ? bytes[start[i] + b] : 0);
-            k.head[half] = head;
-        }
+        keys.Add(collation_, grid_.Cell(rows[i], sortCol_));  // key i: row i
     }
-    start[rows.size()] = bytes.size();
-    auto rest = [&](uint32_t a, uint32_t b) {
-        const size_t la = start[a + 1] - start[a], lb = start[b + 1] - start[b];
-        const size_t n = std::min(la, lb);
-        const int c = n == 0 ? 0 : std::memcmp(bytes.data() + start[a], bytes.data() + start[b], n);
-        return c != 0 ? c : (la < lb ? -1 : (la > lb ? 1 : 0));
-    };
     const bool down = descending_;
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& x, const Keyed& y) {
-        // Heads that differ order the keys; equal heads leave the rest to tell.
-        int c = 0;
-        for (size_t half = 0; half < 2 && c == 0; ++half)
-            c = x.head[half] < y.head[half] ? -1 : (x.head[half] > y.head[half] ? 1 : 0);
-        if (c == 0) c = rest(x.index, y.index);
-        if (c == 0) return x.index < y.index;  // stable, both ways
+    std::vector<SortKeys::Head>& heads = keys.Heads();
+    std::sort(heads.begin(), heads.end(), [&](const SortKeys::Head& x, const SortKeys::Head& y) {
+        const int c = keys.Compare(x, y);
+        if (c == 0) return x.key < y.key;  // stable, both ways
         return down ? c > 0 : c < 0;
     });
     std::vector<int32_t> sorted(rows.size());
-    for (size_t i = 0; i < keyed.size(); ++i) sorted[i] = rows[keyed[i].index];
+    for (size_t i = 0; i < heads.size(); ++i) sorted[i] = rows[heads[i].key];
+    rows = std::move(sorted);
+}
+
+// A column whose texts repeat: one key a distinct text, and the rows put in
+// place by their texts' ranks, counted, in add order among equal ranks.
+void ShownRows::SortByDistinctKeys(std::vector<int32_t>& rows) const {
+    std::vector<TextView> texts;
+    std::vector<uint32_t> textOf(rows.size());  // each row's text: its key's number
+    SortKeys keys(0);
+    {
+        const size_t mask = std::bit_ceil(rows.size() * 2 + 1) - 1;
+        std::vector<uint32_t> table(mask + 1, 0);  // open addressing: a text's number + 1; 0 free
+        const std::hash<TextView> hash;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (i + kAhead < rows.size()) __builtin_prefetch(grid_.Cell(rows[i + kAhead], sortCol_).data());
+            const TextView t = grid_.Cell(rows[i], sortCol_);
+            size_t slot = hash(t) & mask;
+            while (table[slot] != 0 && texts[table[slot] - 1] != t) slot = (slot + 1) & mask;
+            if (table[slot] == 0) {
+                texts.push_back(t);
+                keys.Add(collation_, t);
+                table[slot] = static_cast<uint32_t>(texts.size());
+            }
+            textOf[i] = table[slot] - 1;
+        }
+    }
+    std::vector<SortKeys::Head>& heads = keys.Heads();
+    std::sort(heads.begin(), heads.end(),
+              [&](const SortKeys::Head& x, const SortKeys::Head& y) { return keys.Compare(x, y) < 0; });
+    // Texts with equal keys (a name in another letter case) share a rank.
+    std::vector<uint32_t> rank(texts.size());
+    uint32_t last = 0;
+    for (size_t i = 0; i < heads.size(); ++i) {
+        if (i > 0 && keys.Compare(heads[i - 1], heads[i]) != 0) ++last;
+        rank[heads[i].key] = last;
+    }
+    auto rankOf = [&](size_t i) { return descending_ ? last - rank[textOf[i]] : rank[textOf[i]]; };
+    std::vector<uint32_t> first(static_cast<size_t>(last) + 2, 0);  // where each rank's rows start
+    for (size_t i = 0; i < rows.size(); ++i) ++first[rankOf(i) + 1];
+    for (size_t r = 1; r < first.size(); ++r) first[r] += first[r - 1];
+    std::vector<int32_t> sorted(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) sorted[first[rankOf(i)]++] = rows[i];
     rows = std::move(sorted);
 }
 

@@ -76,6 +76,7 @@ private:
     void SortAll();
     std::vector<int32_t> Sorted(int first, int last) const;
     void SortByKeys(std::vector<int32_t>& rows) const;
+    void SortByDistinctKeys(std::vector<int32_t>& rows) const;
     bool Before(int32_t a, int32_t b) const;
     void PlaceNew(int firstNew);
     void ShowFrom(std::span<const int32_t> candidates);

@@ -199,16 +199,40 @@ std::vector<int32_t> ByCompare(const std::vector<Text>& texts, const ICollation&
     return rows;
 }
 
+// Texts nearly all different (as aliases are), equal in pairs in another
+// letter case: sorted by one key a row, where the repeating texts above are
+// sorted by one key a distinct text.
+std::vector<Text> MostlyDistinctTexts(int count) {
+    const std::vector<Text> stems = TrickyTexts(count);
+    std::vector<Text> texts;
+    for (int i = 0; i < count; ++i) {
+        Text t = stems[static_cast<size_t>(i / 2)] + ToDecimal(i / 2);
+        if (i % 2)
+            for (char16_t& ch : t)
+                if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - 32);
+        texts.push_back(t);
+    }
+    return texts;
+}
+
 TEST(ShownRowsTextSort, KeysGiveTheCollationsOrderWithTiesInAddOrder) {
-    const std::vector<Text> texts = TrickyTexts(200);
-    GridModel g;
-    for (const Text& t : texts) g.SetCell(g.AddRow(ToDecimal(g.Rows())), kDisplay, t);
-    OrdinalCollation collation;
-    ShownRows v(g, collation);
-    v.SortBy(kDisplay);
-    EXPECT_EQ(Shown(v), ByCompare(texts, collation, false));
-    v.SortBy(kDisplay);
-    EXPECT_EQ(Shown(v), ByCompare(texts, collation, true));
+    struct Case {
+        const char* name;
+        std::vector<Text> texts;
+    };
+    const Case cases[] = {{"texts that repeat", TrickyTexts(400)},
+                          {"texts nearly all different", MostlyDistinctTexts(400)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridModel g;
+        for (const Text& t : c.texts) g.SetCell(g.AddRow(ToDecimal(g.Rows())), kDisplay, t);
+        OrdinalCollation collation;
+        ShownRows v(g, collation);
+        v.SortBy(kDisplay);
+        EXPECT_EQ(Shown(v), ByCompare(c.texts, collation, false));
+        v.SortBy(kDisplay);
+        EXPECT_EQ(Shown(v), ByCompare(c.texts, collation, true));
+    }
 }
 
 // Rows added to a sorted view go where a fresh sort of all rows puts them:

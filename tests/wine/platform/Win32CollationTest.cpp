@@ -85,30 +85,34 @@ TEST(Win32Collation, SortKeysOrderTextsAsCompareDoes) {
 }
 
 // The view's sort of a text column, by keys, gives what sorting the rows one
-// Compare at a time gives, ties in add order, both ways.
+// Compare at a time gives, ties in add order, both ways: texts mostly
+// different (a key a row) and texts that repeat (a key a distinct text).
 TEST(Win32Collation, TheShownRowsSortByKeysIsTheCompareOrder) {
     const Win32Collation real;
     const std::vector<Text> words = TrickyWords();
     constexpr int kDisplayCol = GridColumnOf(u"displayname");
-    GridModel grid;
-    std::vector<Text> texts;
-    for (int i = 0; i < 3; ++i) {
-        for (const Text& w : words) {
-            grid.SetCell(grid.AddRow(ToDecimal(grid.Rows())), kDisplayCol, w);
-            texts.push_back(w);
+    for (int copies : {1, 12}) {
+        SCOPED_TRACE(copies);
+        GridModel grid;
+        std::vector<Text> texts;
+        for (int i = 0; i < copies; ++i) {
+            for (const Text& w : words) {
+                grid.SetCell(grid.AddRow(ToDecimal(grid.Rows())), kDisplayCol, w);
+                texts.push_back(w);
+            }
         }
-    }
-    ShownRows view(grid, real);
-    for (bool down : {false, true}) {
-        SCOPED_TRACE(down ? "descending" : "ascending");
-        view.SortBy(kDisplayCol);
-        std::vector<int32_t> expected(texts.size());
-        for (size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int32_t>(i + 1);
-        std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) {
-            const int c = real.Compare(texts[static_cast<size_t>(a - 1)], texts[static_cast<size_t>(b - 1)]);
-            return down ? c > 0 : c < 0;
-        });
-        EXPECT_EQ(std::vector<int32_t>(view.Rows().begin(), view.Rows().end()), expected);
+        ShownRows view(grid, real);
+        for (bool down : {false, true}) {
+            SCOPED_TRACE(down ? "descending" : "ascending");
+            view.SortBy(kDisplayCol);
+            std::vector<int32_t> expected(texts.size());
+            for (size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int32_t>(i + 1);
+            std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) {
+                const int c = real.Compare(texts[static_cast<size_t>(a - 1)], texts[static_cast<size_t>(b - 1)]);
+                return down ? c > 0 : c < 0;
+            });
+            EXPECT_EQ(std::vector<int32_t>(view.Rows().begin(), view.Rows().end()), expected);
+        }
     }
 }
 
