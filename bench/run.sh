@@ -2,7 +2,14 @@
 # The program, the floor and the administrator's script side by side under
 # Wine, on generated directories, through the same stand-in server.
 #   bench/run.sh [SIZES] [REPETITIONS]        defaults: "1000 10000 100000" 3
-# Environment: BENCH_DISPLAY (default :84), BENCH_SIZES, BENCH_REPS.
+# Environment: BENCH_DISPLAY (default :84), BENCH_SIZES, BENCH_REPS, and
+#   BENCH_WHO        the contenders (default "program floor peer")
+#   BENCH_BEFORE=REV adds "before": the program built from REV, run
+#                    interleaved with this one (a change's cost side by side)
+#   BENCH_LATENCY_MS the stand-in answers late (its --latency), every call or
+#   BENCH_LATENCY_ON those of these "Kind.Member,..." patterns
+# With any of the last three the figures are printed (and kept in the
+# results folder) as a table per size and contender, and docs are left alone.
 # Builds what it needs (release builds in build/bench and build/bench-win64),
 # runs the three contenders interleaved, keeps the raw lines and the summary
 # under bench/results/<time>/, draws the plot and writes the table into
@@ -12,6 +19,12 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 sizes=${1:-${BENCH_SIZES:-1000 10000 100000}}
 reps=${2:-${BENCH_REPS:-3}}
 display=${BENCH_DISPLAY:-:84}
+who=${BENCH_WHO:-program floor peer}
+before_rev=${BENCH_BEFORE:-}
+latency_ms=${BENCH_LATENCY_MS:-}
+latency_on=${BENCH_LATENCY_ON:-}
+[ -z "$before_rev" ] || who="$who before"
+custom=${BENCH_WHO:-}${before_rev}${latency_ms}
 native=$root/build/bench
 win=$root/build/bench-win64
 prefix=$win/wineprefix
@@ -24,6 +37,17 @@ cmake --build "$native" -j2 --target standin-generate >/dev/null
 cmake -S "$root" -B "$win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$win" -j2 --target Ferrowind MervaneStandIn standin-setup bench_floor bench_driver >/dev/null
+before=$root/build/bench-before-win64
+if [ -n "$before_rev" ]; then
+  log "building the program as of $before_rev"
+  src=$root/build/bench-before-src
+  git -C "$root" worktree remove --force "$src" >/dev/null 2>&1 || rm -rf "$src"
+  git -C "$root" worktree add --detach "$src" "$before_rev" >/dev/null
+  cmake -S "$src" -B "$before" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchain-mingw-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$before" -j2 --target Ferrowind >/dev/null
+  git -C "$root" worktree remove --force "$src"
+fi
 
 if ! command -v gnuplot >/dev/null; then
   log "installing gnuplot"
@@ -50,7 +74,10 @@ mkdir -p "$out" "$win/bench-fixtures"
   echo "commit: $(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet || echo ' (with changes)')"
 } >"$out/machine.txt"
 
-w() { winepath -w "$1" 2>/dev/null; }
+# Windows paths on drive Z:, which Wine maps to the root folder: made here,
+# not by a `winepath -w` round trip that can come back empty.
+[ "$(readlink "$prefix/dosdevices/z:")" = / ] || { log "drive Z: of $prefix is not the root folder"; exit 1; }
+w() { local p; p=$(realpath -m "$1"); printf 'Z:%s' "${p//\//\\}"; }
 driver=$win/bin/bench_driver.exe
 bench_dir=$prefix/drive_c/bench
 mkdir -p "$bench_dir"
@@ -62,12 +89,16 @@ for size in $sizes; do
   [ -f "$fixture" ] || "$native/standin/tools/standin-generate" --subscribers "$size" --seed 1 --out "$fixture"
   rm -f "$journal"
   "$root/scripts/standin-prefix.sh" "$prefix" "$fixture" "$journal" "$win" >/dev/null
-  order=(program floor peer)
+  if [ -n "$latency_ms" ]; then
+    wine 'C:\standin\standin-setup.exe' --latency "$latency_ms" ${latency_on:+--latency-on "$latency_on"}
+  fi
+  read -r -a order <<<"$who"
   for rep in $(seq "$reps"); do
     for who in "${order[@]}"; do
       rm -f "$journal"
       case $who in
         program) args=(program "$(w "$win/bin/Ferrowind.exe")") ;;
+        before) args=(program "$(w "$before/bin/Ferrowind.exe")") ;;
         floor) args=(floor "$(w "$win/bin/bench_floor.exe")" 'C:\bench\floor.log') ;;
         peer) args=(peer 'C:\bench\logout-all.vbs' 'C:\bench\peer.log') ;;
       esac
@@ -80,6 +111,15 @@ for size in $sizes; do
 done
 rm -f "$out/stderr.txt"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/machine.txt"
+
+if [ -n "$custom" ]; then
+  {
+    echo "contenders: $who${before_rev:+ (before: $before_rev)}${latency_ms:+; latency $latency_ms ms on ${latency_on:-every call}}"
+    python3 "$root/bench/side_by_side.py" "$out/raw.txt" "$latency_ms"
+  } | tee "$out/side-by-side.txt"
+  log "results in $out"
+  exit 0
+fi
 
 python3 "$root/bench/summarize.py" "$out"
 gnuplot -e "datafile='$out/per-subscriber.dat'; outfile='$out/per-subscriber.png'" "$root/bench/per-subscriber.gp"

@@ -34,7 +34,12 @@ public:
     int Run() {
         Startup startup(s_.com, s_.core.registryApi, s_.codePage, s_.core.strings, s_.boxes, *this, s_.core.lists,
                         s_.core.grid);
-        if (startup.Run() != StartupOutcome::Started) return Refused();
+        startup.StopWhen([&] { return s_.stop.load(); });
+        switch (startup.Run()) {
+            case StartupOutcome::Started: break;
+            case StartupOutcome::Stopped: return Stopped();
+            default: return Refused();
+        }
         const StartupValues& values = startup.Values();
 
         SelectionInput input;
@@ -43,7 +48,7 @@ public:
             return Refused();
         }
         s_.boxes.TakeShownCount();
-        const std::optional<CsvReport> report = RunAddCommand(input, AddCommandServices{
+        AddOutcome added = RunAddCommand(input, AddCommandServices{
             .session = values.directorySession,
             .homeServerId = values.homeServerId,
             .lists = s_.core.lists,
@@ -52,7 +57,12 @@ public:
             .strings = s_.core.strings,
             .files = s_.files,
             .codePage = s_.codePage,
-        }).csvReport;
+            .pacer = s_.core.pacer,
+            .progress = *this,
+        });
+        // Stopped during the walk: nothing is acted on.
+        if (added.stopped || s_.stop.load()) return Stopped();
+        const std::optional<CsvReport>& report = added.csvReport;
         // Only the CSV source tells of lines it passed over; any other
         // source's box ended the add command before it selected anything.
         const int boxes = s_.boxes.TakeShownCount();
@@ -67,7 +77,6 @@ public:
         } else if (boxes > 0) {
             return Refused();
         }
-        if (s_.stop.load()) return kExitStopped;
 
         if (args_.command == Command::List) {
             s_.console.Out(SavedListText(s_.core.grid));
@@ -116,25 +125,22 @@ public:
     void EnableResync(bool) override {}
     void EnableSelectFailed(bool) override {}
 
-    // IRunView
+    // IRunView, and the add command's progress. A request made before the
+    // work began still stops it: the console has no earlier work whose
+    // request must be forgotten.
     bool ForceLampOffTicked() override { return args_.lampsOff; }
-    void SetProgressMin(int) override {}
-    void SetProgressValue(int value) override { progress_ = value; }
-    void SetProgressMax(int value) override { progressMax_ = value; }
-    void RepaintProgress() override {
+    void Begin(WorkKind, int64_t) override { meter_.Start(s_.clock.MonotonicSeconds()); }
+    void Step(const ProgressStep& step) override {
         if (!s_.console.ErrIsConsole()) return;
-        if (std::optional<Text> line = meter_.Update(progress_, progressMax_, s_.clock.MonotonicSeconds()))
+        if (std::optional<Text> line = meter_.Update(static_cast<int>(step.done), static_cast<int>(step.total),
+                                                     s_.clock.MonotonicSeconds()))
             s_.console.Err(*line + u"\r\n");
-    }
-    // A request made before the rows began still stops the run: the console
-    // has no earlier run whose request must be forgotten.
-    void OfferStop(bool on) override {
-        if (on) meter_.Start(s_.clock.MonotonicSeconds());
     }
     bool StopRequested() override {
         if (s_.stop.load()) stopped_ = true;
         return stopped_;
     }
+    void End(const WorkSummary&) override {}
 
     // IRowResults: each result also kept in the grid, as the window keeps it.
     void ClearResults() override {
@@ -152,6 +158,10 @@ private:
     int Refused() {
         s_.boxes.Flush();
         return kExitRefused;
+    }
+    int Stopped() {
+        s_.boxes.Flush();
+        return kExitStopped;
     }
 
     // The window's controls as the arguments name them; a name that
@@ -193,8 +203,6 @@ private:
     const Arguments& args_;
     const CommandServices& s_;
     SubscriberGrid grid_;
-    int progress_ = 0;
-    int progressMax_ = 0;
     ProgressMeter meter_;
     bool started_ = false;
     bool stopped_ = false;

@@ -108,4 +108,21 @@ inline constexpr int32_t IDS_CSV_NOTHING_TO_LIST = 131;
 inline constexpr int32_t IDS_HELP_NO_VIEWER = 132;
 inline constexpr int32_t IDS_HELP_OPEN_IN_BROWSER = 133;
 
+// The status area of long work (the add command, the runs).
+inline constexpr int32_t IDS_STATUS_ADDING = 180;
+inline constexpr int32_t IDS_STATUS_ADDING_WALKED = 181;
+inline constexpr int32_t IDS_STATUS_LOGGING_OUT = 182;
+inline constexpr int32_t IDS_STATUS_RESYNCING = 183;
+inline constexpr int32_t IDS_STATUS_RATE = 184;
+inline constexpr int32_t IDS_STATUS_TIME_LEFT = 185;
+inline constexpr int32_t IDS_STATUS_FAILURES = 186;
+inline constexpr int32_t IDS_STATUS_ADD_DONE = 187;
+inline constexpr int32_t IDS_STATUS_ADD_STOPPED = 188;
+inline constexpr int32_t IDS_STATUS_RUN_DONE = 189;
+inline constexpr int32_t IDS_STATUS_RUN_STOPPED = 190;
+inline constexpr int32_t IDS_DURATION_SECONDS = 191;
+inline constexpr int32_t IDS_DURATION_MINUTES = 192;
+inline constexpr int32_t IDS_DURATION_HOURS = 193;
+inline constexpr int32_t IDS_STATUS_STOPPING = 194;
+
 }  // namespace fw

@@ -1,5 +1,6 @@
 #include "operations/BulkRun.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "core/Directory.h"
@@ -22,13 +23,14 @@ struct RunTexts {
     bool breakBeforeComplete;  // the logout run's completion line has an empty line above it too
     int32_t doneId;
     int32_t errorsId;
+    WorkKind kind;
 };
 
 constexpr RunTexts kLogoutTexts{u"Starting log out process at:", u"     Attempting to log out user with alias=",
-                                u"User logout process complete at:", true, IDS_LOGGED_OUT, IDS_LOGOUT_ERRORS};
+                                u"User logout process complete at:", true, IDS_LOGGED_OUT, IDS_LOGOUT_ERRORS, WorkKind::Logout};
 constexpr RunTexts kResyncTexts{u"Starting resync process at:", u"     Attempting to resync user with alias=",
                                 u"User resync process complete at:", false, IDS_LOGGED_BACK_IN,
-                                IDS_RESYNC_ERRORS};
+                                IDS_RESYNC_ERRORS, WorkKind::Resync};
 
 enum class Row {
     ReadTick,
@@ -59,7 +61,6 @@ enum class Row {
     WriteResynced,
     // every row
     AdvanceBar,
-    RepaintBar,
     Done,
 };
 
@@ -158,12 +159,20 @@ private:
         s_.log.WriteLogLine(u"         Resynced user OK.");
         return Row::AdvanceBar;
     }
+    // A ticked row is counted by what it came to and reported.
     Row AdvanceBar() {
-        s_.view.SetProgressValue(row_);
-        return Row::RepaintBar;
-    }
-    Row RepaintBar() {
-        s_.view.RepaintProgress();
+        if (!processed_) return Row::Done;
+        switch (RowResultKind()) {
+            case RowResult::Failed: ++summary_.failed; break;
+            case RowResult::NotFound:
+            case RowResult::NotSubscriber: ++summary_.notFound; break;
+            default: ++summary_.done; break;
+        }
+        ++reported_;
+        s_.view.Step({.done = reported_,
+                      .total = std::max(ticked_, reported_),
+                      .failures = summary_.failed + summary_.notFound,
+                      .item = alias_});
         return Row::Done;
     }
 
@@ -288,6 +297,10 @@ private:
     std::optional<AppError> rowFailure_;
     std::optional<DirectoryRoot> root_;
     int64_t errorsBefore_ = 0;
+    // Progress: the ticked rows, those reported so far, and the tally.
+    int64_t ticked_ = 0;
+    int64_t reported_ = 0;
+    WorkSummary summary_;
 };
 
 // The rows' "failed step -> continues with" rules. A failed test continues
@@ -341,8 +354,7 @@ struct RowSteps {
     };
 
     static constexpr Step kTail[] = {
-        {Row::AdvanceBar, &BulkRun::AdvanceBar, Row::RepaintBar},
-        {Row::RepaintBar, &BulkRun::RepaintBar, Row::Done},
+        {Row::AdvanceBar, &BulkRun::AdvanceBar, Row::Done},
     };
 
     static constexpr auto kLogout = JoinSteps(kHead, kLogoutCalls, kTail);
@@ -366,17 +378,29 @@ void BulkRun::Run() {
     }
     Attempt([&] { s_.results.ClearResults(); });
     Attempt([&] { s_.log.WriteLogLine(texts_.start + s_.clock.NowGeneralDateTime()); });
-    Attempt([&] { s_.view.SetProgressMin(0); });
-    Attempt([&] { s_.view.SetProgressValue(0); });
-    Attempt([&] { s_.view.SetProgressMax(rows - 1); });
 
     const int lastRow = rows - 1;
-    Attempt([&] { s_.view.OfferStop(true); });
+    // Progress counts the ticked rows; a tick that cannot be read counts as
+    // ticked, as the row steps take it.
+    const int selected = s_.grid.ColIndex(u"Selected");
+    auto isTicked = [&](int row) {
+        try {
+            return s_.grid.CheckState(row, selected) == kTicked;
+        } catch (const std::exception&) {
+            return true;
+        }
+    };
+    for (int r = 1; r <= lastRow; ++r) ticked_ += isTicked(r) ? 1 : 0;
+    summary_.kind = texts_.kind;
+    const double started = s_.clock.MonotonicSeconds();
+    Attempt([&] { s_.view.Begin(texts_.kind, ticked_); });
     for (row_ = 1; row_ <= lastRow; ++row_) {
         bool stop = false;
         Attempt([&] { s_.log.YieldBeforeNextStep(); });
         Attempt([&] { stop = s_.view.StopRequested(); });
         if (stop) {
+            summary_.stopped = true;
+            for (int r = row_; r <= lastRow; ++r) summary_.notReached += isTicked(r) ? 1 : 0;
             Attempt([&] {
                 s_.log.WriteLogLine(u"Stopped by the user after " + ToDecimal(row_ - 1) + u" of " +
                                     ToDecimal(lastRow) + u" rows.");
@@ -387,7 +411,8 @@ void BulkRun::Run() {
         RunSteps<BulkRun, Row>(*this, rowSteps_, Row::ReadTick, Row::Done);
         RecordRowResult();
     }
-    Attempt([&] { s_.view.OfferStop(false); });
+    summary_.seconds = s_.clock.MonotonicSeconds() - started;
+    Attempt([&] { s_.view.End(summary_); });
     Attempt([&] { s_.results.ResultsComplete(); });
 
     Attempt([&] {

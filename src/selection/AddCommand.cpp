@@ -78,19 +78,30 @@ double ExtensionNumber(TextView text) {
     return negative ? -value : value;
 }
 
+// Thrown out of a walk when the user asked to stop; no std::exception, so
+// the sources' "a walk that fails yields nothing more" does not take it.
+struct WalkStopped {};
+
 class AddCommand {
 public:
-    explicit AddCommand(const AddCommandServices& s) : s_(s) {}
+    explicit AddCommand(const AddCommandServices& s)
+        : s_(s), rowsBefore_(s.grid.Model().Rows()), aliasColumn_(s.grid.Model().ColIndex(u"Alias")) {}
 
     AddOutcome TakeOutcome() { return std::move(outcome_); }
 
     void Run(const SelectionInput& input) {
+        const double started = s_.pacer.Clock().MonotonicSeconds();
+        s_.progress.Begin(WorkKind::Add, 0);
         s_.grid.SetRedraw(false);
         bool finished;
         try {
             finished = RunSource(input);
+        } catch (const WalkStopped&) {
+            outcome_.stopped = true;
+            finished = true;
         } catch (...) {
             s_.grid.SetRedraw(true);
+            s_.progress.End(Summary(started));
             throw;
         }
         s_.grid.SetRedraw(true);
@@ -98,9 +109,41 @@ public:
             s_.grid.Repaint();
             s_.grid.UpdateGridTotals();
         }
+        s_.progress.End(Summary(started));
     }
 
 private:
+    int64_t Added() const { return s_.grid.Model().Rows() - rowsBefore_; }
+
+    WorkSummary Summary(double started) const {
+        return {.kind = WorkKind::Add,
+                .done = walked_,
+                .added = Added(),
+                .stopped = outcome_.stopped,
+                .seconds = s_.pacer.Clock().MonotonicSeconds() - started};
+    }
+
+    // Before each candidate: the window's messages when due, where the walk
+    // stands (the alias shown is the last row added), and the stop request.
+    void NextCandidate() {
+        s_.pacer.YieldBeforeNextStep();
+        const GridModel& model = s_.grid.Model();
+        const int rows = model.Rows();
+        s_.progress.Step({.done = walked_,
+                          .total = total_,
+                          .added = Added(),
+                          .item = rows > rowsBefore_ && rows > 1 ? TextView(model.Cell(rows - 1, aliasColumn_))
+                                                                 : TextView()});
+        if (s_.progress.StopRequested()) throw WalkStopped{};
+        ++walked_;
+    }
+
+    // How many candidates a walk will offer, for the progress; 0 when the
+    // server cannot tell.
+    void CountFrom(const ObjectRef& cursor) {
+        total_ = OrDefault([&] { return static_cast<int64_t>(Invoke(cursor, u"Count").AsInt32()); }, int64_t{0});
+    }
+
     // False when the command ended early with a message.
     bool RunSource(const SelectionInput& in) {
         root_ = DirectoryRoot(OrDefault([&] { return Invoke(s_.session, u"Root").AsObject(); }, ObjectRef()));
@@ -165,8 +208,12 @@ private:
             } catch (const std::exception&) {
             }
         }
+        CountFrom(items);
         try {
-            ForEachInEnumerator(items, [&](const ObjectRef& s) { visit(Subscriber(s)); });
+            ForEachInEnumerator(items, [&](const ObjectRef& s) {
+                NextCandidate();
+                visit(Subscriber(s));
+            });
         } catch (const std::exception&) {
         }
     }
@@ -186,8 +233,10 @@ private:
         if (!(*low >= 0 && *high >= 0 && *low <= *high)) return EndWith(IDS_RANGE_ORDER);
 
         const ObjectRef items = OrDefault([&] { return Items(root_.CallHandlers()); }, ObjectRef());
+        CountFrom(items);
         try {
             ForEachInEnumerator(items, [&](const ObjectRef& ref) {
+                NextCandidate();
                 const CallHandler h(ref);
                 if (!TakesPartInRanges(h)) return;
                 const double ext = OrDefault([&] { return ExtensionNumber(h.Get(tag::Extension).AsText()); },
@@ -254,7 +303,9 @@ private:
         auto step = [&](const char16_t* member) {
             return OrDefault([&] { return Invoke(members, member).AsObject(); }, ObjectRef());
         };
+        CountFrom(members);
         for (ObjectRef m = step(u"First"); m; m = step(u"Next")) {
+            NextCandidate();
             const Subscriber s(OrDefault([&] { return Invoke(m, u"Subscriber").AsObject(); }, ObjectRef()));
             if (s.IsNone()) continue;
             const CallHandler h = CallHandlerOf(s);
@@ -295,7 +346,9 @@ private:
         }
 
         const ObjectRef subscribers = OrDefault([&] { return root_.Subscribers(); }, ObjectRef());
+        total_ = static_cast<int64_t>(lines.size()) - 1;
         for (size_t i = 1; i < lines.size(); ++i) {
+            NextCandidate();
             ++report.linesRead;
             std::optional<Text> alias;
             std::optional<CsvMiss> miss;
@@ -354,6 +407,10 @@ private:
     const AddCommandServices& s_;
     DirectoryRoot root_;
     AddOutcome outcome_;
+    const int rowsBefore_;
+    const int aliasColumn_;
+    int64_t walked_ = 0;  // candidates taken up so far
+    int64_t total_ = 0;   // candidates the walk will offer; 0 when unknown
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 // option names and offers every qualifying subscriber to the grid. Six
 // sources: all subscribers, an extension range, a public distribution list,
 // a class of service, a switch, and a CSV file of aliases.
+#include "core/Pacer.h"
+#include "core/Progress.h"
 #include "localize/StringTable.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -34,6 +36,8 @@ struct AddOutcome {
     bool resetToAllSubscribers = false;
     // For the CSV source, what it read from a file it could open.
     std::optional<CsvReport> csvReport;
+    // The user stopped the walk; the rows added until then stay.
+    bool stopped = false;
 };
 
 struct AddCommandServices {
@@ -45,10 +49,15 @@ struct AddCommandServices {
     StringTable& strings;
     IFiles& files;
     ICodePage& codePage;
+    // Between two candidates the window gets its messages when due, the
+    // walk is reported, and a stop request ends it.
+    Pacer& pacer;
+    IProgress& progress;
 };
 
 // The add button's command. Never raises: a failing directory call skips its
-// candidate; invalid input ends with its message.
+// candidate; invalid input ends with its message. A stop request ends the
+// walk between two candidates and keeps the rows added so far.
 AddOutcome RunAddCommand(const SelectionInput& input, const AddCommandServices& s);
 
 }  // namespace fw

@@ -38,23 +38,6 @@ bool StartsWithByteOrderMark(std::string_view bytes) {
     return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
 }
 
-Text FillIn(TextView pattern, std::initializer_list<Text> values) {
-    Text out;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        const char16_t c = pattern[i];
-        if (c == u'%' && i + 1 < pattern.size() && pattern[i + 1] >= u'1' && pattern[i + 1] <= u'9') {
-            const size_t n = static_cast<size_t>(pattern[i + 1] - u'1');
-            if (n < values.size()) {
-                out += *(values.begin() + static_cast<std::ptrdiff_t>(n));
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
-
 Text CsvStatusLine(const CsvReport& r, StringTable& strings) {
     if (r.headerRefused) {
         Text line = strings.Load(IDS_CSV_HEADER_REFUSED);

@@ -24,7 +24,7 @@ WindowSize ApplyResize(Placement& p, WindowSize outer, bool minimized) {
 
     auto& select = p[frameSelectSubscribers];
     select.width = W - 105;
-    select.height = H - 2155;
+    select.height = H - 2155 - kStatusRowHeight;
 
     p[frameProgress].width = select.width;
     p[progressBar].width = p[frameProgress].width - 120;
@@ -54,6 +54,7 @@ WindowSize ApplyResize(Placement& p, WindowSize outer, bool minimized) {
     p[cmdStop].left = p[frameProgress].width - 60 - p[cmdStop].width;
     p[lblCsvStatus].top = select.top + select.height + kStatusGap;
     p[lblCsvStatus].width = select.width - 120;
+    p[lblStatus].width = p[progressBar].width;
     return {W, H};
 }
 

@@ -47,6 +47,7 @@ enum Id : int {
     cmdStop,
     lblCsvStatus,
     cmdCsvDetails,
+    lblStatus,
     kControlCount
 };
 
@@ -54,8 +55,12 @@ using namespace layout::table;
 
 using ControlSpec = layout::ControlRow<Id>;
 
+// The status line under the progress bar: the progress frame is this much
+// taller than it was designed, and the window with it.
+inline constexpr int kStatusRowHeight = 240;
+
 inline constexpr int kDesignClientWidth = 9900;
-inline constexpr int kDesignClientHeight = 8280;
+inline constexpr int kDesignClientHeight = 8280 + kStatusRowHeight;
 inline constexpr int kMinWidth = 9900;
 inline constexpr int kMinHeight = 6105;
 
@@ -73,14 +78,16 @@ inline constexpr int kOuterAllowanceHeight = 690;
 inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
     {frameSelectSubscribers, "frameSelectSubscribers", Kind::Frame, kNoParent, IDS_SELECT_SUBSCRIBERS,
      {60, 60, 9795, 6915}, kNone},
-    {frameProgress, "frameProgress", Kind::Frame, kNoParent, IDS_PROGRESS, {60, 7020, 9735, 555}, kNone},
+    {frameProgress, "frameProgress", Kind::Frame, kNoParent, IDS_PROGRESS,
+     {60, 7020, 9735, 555 + kStatusRowHeight}, kNone},
     {cmdResyncSubscribers, "cmdResyncSubscribers", Kind::Button, kNoParent, IDS_RESYNC,
-     {30, 7740, 2145, 495}, kDisabled},
-    {cmdLogOutUsers, "cmdLogOutUsers", Kind::Button, kNoParent, IDS_LOG_OUT, {2220, 7740, 1875, 495},
-     kDisabled},
+     {30, 7740 + kStatusRowHeight, 2145, 495}, kDisabled},
+    {cmdLogOutUsers, "cmdLogOutUsers", Kind::Button, kNoParent, IDS_LOG_OUT,
+     {2220, 7740 + kStatusRowHeight, 1875, 495}, kDisabled},
     {chkForceLampOff, "chkForceLampOff", Kind::CheckBox, kNoParent, IDS_FORCE_MWI_OFF,
-     {4320, 7740, 4155, 435}, kNone},
-    {cmdExit, "cmdExit", Kind::Button, kNoParent, IDS_EXIT, {8670, 7740, 1185, 495}, kNone},
+     {4320, 7740 + kStatusRowHeight, 4155, 435}, kNone},
+    {cmdExit, "cmdExit", Kind::Button, kNoParent, IDS_EXIT, {8670, 7740 + kStatusRowHeight, 1185, 495},
+     kNone},
     {progressBar, "ProgressBar", Kind::Progress, frameProgress, kNoCaption, {60, 240, 9615, 255}, kNone},
     {optSubscriberAll, "optSubscriberAll", Kind::Option, frameSelectSubscribers, IDS_ALL_SUBSCRIBERS,
      {120, 240, 3735, 195}, kGroupStart | kSelected},
@@ -133,6 +140,9 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
     {lblCsvStatus, "lblCsvStatus", Kind::Label, kNoParent, kNoCaption, {120, 6883, 9675, 210}, kHidden},
     {cmdCsvDetails, "cmdCsvDetails", Kind::Button, frameSelectSubscribers, IDS_CSV_DETAILS,
      {8610, 6480, 1125, 375}, kHidden},
+    // Where long work stands (done of total, rate, time left, alias,
+    // failures), and after it what it came to; under the bar.
+    {lblStatus, "lblStatus", Kind::Label, frameProgress, kNoCaption, {60, 540, 9615, 210}, kNone},
 }};
 
 // The menu bar: Help and its items.
