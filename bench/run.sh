@@ -40,12 +40,16 @@ cmake --build "$win" -j2 --target Ferrowind MervaneStandIn standin-setup bench_f
 before=$root/build/bench-before-win64
 if [ -n "$before_rev" ]; then
   log "building the program as of $before_rev"
+  # Its own checkout, built where the tree's own build would be (the same
+  # relative paths, so the compiler cache serves what has not changed).
   src=$root/build/bench-before-src
   git -C "$root" worktree remove --force "$src" >/dev/null 2>&1 || rm -rf "$src"
   git -C "$root" worktree add --detach "$src" "$before_rev" >/dev/null
-  cmake -S "$src" -B "$before" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchain-mingw-x86_64.cmake" \
+  cmake -S "$src" -B "$src/build/bench-win64" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchain-mingw-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$before" -j2 --target Ferrowind >/dev/null
+  cmake --build "$src/build/bench-win64" -j2 --target Ferrowind >/dev/null
+  mkdir -p "$before/bin"
+  cp "$src/build/bench-win64/bin/Ferrowind.exe" "$before/bin/"
   git -C "$root" worktree remove --force "$src"
 fi
 
