@@ -34,6 +34,9 @@ constexpr SourceOption kSources[] = {
 };
 
 constexpr char16_t kLampsOff[] = u"--lamps-off";
+constexpr char16_t kWhatIf[] = u"--whatif";
+constexpr char16_t kUtf8[] = u"--utf8";
+constexpr char16_t kOut[] = u"--out";
 
 ArgumentError Refuse(TextView what) { return {Text(what)}; }
 
@@ -62,12 +65,12 @@ std::optional<ArgumentError> ReadValue(SourceArgument& s, TextView value) {
             s.rangeHigh = Text(value.substr(dash + 1));
             return std::nullopt;
         }
-        case SelectionSource::Switch: {
-            const std::optional<int> n = SwitchPosition(value);
-            if (!n) return Refuse(u"\"--switch\" takes a switch's position from 0, not " + Quoted(value) + u".");
-            s.switchPosition = *n;
+        case SelectionSource::Switch:
+            // A number or the switch's name as the window lists it; the
+            // server's list decides which it is.
+            s.name = Text(value);
+            s.switchPosition = SwitchPosition(value);
             return std::nullopt;
-        }
         case SelectionSource::CsvFile: s.csvPath = Text(value); return std::nullopt;
         default: s.name = Text(value); return std::nullopt;
     }
@@ -90,12 +93,30 @@ std::variant<Arguments, ArgumentError> ParseArguments(std::span<const Text> args
     }
 
     bool sourceSeen = false;
+    const bool run = out.command == Command::Logout || out.command == Command::Resync;
     for (size_t i = 1; i < args.size(); ++i) {
         const TextView arg = args[i];
         if (EqualsNoCase(arg, kLampsOff)) {
             if (out.command != Command::Logout) return Refuse(u"\"--lamps-off\" applies to logout only.");
             if (out.lampsOff) return Refuse(u"\"--lamps-off\" is given twice.");
             out.lampsOff = true;
+            continue;
+        }
+        if (EqualsNoCase(arg, kWhatIf)) {
+            if (!run) return Refuse(u"\"--whatif\" applies to logout and resync only.");
+            if (out.whatIf) return Refuse(u"\"--whatif\" is given twice.");
+            out.whatIf = true;
+            continue;
+        }
+        if (EqualsNoCase(arg, kUtf8)) {
+            if (out.utf8) return Refuse(u"\"--utf8\" is given twice.");
+            out.utf8 = true;
+            continue;
+        }
+        if (EqualsNoCase(arg, kOut)) {
+            if (!out.outPath.empty()) return Refuse(u"\"--out\" is given twice.");
+            if (i + 1 >= args.size() || args[i + 1].empty()) return Refuse(u"\"--out\" needs a value.");
+            out.outPath = args[++i];
             continue;
         }
         const SourceOption* option = nullptr;

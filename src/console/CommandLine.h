@@ -1,6 +1,7 @@
 #pragma once
 // The console program's arguments: a command and, for the commands that act
 // on subscribers, exactly one source as the window's add command takes it.
+#include <optional>
 #include <span>
 #include <variant>
 
@@ -13,17 +14,20 @@ enum class Command { List, Logout, Resync, Help, Version };
 
 struct SourceArgument {
     SelectionSource source = SelectionSource::All;
-    Text name;               // --list, --cos: a display name
-    Text rangeLow;           // --range FROM-TO, as the window's two boxes take them
-    Text rangeHigh;
-    int switchPosition = 0;  // --switch: 0-based, as the window's list
-    Text csvPath;            // --csv
+    Text name{};                        // --list, --cos: a display name; --switch: its value
+    Text rangeLow{};                    // --range FROM-TO, as the window's two boxes take them
+    Text rangeHigh{};
+    std::optional<int> switchPosition{};  // --switch given as a number: 0-based, as the window's list
+    Text csvPath{};                     // --csv
 };
 
 struct Arguments {
     Command command = Command::Help;
-    SourceArgument source;
+    SourceArgument source{};
     bool lampsOff = false;  // logout only
+    bool whatIf = false;    // logout and resync: name the subscribers, act on none
+    bool utf8 = false;      // redirected output in UTF-8 instead of the ANSI code page
+    Text outPath{};         // --out: the CSV to a file instead of standard output
 };
 
 // Why the arguments were refused, one line for standard error before the usage.

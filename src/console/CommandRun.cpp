@@ -2,26 +2,40 @@
 
 #include <limits>
 #include <optional>
+#include <vector>
 
-#include "console/ConsoleText.h"
 #include "app/Startup.h"
+#include "console/ConsoleText.h"
+#include "console/OutputTable.h"
+#include "console/RunEvent.h"
 #include "operations/BulkRun.h"
+#include "platform/SaveWholeFile.h"
 #include "selection/SavedList.h"
 
 namespace fw::console {
 namespace {
 
-// The visible entry with this display name: the same text first, then the
-// same without regard to case.
-std::optional<int> EntryNamed(const BoundList& list, TextView name) {
-    const auto& entries = list.Visible();
-    for (bool exact : {true, false})
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (exact ? entries[i].display == name : EqualsNoCase(entries[i].display, name)) return static_cast<int>(i);
-    return std::nullopt;
-}
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
 Text Quoted(TextView text) { return u"\"" + Text(text) + u"\""; }
+
+// The entries a name chooses: those with the same text, or else those with
+// the same text in any letter case.
+std::vector<size_t> EntriesNamed(const std::vector<Text>& names, TextView name) {
+    std::vector<size_t> found;
+    for (bool exact : {true, false}) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (exact ? names[i] == name : EqualsNoCase(names[i], name)) found.push_back(i);
+        if (!found.empty()) break;
+    }
+    return found;
+}
+
+std::vector<Text> DisplayNames(const BoundList& list) {
+    std::vector<Text> names;
+    for (const BoundEntry& e : list.Visible()) names.push_back(e.display);
+    return names;
+}
 
 class CommandRun : public IStartupHost,
                    public IGridView,
@@ -32,81 +46,9 @@ public:
         : args_(args), s_(s), grid_(s.core.grid, *this) {}
 
     int Run() {
-        Startup startup(s_.com, s_.core.registryApi, s_.codePage, s_.core.strings, s_.boxes, *this, s_.core.lists,
-                        s_.core.grid);
-        startup.StopWhen([&] { return s_.stop.load(); });
-        switch (startup.Run()) {
-            case StartupOutcome::Started: break;
-            case StartupOutcome::Stopped: return Stopped();
-            default: return Refused();
-        }
-        const StartupValues& values = startup.Values();
-
-        SelectionInput input;
-        if (std::optional<Text> refusal = Resolve(input)) {
-            s_.console.Err(*refusal + u"\r\n");
-            return Refused();
-        }
-        s_.boxes.TakeShownCount();
-        AddOutcome added = RunAddCommand(input, AddCommandServices{
-            .session = values.directorySession,
-            .homeServerId = values.homeServerId,
-            .lists = s_.core.lists,
-            .grid = grid_,
-            .boxes = s_.boxes,
-            .strings = s_.core.strings,
-            .files = s_.files,
-            .codePage = s_.codePage,
-            .pacer = s_.core.pacer,
-            .progress = *this,
-        });
-        // Stopped during the walk: nothing is acted on.
-        if (added.stopped || s_.stop.load()) return Stopped();
-        const std::optional<CsvReport>& report = added.csvReport;
-        // Only the CSV source tells of lines it passed over; any other
-        // source's box ended the add command before it selected anything.
-        const int boxes = s_.boxes.TakeShownCount();
-        s_.boxes.Flush();
-        if (input.source == SelectionSource::CsvFile) {
-            if (!report) return Refused();
-            s_.console.Err((report->missed.empty() ? CsvStatusLine(*report, s_.core.strings)
-                                                   : CsvDetails(*report, s_.core.strings,
-                                                                std::numeric_limits<size_t>::max())) +
-                           u"\r\n");
-            if (report->headerRefused) return Refused();
-        } else if (boxes > 0) {
-            return Refused();
-        }
-
-        if (args_.command == Command::List) {
-            s_.console.Out(SavedListText(s_.core.grid));
-            return kExitDone;
-        }
-
-        const RunServices run{
-            .session = values.directorySession,
-            .notifier = values.notifier,
-            .grid = s_.core.grid,
-            .results = *this,
-            .view = *this,
-            .log = s_.core.runLog,
-            .clock = s_.clock,
-            .codePage = s_.codePage,
-            .boxes = s_.boxes,
-            .strings = s_.core.strings,
-            .process = s_.process,
-        };
-        const bool nothingSelected = s_.core.grid.Rows() == 1;
-        if (args_.command == Command::Logout)
-            RunLogout(run);
-        else
-            RunResync(run);
-        s_.boxes.Flush();
-        if (nothingSelected) return kExitDone;
-        return ExitCodeOf({.started = started_,
-                           .stopped = stopped_,
-                           .problems = s_.core.runLog.ErrorCount(),
-                           .lostLines = s_.core.runLog.LostLines()});
+        const int code = RunCommand();
+        if (IsRun() && !args_.whatIf) WriteEvent(code);
+        return code;
     }
 
     // IStartupHost: no window to fill or show, and no update script: a
@@ -143,20 +85,101 @@ public:
     void End(const WorkSummary&) override {}
 
     // IRowResults: each result also kept in the grid, as the window keeps it.
+    // The header goes out when the rows begin, so a run refused before them
+    // writes no data at all.
     void ClearResults() override {
-        started_ = true;
+        Data(Text(kRunHeader) + u"\r\n");
         grid_.ClearResults();
     }
     void SetResult(int row, RowResult result, Text text) override {
-        const GridModel& model = s_.core.grid;
-        s_.console.Out(ResultLine(model.Cell(row, model.ColIndex(u"Alias")), text) + u"\r\n");
+        Data(RunLine(AliasOf(row), OutcomeOf(result), text) + u"\r\n");
         grid_.SetResult(row, result, std::move(text));
     }
-    void ResultsComplete() override { grid_.ResultsComplete(); }
+    void ResultsComplete() override {
+        // Rows a stop left behind are named too, so the data lists every
+        // subscriber the selection held.
+        const GridModel& model = s_.core.grid;
+        const int selected = model.ColIndex(u"Selected");
+        for (int row = 1; row < model.Rows(); ++row)
+            if (model.CheckState(row, selected) == kTicked && model.Result(row) == RowResult::None)
+                Data(RunLine(AliasOf(row), Outcome::Stopped, u"") + u"\r\n");
+        grid_.ResultsComplete();
+    }
 
 private:
-    int Refused() {
-        s_.boxes.Flush();
+    bool IsRun() const { return args_.command == Command::Logout || args_.command == Command::Resync; }
+
+    int RunCommand() {
+        if (!s_.elevated) return Refuse(NotElevatedText());
+        Startup startup(s_.com, s_.core.registryApi, s_.codePage, s_.core.strings, s_.boxes, *this, s_.core.lists,
+                        s_.core.grid);
+        startup.StopWhen([&] { return s_.stop.load(); });
+        switch (startup.Run()) {
+            case StartupOutcome::Started: break;
+            case StartupOutcome::Stopped: return Stopped();
+            default: return Refuse(Text());
+        }
+        const StartupValues& values = startup.Values();
+
+        SelectionInput input;
+        if (std::optional<Text> refusal = Resolve(input)) return Refuse(*refusal + u"\r\n");
+        s_.boxes.TakeShown();
+        add_ = RunAddCommand(input, AddCommandServices{
+            .session = values.directorySession,
+            .homeServerId = values.homeServerId,
+            .lists = s_.core.lists,
+            .grid = grid_,
+            .boxes = s_.boxes,
+            .strings = s_.core.strings,
+            .files = s_.files,
+            .codePage = s_.codePage,
+            .pacer = s_.core.pacer,
+            .progress = *this,
+        });
+        // Stopped during the walk: nothing is acted on.
+        if (add_->stopped || s_.stop.load()) return Stopped();
+        if (add_->csvReport && !add_->csvReport->headerRefused)
+            s_.console.Err((add_->csvReport->missed.empty()
+                                ? CsvStatusLine(*add_->csvReport, s_.core.strings)
+                                : CsvDetails(*add_->csvReport, s_.core.strings, std::numeric_limits<size_t>::max())) +
+                           u"\r\n");
+        if (add_->refusal) return Refuse(Text());
+        if (add_->rowsAdded == 0) return Refuse(s_.core.strings.Load(IDS_NO_USERS_SELECTED) + u"\r\n");
+        if (s_.stop.load()) return kExitStopped;
+
+        if (args_.command == Command::List) {
+            Data(SavedListText(s_.core.grid, s_.core.strings));
+            return ExitCodeOf(*add_, std::nullopt, SaveOutput());
+        }
+        if (args_.whatIf) {
+            WhatIf();
+            return ExitCodeOf(*add_, std::nullopt, SaveOutput());
+        }
+
+        const RunServices run{
+            .session = values.directorySession,
+            .notifier = values.notifier,
+            .grid = s_.core.grid,
+            .results = *this,
+            .view = *this,
+            .log = s_.core.runLog,
+            .clock = s_.clock,
+            .codePage = s_.codePage,
+            .boxes = s_.boxes,
+            .strings = s_.core.strings,
+            .process = s_.process,
+        };
+        s_.boxes.TakeShown();
+        summary_ = args_.command == Command::Logout ? RunLogout(run) : RunResync(run);
+        if (!summary_->started) refusal_ = s_.boxes.TakeShown();
+        return ExitCodeOf(*add_, summary_, SaveOutput());
+    }
+
+    // Ends the command before any subscriber, with the reason on standard
+    // error (a box's text is there already).
+    int Refuse(const Text& line) {
+        if (!line.empty()) s_.console.Err(line);
+        refusal_ = line.empty() ? s_.boxes.TakeShown() : line;
         return kExitRefused;
     }
     int Stopped() {
@@ -164,8 +187,51 @@ private:
         return kExitStopped;
     }
 
-    // The window's controls as the arguments name them; a name that
-    // matches nothing is refused.
+    // The subscribers a run would act on; no log, no notifier.
+    void WhatIf() {
+        const Text result = s_.core.strings.Load(args_.command == Command::Logout ? IDS_RESULT_WHATIF_LOGOUT
+                                                                                 : IDS_RESULT_WHATIF_RESYNC);
+        Data(Text(kRunHeader) + u"\r\n");
+        const GridModel& model = s_.core.grid;
+        for (int row = 1; row < model.Rows(); ++row) Data(RunLine(AliasOf(row), Outcome::WhatIf, result) + u"\r\n");
+    }
+
+    Text AliasOf(int row) const {
+        const GridModel& model = s_.core.grid;
+        return model.Cell(row, model.ColIndex(u"Alias"));
+    }
+
+    // Standard output as it comes, or the --out file's text kept for the end.
+    void Data(const Text& text) {
+        if (args_.outPath.empty())
+            s_.console.Out(text);
+        else
+            out_ += text;
+    }
+
+    // The --out file, whole or not at all; false when it could not be written.
+    bool SaveOutput() {
+        if (args_.outPath.empty()) return true;
+        try {
+            SaveWholeFile(s_.files, args_.outPath, kUtf8ByteOrderMark + ToUtf8(out_));
+            return true;
+        } catch (const std::exception& e) {
+            s_.console.Err(u"The output file " + Quoted(args_.outPath) + u" could not be written: " +
+                           AsAppError(e).Description() + u"\r\n");
+            return false;
+        }
+    }
+
+    void WriteEvent(int code) {
+        try {
+            const RunEvent event = RunEventOf(args_, code, add_, summary_, refusal_);
+            s_.events.Write(event.level, event.text);
+        } catch (const std::exception&) {
+        }
+    }
+
+    // The window's controls as the arguments name them; a name that matches
+    // nothing, or names two entries, is refused.
     std::optional<Text> Resolve(SelectionInput& in) const {
         const SourceArgument& a = args_.source;
         const SelectionLists& lists = s_.core.lists;
@@ -176,36 +242,67 @@ private:
                 in.rangeHigh = a.rangeHigh;
                 break;
             case SelectionSource::DistributionList:
-                if (auto at = EntryNamed(lists.distributionLists, a.name)) {
-                    in.distributionList = *at;
-                    break;
-                }
-                return u"No public distribution list is named " + Quoted(a.name) + u".";
+                return Choose(lists.distributionLists, u"public distribution list", in.distributionList);
             case SelectionSource::ClassOfService:
-                if (auto at = EntryNamed(lists.classesOfService, a.name)) {
-                    in.classOfService = *at;
-                    break;
-                }
-                return u"No class of service is named " + Quoted(a.name) + u".";
-            case SelectionSource::Switch:
-                if (static_cast<size_t>(a.switchPosition) < lists.switches.size()) {
-                    in.switchEntry = a.switchPosition;
-                    break;
-                }
-                return u"There is no switch " + ToDecimal(a.switchPosition) + u": the server has " +
-                       ToDecimal(static_cast<int64_t>(lists.switches.size())) + u", counted from 0.";
+                return Choose(lists.classesOfService, u"class of service", in.classOfService);
+            case SelectionSource::Switch: return ChooseSwitch(in.switchEntry);
             case SelectionSource::CsvFile: in.csvPath = a.csvPath; break;
             case SelectionSource::All: break;
         }
         return std::nullopt;
     }
 
+    std::optional<Text> Choose(const BoundList& list, const Text& what, int& chosen) const {
+        const Text& name = args_.source.name;
+        const std::vector<size_t> found = EntriesNamed(DisplayNames(list), name);
+        if (found.empty()) return u"No " + what + u" is named " + Quoted(name) + u".";
+        if (found.size() > 1) {
+            Text entries;
+            for (size_t at : found)
+                entries += u"\r\n  " + Quoted(list.Visible()[at].display) + u", alias " +
+                           Quoted(list.Visible()[at].alias);
+            return u"The name " + Quoted(name) + u" names " + ToDecimal(static_cast<int64_t>(found.size())) + u" " +
+                   what + u" entries; give each a name of its own to choose one:" + entries;
+        }
+        chosen = static_cast<int>(found[0]);
+        return std::nullopt;
+    }
+
+    // By the name the window lists, else by the position given as a number.
+    std::optional<Text> ChooseSwitch(int& chosen) const {
+        const std::vector<Text>& switches = s_.core.lists.switches;
+        const SourceArgument& a = args_.source;
+        const std::vector<size_t> found = EntriesNamed(switches, a.name);
+        if (found.size() > 1) {
+            Text entries;
+            for (size_t at : found) entries += u"\r\n  " + ToDecimal(static_cast<int64_t>(at)) + u" " + Quoted(switches[at]);
+            return u"The name " + Quoted(a.name) + u" names " + ToDecimal(static_cast<int64_t>(found.size())) +
+                   u" switches; give the number of the one you mean:" + entries;
+        }
+        if (found.size() == 1) {
+            chosen = static_cast<int>(found[0]);
+            return std::nullopt;
+        }
+        if (a.switchPosition && static_cast<size_t>(*a.switchPosition) < switches.size()) {
+            chosen = *a.switchPosition;
+            return std::nullopt;
+        }
+        const Text count = ToDecimal(static_cast<int64_t>(switches.size()));
+        if (a.switchPosition)
+            return u"There is no switch " + ToDecimal(*a.switchPosition) + u": the server has " + count +
+                   u", counted from 0.";
+        return u"No switch is named " + Quoted(a.name) + u": the server has " + count + u", counted from 0.";
+    }
+
     const Arguments& args_;
     const CommandServices& s_;
     SubscriberGrid grid_;
     ProgressMeter meter_;
-    bool started_ = false;
     bool stopped_ = false;
+    std::optional<AddOutcome> add_;
+    std::optional<RunSummary> summary_;
+    Text refusal_;
+    Text out_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "console/CommandLine.h"
 #include "console/ConsoleBoxes.h"
 #include "platform/ComFactory.h"
+#include "platform/EventLog.h"
 #include "platform/ProcessControl.h"
 #include "program/ProgramCore.h"
 
@@ -22,11 +23,13 @@ struct CommandServices {
     IProcessControl& process;
     IConsole& console;
     ConsoleBoxes& boxes;
+    IEventLog& events;
+    bool elevated;                  // the process holds an administrator's full rights
     const std::atomic<bool>& stop;  // set by Ctrl+C, honoured between two subscribers
 };
 
-// Returns the program's exit code (see ExitCode). Texts of the core's failures
-// go through `boxes`; the caller flushes nothing.
+// Returns the program's exit code (see ExitCode in console/OutputTable.h).
+// Standard output gets data only; every message goes to standard error.
 int RunCommand(const Arguments& args, const CommandServices& services);
 
 }  // namespace fw::console

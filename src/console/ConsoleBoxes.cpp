@@ -16,26 +16,20 @@ Text AsLines(TextView text) {
 }  // namespace
 
 MsgResult ConsoleBoxes::Show(TextView text, TextView, MsgButtons buttons) {
-    if (buttons == MsgButtons::OkCancel) {
-        if (held_) console_.Out(AsLines(*held_));
-        held_.reset();
-        return MsgResult::Cancel;
-    }
-    Flush();
-    ++shown_;
-    held_ = Text(text);
+    if (buttons == MsgButtons::OkCancel) return MsgResult::Cancel;
+    console_.Err(AsLines(text));
+    shown_.emplace_back(text);
     return MsgResult::Ok;
 }
 
-void ConsoleBoxes::Flush() {
-    if (held_) console_.Err(AsLines(*held_));
-    held_.reset();
-}
-
-int ConsoleBoxes::TakeShownCount() {
-    const int n = shown_;
-    shown_ = 0;
-    return n;
+Text ConsoleBoxes::TakeShown() {
+    Text out;
+    for (const Text& t : shown_) {
+        if (!out.empty()) out += u' ';
+        for (char16_t c : t) out += (c == u'\r' || c == u'\n') ? u' ' : c;
+    }
+    shown_.clear();
+    return out;
 }
 
 }  // namespace fw::console

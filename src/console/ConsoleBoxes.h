@@ -1,11 +1,9 @@
 #pragma once
-// The console's message boxes: no box is ever shown. A box's text goes to
-// standard error, except the run's summary (the text shown just before the
-// run's one question, whether to view the log), which closes standard
-// output. A question is answered Cancel, so nothing is started for a user
-// who is not there. A text is held until the next box or Flush, because only
-// then is it known to be the summary.
-#include <optional>
+// The console's message boxes: no box is ever shown. Every box's text, the
+// run's summary included, goes to standard error at once, for the person
+// reading; standard output holds only data. A question is answered Cancel
+// and not written, so nothing is started for a user who is not there.
+#include <vector>
 
 #include "platform/MessageBoxes.h"
 
@@ -27,15 +25,13 @@ public:
     ConsoleBoxes& operator=(const ConsoleBoxes&) = delete;
 
     MsgResult Show(TextView text, TextView caption, MsgButtons buttons) override;
-    // Writes the held text to standard error.
-    void Flush();
-    // Boxes shown since the last call (the held one included).
-    int TakeShownCount();
+    // The texts written since the last call, joined by blanks: what a
+    // refusal's event tells.
+    Text TakeShown();
 
 private:
     IConsole& console_;
-    std::optional<Text> held_;
-    int shown_ = 0;
+    std::vector<Text> shown_;
 };
 
 }  // namespace fw::console

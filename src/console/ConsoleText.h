@@ -1,7 +1,6 @@
 #pragma once
-// What the console program writes besides the core's own texts: its usage
-// and help, a subscriber's result line, the progress line and the exit code
-// a run comes to.
+// What the console program writes besides the core's own texts and its
+// output table: its usage and help, and the progress line.
 #include <cstdint>
 #include <optional>
 
@@ -9,28 +8,13 @@
 
 namespace fw::console {
 
-enum ExitCode : int {
-    kExitDone = 0,     // every selected subscriber done
-    kExitFailed = 1,   // at least one problem counted in the log
-    kExitRefused = 2,  // nothing done: bad arguments, start-up refused, no source, no log
-    kExitStopped = 3,  // stopped by Ctrl+C between two subscribers
-};
-
 Text UsageText();
 Text HelpText();
 Text VersionText();
 
-// "alias,result", each field quoted as the saved list quotes it.
-Text ResultLine(TextView alias, TextView result);
-
-// What a run came to, as the console saw it.
-struct RunOutcome {
-    bool started = false;  // its log opened and its rows began
-    bool stopped = false;  // a stop request ended it
-    int64_t problems = 0;  // the log's "(error)" lines
-    int64_t lostLines = 0;
-};
-int ExitCodeOf(const RunOutcome& outcome);
+// The one line standard error gets when the program runs without the
+// rights the server needs.
+Text NotElevatedText();
 
 // The progress line on a console: at most one a second, the first a second
 // after the run's start, never after the last row.

@@ -124,5 +124,8 @@ inline constexpr int32_t IDS_DURATION_SECONDS = 191;
 inline constexpr int32_t IDS_DURATION_MINUTES = 192;
 inline constexpr int32_t IDS_DURATION_HOURS = 193;
 inline constexpr int32_t IDS_STATUS_STOPPING = 194;
+// Beyond the original table: the console program's --whatif results.
+inline constexpr int32_t IDS_RESULT_WHATIF_LOGOUT = 210;
+inline constexpr int32_t IDS_RESULT_WHATIF_RESYNC = 211;
 
 }  // namespace fw

@@ -70,7 +70,7 @@ public:
             Row afterSubscriberCheck)
         : s_(s), texts_(texts), rowSteps_(rowSteps), afterSubscriberCheck_(afterSubscriberCheck) {}
 
-    void Run();
+    RunSummary Run();
     Handled OnStepFailed(const RunStep<BulkRun, Row>& step, const AppError& e) {
         return Handle(e, !step.lastTry);
     }
@@ -159,21 +159,19 @@ private:
         s_.log.WriteLogLine(u"         Resynced user OK.");
         return Row::AdvanceBar;
     }
-    // A ticked row is counted by what it came to and reported.
-    Row AdvanceBar() {
-        if (!processed_) return Row::Done;
-        switch (RowResultKind()) {
-            case RowResult::Failed: ++summary_.failed; break;
-            case RowResult::NotFound:
-            case RowResult::NotSubscriber: ++summary_.notFound; break;
-            default: ++summary_.done; break;
-        }
-        ++reported_;
-        s_.view.Step({.done = reported_,
-                      .total = std::max(ticked_, reported_),
-                      .failures = summary_.failed + summary_.notFound,
-                      .item = alias_});
-        return Row::Done;
+    // Every row ends here; a ticked one is counted and reported once its
+    // result is known (RecordRowResult).
+    Row AdvanceBar() { return Row::Done; }
+
+    // The status area's view of the run so far.
+    WorkSummary Summary() const {
+        return {.kind = texts_.kind,
+                .done = summary_.done,
+                .failed = summary_.failed,
+                .notFound = summary_.notFound + summary_.skipped,
+                .notReached = summary_.notReached,
+                .stopped = summary_.stopped,
+                .seconds = summary_.seconds};
     }
 
     // The directory's root, asked of the session once a run rather than for
@@ -215,7 +213,41 @@ private:
     void RecordRowResult() {
         inRow_ = false;
         if (!processed_) return;  // an unticked row keeps an empty result
-        Attempt([&] { s_.results.SetResult(row_, RowResultKind(), RowResultText()); });
+        const RowResult kind = RowResultKind();
+        Count(kind);
+        Attempt([&] { s_.results.SetResult(row_, kind, RowResultText()); });
+        ++reported_;
+        Attempt([&] {
+            s_.view.Step({.done = reported_,
+                          .total = std::max(ticked_, reported_),
+                          .failures = summary_.Unsuccessful(),
+                          .item = alias_});
+        });
+    }
+
+    void Count(RowResult kind) {
+        switch (kind) {
+            case RowResult::NotFound: ++summary_.notFound; break;
+            case RowResult::NotSubscriber: ++summary_.skipped; break;
+            case RowResult::Failed: ++summary_.failed; break;
+            default: ++summary_.done; break;
+        }
+    }
+
+    // Ticked rows from `from` to the last one; a tick that cannot be read counts as ticked.
+    int64_t TickedFrom(int from, int lastRow) const {
+        int64_t n = 0;
+        const int selected = s_.grid.ColIndex(u"Selected");
+        for (int r = from; r <= lastRow; ++r)
+            n += OrTicked([&] { return s_.grid.CheckState(r, selected) == kTicked; });
+        return n;
+    }
+    static bool OrTicked(const std::function<bool()>& read) {
+        try {
+            return read();
+        } catch (const std::exception&) {
+            return true;
+        }
     }
 
     RowResult RowResultKind() const {
@@ -297,10 +329,10 @@ private:
     std::optional<AppError> rowFailure_;
     std::optional<DirectoryRoot> root_;
     int64_t errorsBefore_ = 0;
-    // Progress: the ticked rows, those reported so far, and the tally.
+    RunSummary summary_;
+    // Progress: the ticked rows and those reported so far.
     int64_t ticked_ = 0;
     int64_t reported_ = 0;
-    WorkSummary summary_;
 };
 
 // The rows' "failed step -> continues with" rules. A failed test continues
@@ -364,35 +396,27 @@ struct RowSteps {
 static_assert(NamesOnlyItsSteps<BulkRun, Row>(RowSteps::kLogout, Row::Done));
 static_assert(NamesOnlyItsSteps<BulkRun, Row>(RowSteps::kResync, Row::Done));
 
-void BulkRun::Run() {
+RunSummary BulkRun::Run() {
     const int rows = s_.grid.Rows();
     if (rows == 1) {
         Attempt([&] { Tell(S(IDS_NO_USERS_SELECTED)); });
-        return;
+        return summary_;
     }
     // A run whose log cannot be opened would act on subscribers and leave no
     // record of it: it does not start.
     if (const std::optional<AppError> failure = s_.log.OpenRunLog()) {
         Attempt([&] { Tell(S(IDS_LOG_NOT_OPENED) + u"\r\n\r\n" + kRunLogPath + u"\r\n" + failure->Description()); });
-        return;
+        return summary_;
     }
+    summary_.started = true;
+    double startedAt = 0;
+    Attempt([&] { startedAt = s_.clock.MonotonicSeconds(); });
     Attempt([&] { s_.results.ClearResults(); });
     Attempt([&] { s_.log.WriteLogLine(texts_.start + s_.clock.NowGeneralDateTime()); });
 
     const int lastRow = rows - 1;
-    // Progress counts the ticked rows; a tick that cannot be read counts as
-    // ticked, as the row steps take it.
-    const int selected = s_.grid.ColIndex(u"Selected");
-    auto isTicked = [&](int row) {
-        try {
-            return s_.grid.CheckState(row, selected) == kTicked;
-        } catch (const std::exception&) {
-            return true;
-        }
-    };
-    for (int r = 1; r <= lastRow; ++r) ticked_ += isTicked(r) ? 1 : 0;
-    summary_.kind = texts_.kind;
-    const double started = s_.clock.MonotonicSeconds();
+    // Progress counts the ticked rows, as the row steps take them.
+    ticked_ = TickedFrom(1, lastRow);
     Attempt([&] { s_.view.Begin(texts_.kind, ticked_); });
     for (row_ = 1; row_ <= lastRow; ++row_) {
         bool stop = false;
@@ -400,7 +424,7 @@ void BulkRun::Run() {
         Attempt([&] { stop = s_.view.StopRequested(); });
         if (stop) {
             summary_.stopped = true;
-            for (int r = row_; r <= lastRow; ++r) summary_.notReached += isTicked(r) ? 1 : 0;
+            summary_.notReached = TickedFrom(row_, lastRow);
             Attempt([&] {
                 s_.log.WriteLogLine(u"Stopped by the user after " + ToDecimal(row_ - 1) + u" of " +
                                     ToDecimal(lastRow) + u" rows.");
@@ -411,8 +435,8 @@ void BulkRun::Run() {
         RunSteps<BulkRun, Row>(*this, rowSteps_, Row::ReadTick, Row::Done);
         RecordRowResult();
     }
-    summary_.seconds = s_.clock.MonotonicSeconds() - started;
-    Attempt([&] { s_.view.End(summary_); });
+    Attempt([&] { summary_.seconds = s_.clock.MonotonicSeconds() - startedAt; });
+    Attempt([&] { s_.view.End(Summary()); });
     Attempt([&] { s_.results.ResultsComplete(); });
 
     Attempt([&] {
@@ -430,16 +454,19 @@ void BulkRun::Run() {
     MsgResult answer = MsgResult::Ok;  // a failed question goes on with starting Notepad
     Attempt([&] { answer = s_.boxes.Show(S(IDS_VIEW_LOG_NOW), kProgramTitle, MsgButtons::OkCancel); });
     if (answer == MsgResult::Ok) Attempt([&] { s_.process.OpenInNotepad(kRunLogPath); });
+    summary_.problems = s_.log.ErrorCount();
+    summary_.lostLines = s_.log.LostLines();
+    return summary_;
 }
 
 }  // namespace
 
-void RunLogout(const RunServices& services) {
-    BulkRun(services, kLogoutTexts, RowSteps::kLogout, RowSteps::kLogoutCalls[0].id).Run();
+RunSummary RunLogout(const RunServices& services) {
+    return BulkRun(services, kLogoutTexts, RowSteps::kLogout, RowSteps::kLogoutCalls[0].id).Run();
 }
 
-void RunResync(const RunServices& services) {
-    BulkRun(services, kResyncTexts, RowSteps::kResync, RowSteps::kResyncCalls[0].id).Run();
+RunSummary RunResync(const RunServices& services) {
+    return BulkRun(services, kResyncTexts, RowSteps::kResync, RowSteps::kResyncCalls[0].id).Run();
 }
 
 }  // namespace fw

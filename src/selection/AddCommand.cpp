@@ -158,9 +158,17 @@ private:
         return true;
     }
 
-    bool EndWith(int32_t stringId) {
+    bool EndWith(AddRefusal why, int32_t stringId) {
+        outcome_.refusal = why;
         s_.boxes.Show(s_.strings.Load(stringId), kProgramTitle, MsgButtons::Ok);
         return false;
+    }
+
+    // Every source offers its rows here, so the outcome counts what the grid took.
+    RowOffer AddRow(const Subscriber& s, const CallHandler& h, std::optional<int16_t> kind) {
+        const RowOffer offer = s_.grid.AddSubscriberRow(s, h, kind);
+        if (offer == RowOffer::Added) ++outcome_.rowsAdded;
+        return offer;
     }
 
     // The subscriber's kind, read once for the kind test and the row; none
@@ -185,7 +193,7 @@ private:
 
     void Offer(const Subscriber& s, const CallHandler& h) {
         const std::optional<int16_t> kind = KindOf(s);
-        if (Qualifies(kind)) s_.grid.AddSubscriberRow(s, h, kind);
+        if (Qualifies(kind)) AddRow(s, h, kind);
     }
 
     // A home-server identifier that cannot be read is not this server's:
@@ -223,14 +231,14 @@ private:
             const std::optional<int16_t> kind = KindOf(s);
             if (!Qualifies(kind)) return;
             const CallHandler h = CallHandlerOf(s);
-            if (!h.IsNone()) s_.grid.AddSubscriberRow(s, h, kind);
+            if (!h.IsNone()) AddRow(s, h, kind);
         });
     }
 
     bool ExtensionRange(TextView lowText, TextView highText) {
         const std::optional<double> low = ParseBound(lowText), high = ParseBound(highText);
-        if (!low || !high) return EndWith(IDS_RANGE_NOT_NUMERIC);
-        if (!(*low >= 0 && *high >= 0 && *low <= *high)) return EndWith(IDS_RANGE_ORDER);
+        if (!low || !high) return EndWith(AddRefusal::RangeNotNumeric, IDS_RANGE_NOT_NUMERIC);
+        if (!(*low >= 0 && *high >= 0 && *low <= *high)) return EndWith(AddRefusal::RangeOrder, IDS_RANGE_ORDER);
 
         const ObjectRef items = OrDefault([&] { return Items(root_.CallHandlers()); }, ObjectRef());
         CountFrom(items);
@@ -275,7 +283,7 @@ private:
     bool ClassOfService(int entry) {
         const std::optional<ObjectRef> found =
             FindChosen(s_.lists.classesOfService, entry, [&] { return root_.ClassesOfService(); });
-        if (!found) return EndWith(IDS_NO_COS);
+        if (!found) return EndWith(AddRefusal::NoClassOfService, IDS_NO_COS);
         const DirObject cos(*found);
         // Compared byte for byte; an identifier that cannot be read matches
         // nothing, so no subscriber of another class slips in.
@@ -288,7 +296,7 @@ private:
             const CallHandler h = CallHandlerOf(s);
             if (h.IsNone()) return;
             const bool same = OrDefault([&] { return s.Get(tag::CosId).AsBytes() == *cosId; }, false);
-            if (same) s_.grid.AddSubscriberRow(s, h, kind);
+            if (same) AddRow(s, h, kind);
         });
         return true;
     }
@@ -296,7 +304,7 @@ private:
     bool DistributionList(int entry) {
         const std::optional<ObjectRef> found =
             FindChosen(s_.lists.distributionLists, entry, [&] { return root_.DistributionLists(); });
-        if (!found) return EndWith(IDS_NO_DISTRIBUTION_LIST);
+        if (!found) return EndWith(AddRefusal::NoDistributionList, IDS_NO_DISTRIBUTION_LIST);
         const fw::DistributionList list(*found);
         const ObjectRef members = OrDefault([&] { return list.Members(); }, ObjectRef());
         // A cursor that fails gives none, which ends the walk.
@@ -323,7 +331,7 @@ private:
                 [&] { return std::optional<int16_t>(s.Get(tag::SwitchNumber).AsInt16()); }, std::optional<int16_t>());
             if (number != position) return;
             const CallHandler h = CallHandlerOf(s);
-            if (!h.IsNone()) s_.grid.AddSubscriberRow(s, h, kind);
+            if (!h.IsNone()) AddRow(s, h, kind);
         });
     }
 
@@ -333,7 +341,7 @@ private:
             if (path.empty()) throw AppError(kErrBadFileNameOrNumber);
             bytes = s_.files.ReadAllBytes(path);
         } catch (const std::exception&) {
-            return FileProblem(IDS_CSV_OPEN_FAILED);
+            return FileProblem(AddRefusal::CsvNotOpened, IDS_CSV_OPEN_FAILED);
         }
         CsvReport& report = outcome_.csvReport.emplace();
         report.byteOrderMark = StartsWithByteOrderMark(bytes);
@@ -342,7 +350,7 @@ private:
         if (!lines.empty()) column = FindAliasColumn(OrDefault([&] { return s_.codePage.FromAnsi(lines[0]); }, Text()));
         if (!column) {
             report.headerRefused = true;
-            return FileProblem(IDS_CSV_INVALID);
+            return FileProblem(AddRefusal::CsvNotValid, IDS_CSV_INVALID);
         }
 
         const ObjectRef subscribers = OrDefault([&] { return root_.Subscribers(); }, ObjectRef());
@@ -389,7 +397,7 @@ private:
         if (h.IsNone()) return CsvMiss::NoCallHandler;
         const std::optional<int16_t> kind = KindOf(s);
         if (!Qualifies(kind)) return CsvMiss::WrongKind;
-        switch (s_.grid.AddSubscriberRow(s, h, kind)) {
+        switch (AddRow(s, h, kind)) {
             case RowOffer::Added: return std::nullopt;
             case RowOffer::AlreadyInGrid: return CsvMiss::AlreadyInGrid;
             case RowOffer::Refused: return CsvMiss::WrongKind;
@@ -399,7 +407,8 @@ private:
 
     void Tell(const Text& text) { s_.boxes.Show(text, kProgramTitle, MsgButtons::Ok); }
 
-    void FileProblem(int32_t stringId) {
+    void FileProblem(AddRefusal why, int32_t stringId) {
+        outcome_.refusal = why;
         Tell(s_.strings.Load(stringId));
         outcome_.resetToAllSubscribers = true;
     }

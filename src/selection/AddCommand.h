@@ -3,6 +3,9 @@
 // option names and offers every qualifying subscriber to the grid. Six
 // sources: all subscribers, an extension range, a public distribution list,
 // a class of service, a switch, and a CSV file of aliases.
+#include <cstddef>
+#include <optional>
+
 #include "core/Pacer.h"
 #include "core/Progress.h"
 #include "localize/StringTable.h"
@@ -29,13 +32,27 @@ struct SelectionInput {
     Text csvPath{};             // txtCSVPath
 };
 
-// What the window must show after the command.
+// Why the command ended before it offered any subscriber.
+enum class AddRefusal {
+    RangeNotNumeric,     // string 30
+    RangeOrder,          // string 29
+    NoClassOfService,    // string 55
+    NoDistributionList,  // string 23
+    CsvNotOpened,        // string 22
+    CsvNotValid,         // string 21
+};
+
+// What the command came to, for the front end to show and to judge.
 struct AddOutcome {
+    // Set when the command ended early with its message; nothing was offered.
+    std::optional<AddRefusal> refusal{};
+    // Subscribers the grid took as new rows.
+    size_t rowsAdded = 0;
     // After a CSV file problem: the CSV option off, All Subscribers on, the
     // path emptied.
     bool resetToAllSubscribers = false;
     // For the CSV source, what it read from a file it could open.
-    std::optional<CsvReport> csvReport;
+    std::optional<CsvReport> csvReport{};
     // The user stopped the walk; the rows added until then stay.
     bool stopped = false;
 };

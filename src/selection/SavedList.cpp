@@ -39,19 +39,29 @@ Text CsvField(TextView text) {
     return out + u"\"";
 }
 
-Text SavedListText(const GridModel& grid) {
+// A column's name from the column table, in the current language; the grid's
+// header row is the view's and may not have been filled (the console has none).
+Text ColumnName(const GridColumn& column, StringTable& strings) {
+    return column.headerId == kNoHeaderId ? Text(column.fixedHeader) : strings.Load(column.headerId);
+}
+
+Text SavedListText(const GridModel& grid, StringTable& strings) {
     const std::vector<int> cols = FileColumns(grid);
     const int alias = grid.ColIndex(u"alias");
-    Text out;
-    for (int row = 0; row < grid.Rows(); ++row) {
-        out += row == 0 ? Text(kAliasHeader) : CsvField(grid.Cell(row, alias));
+    Text out = kAliasHeader;
+    for (int c : cols) out += u"," + CsvField(ColumnName(kGridColumns[static_cast<size_t>(c)], strings));
+    out += u"\r\n";
+    for (int row = 1; row < grid.Rows(); ++row) {
+        out += CsvField(grid.Cell(row, alias));
         for (int c : cols) out += u"," + CsvField(grid.Cell(row, c));
         out += u"\r\n";
     }
     return out;
 }
 
-std::string SavedListCsv(const GridModel& grid, ICodePage& codePage) { return codePage.ToAnsi(SavedListText(grid)); }
+std::string SavedListCsv(const GridModel& grid, ICodePage& codePage, StringTable& strings) {
+    return codePage.ToAnsi(SavedListText(grid, strings));
+}
 
 void SaveList(const GridModel& grid, IFileOpenDialog& dialog, IFiles& files, ICodePage& codePage,
               IMessageBoxes& boxes, StringTable& strings) {
@@ -66,7 +76,7 @@ void SaveList(const GridModel& grid, IFileOpenDialog& dialog, IFiles& files, ICo
             .defaultExtension = u"csv",
         });
         if (!path) return;
-        SaveWholeFile(files, *path, SavedListCsv(grid, codePage));
+        SaveWholeFile(files, *path, SavedListCsv(grid, codePage, strings));
     } catch (const std::exception& e) {
         try {
             boxes.Show(strings.Load(IDS_SAVE_LIST_FAILED) + AsAppError(e).Description(), kProgramTitle,

@@ -25,11 +25,12 @@ namespace fw {
 // One field as the file holds it.
 Text CsvField(TextView text);
 
-// The whole file as text, each line ended by CR LF.
-Text SavedListText(const GridModel& grid);
+// The whole file as text, each line ended by CR LF. The header's names come
+// from the column table in the current language, not from the grid's row 0.
+Text SavedListText(const GridModel& grid, StringTable& strings);
 
 // The whole file's bytes.
-std::string SavedListCsv(const GridModel& grid, ICodePage& codePage);
+std::string SavedListCsv(const GridModel& grid, ICodePage& codePage, StringTable& strings);
 
 // The command: asks for the file, writes it, and tells the user why when the
 // file cannot be written, in which case a list already there stays as it

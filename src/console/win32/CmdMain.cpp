@@ -7,8 +7,11 @@
 
 #include "console/CommandRun.h"
 #include "console/ConsoleText.h"
+#include "console/OutputTable.h"
 #include "console/win32/Win32Console.h"
 #include "win32/ComApartment.h"
+#include "win32/Win32Elevation.h"
+#include "win32/Win32EventLog.h"
 #include "win32/Win32Files.h"
 #include "win32/Win32MessagePump.h"
 #include "win32/Win32Platform.h"
@@ -32,6 +35,7 @@ int Run(const std::vector<Text>& argumentTexts, Win32Console& console) {
         return kExitRefused;
     }
     const Arguments& args = std::get<Arguments>(parsed);
+    console.WriteUtf8(args.utf8);
     HandleCtrlC(stopRequested);
 
     ComApartment apartment;
@@ -40,6 +44,7 @@ int Run(const std::vector<Text>& argumentTexts, Win32Console& console) {
     Win32MessagePump pump;
     Win32ProcessControl process;
     ConsoleBoxes boxes(console);
+    Win32EventLog events;
     ProgramCore core({.registry = platform.registry,
                       .codePage = platform.codePage,
                       .files = files,
@@ -56,8 +61,9 @@ int Run(const std::vector<Text>& argumentTexts, Win32Console& console) {
                                        .process = process,
                                        .console = console,
                                        .boxes = boxes,
+                                       .events = events,
+                                       .elevated = RunsElevated(),
                                        .stop = stopRequested});
-    boxes.Flush();
     return code;
 }
 

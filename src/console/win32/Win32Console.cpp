@@ -43,7 +43,7 @@ void Win32Console::Write(const Stream& stream, TextView text) {
     }
     std::string bytes;
     try {
-        bytes = codePage_.ToAnsi(text);
+        bytes = utf8_ ? ToUtf8(text) : codePage_.ToAnsi(text);
     } catch (const std::exception&) {
         return;
     }

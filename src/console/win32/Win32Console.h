@@ -1,8 +1,9 @@
 #pragma once
 // Standard output and error: a console gets the text through WriteConsoleW
 // as it is; a redirected stream gets it in the ANSI code page, the saved
-// list's encoding. A write that fails (a closed pipe) is dropped: the run
-// and its log go on.
+// list's encoding, or in UTF-8 (no byte-order mark: the stream may be a pipe
+// read as it comes) once asked. A write that fails (a closed pipe) is
+// dropped: the run and its log go on.
 #include <windows.h>
 
 #include <atomic>
@@ -19,6 +20,8 @@ public:
     void Out(TextView text) override { Write(out_, text); }
     void Err(TextView text) override { Write(err_, text); }
     bool ErrIsConsole() override { return err_.console; }
+    // Redirected streams in UTF-8 from now on.
+    void WriteUtf8(bool on) { utf8_ = on; }
 
 private:
     struct Stream {
@@ -31,6 +34,7 @@ private:
     ICodePage& codePage_;
     Stream out_;
     Stream err_;
+    bool utf8_ = false;
 };
 
 // Ctrl+C and Ctrl+Break set the stop request instead of ending the process.

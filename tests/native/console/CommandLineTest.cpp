@@ -15,8 +15,9 @@ struct Case {
     Command command = Command::Help;
     SelectionSource source = SelectionSource::All;
     Text name{}, low{}, high{}, csv{};
-    int switchPosition = 0;
-    bool lampsOff = false;
+    std::optional<int> switchPosition{};
+    bool lampsOff = false, whatIf = false, utf8 = false;
+    Text out{};
     // Expected when refused: the start of the message (empty when accepted).
     Text refusal{};
 };
@@ -37,7 +38,19 @@ const Case kCases[] = {
     {.args = {u"resync", u"--cos", u"Служба поддержки"},
      .command = Command::Resync, .source = SelectionSource::ClassOfService, .name = u"Служба поддержки"},
     {.args = {u"logout", u"--switch", u"1"},
-     .command = Command::Logout, .source = SelectionSource::Switch, .switchPosition = 1},
+     .command = Command::Logout, .source = SelectionSource::Switch, .name = u"1", .switchPosition = 1},
+    // A switch by the name the window lists; the server's list tells a name from a number.
+    {.args = {u"logout", u"--switch", u"SIP Integration"},
+     .command = Command::Logout, .source = SelectionSource::Switch, .name = u"SIP Integration"},
+    {.args = {u"list", u"--switch", u"-1"}, .command = Command::List, .source = SelectionSource::Switch, .name = u"-1"},
+    {.args = {u"list", u"--switch", u"99999999999"},
+     .command = Command::List, .source = SelectionSource::Switch, .name = u"99999999999"},
+    // The options of scripts and schedulers.
+    {.args = {u"resync", u"--all", u"--whatif", u"--UTF8", u"--out", u"c:\\out\\résultat.csv"},
+     .command = Command::Resync, .source = SelectionSource::All, .whatIf = true, .utf8 = true,
+     .out = u"c:\\out\\résultat.csv"},
+    {.args = {u"list", u"--out", u"a.csv", u"--cos", u"Staff"},
+     .command = Command::List, .source = SelectionSource::ClassOfService, .name = u"Staff", .out = u"a.csv"},
     {.args = {u"logout", u"--csv", u"D:\\Lists\\after outage.csv", u"--lamps-off"},
      .command = Command::Logout, .source = SelectionSource::CsvFile, .csv = u"D:\\Lists\\after outage.csv",
      .lampsOff = true},
@@ -69,9 +82,11 @@ const Case kCases[] = {
     {.args = {u"list", u"--range", u"4100"}, .refusal = u"\"--range\" takes FROM-TO"},
     {.args = {u"list", u"--range", u"-4100"}, .refusal = u"\"--range\" takes FROM-TO"},
     {.args = {u"list", u"--range", u"4100-"}, .refusal = u"\"--range\" takes FROM-TO"},
-    {.args = {u"list", u"--switch", u"-1"}, .refusal = u"\"--switch\" takes a switch's position"},
-    {.args = {u"list", u"--switch", u"one"}, .refusal = u"\"--switch\" takes a switch's position"},
-    {.args = {u"list", u"--switch", u"99999999999"}, .refusal = u"\"--switch\" takes a switch's position"},
+    {.args = {u"list", u"--all", u"--whatif"}, .refusal = u"\"--whatif\" applies to logout and resync only."},
+    {.args = {u"logout", u"--all", u"--whatif", u"--whatif"}, .refusal = u"\"--whatif\" is given twice."},
+    {.args = {u"logout", u"--all", u"--utf8", u"--utf8"}, .refusal = u"\"--utf8\" is given twice."},
+    {.args = {u"logout", u"--all", u"--out"}, .refusal = u"\"--out\" needs a value."},
+    {.args = {u"logout", u"--all", u"--out", u"a", u"--out", u"b"}, .refusal = u"\"--out\" is given twice."},
 };
 
 std::string Line(const std::vector<Text>& args) {
@@ -94,6 +109,9 @@ TEST(CommandLine, EachCommandLineParsesToItsCommandOrIsRefused) {
         ASSERT_NE(args, nullptr) << ToUtf8(std::get<ArgumentError>(parsed).message);
         EXPECT_EQ(args->command, c.command);
         EXPECT_EQ(args->lampsOff, c.lampsOff);
+        EXPECT_EQ(args->whatIf, c.whatIf);
+        EXPECT_EQ(args->utf8, c.utf8);
+        EXPECT_EQ(args->outPath, c.out);
         if (c.command == Command::Help || c.command == Command::Version) continue;
         EXPECT_EQ(args->source.source, c.source);
         EXPECT_EQ(args->source.name, c.name);

@@ -136,6 +136,8 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_DURATION_MINUTES, u"%1 min %2 s"},
     {IDS_DURATION_HOURS, u"%1 h %2 min"},
     {IDS_STATUS_STOPPING, u"Stopping after the current subscriber..."},
+    {IDS_RESULT_WHATIF_LOGOUT, u"Would be logged out"},
+    {IDS_RESULT_WHATIF_RESYNC, u"Would be resynced"},
 };
 
 class StringTableTest : public ::testing::Test {
@@ -159,6 +161,8 @@ TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
     expected.push_back(104);
     for (uint32_t id = 105; id <= 133; ++id) expected.push_back(id);
     for (uint32_t id = 180; id <= 194; ++id) expected.push_back(id);  // the status area
+    expected.push_back(210);
+    expected.push_back(211);
     EXPECT_EQ(ids, expected);
     EXPECT_FALSE(FindEnglishString(63));
     EXPECT_FALSE(FindEnglishString(100));

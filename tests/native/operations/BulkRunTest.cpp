@@ -329,7 +329,7 @@ TEST_F(BulkRunTest, EveryCallSiteFailsInThreeWays) {
 TEST_F(BulkRunTest, ANotifierCallThatFailsHasNoSuccessLine) {
     struct Case {
         const char* situation;
-        void (*run)(const RunServices&);
+        RunSummary (*run)(const RunServices&);
         const char* alias;
         const char* faults;
         Lines lines;

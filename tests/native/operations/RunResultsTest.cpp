@@ -51,7 +51,7 @@ TEST_F(RunResultsTest, EachProcessedRowShowsHowItsStepsEnded) {
         const char* alias;
         const char* faults;
         bool lampOff;
-        void (*run)(const RunServices&);
+        RunSummary (*run)(const RunServices&);
         RowResult result;
         const char* text;
     };
@@ -145,7 +145,7 @@ TEST_F(RunResultsTest, SelectFailedTicksTheFailuresSoTheNextRunRetriesThem) {
 // that row finish, writes one line and ends the rows; the summary follows.
 TEST_F(RunResultsTest, AStopEndsTheRunBetweenTwoRows) {
     struct Case {
-        void (*run)(const RunServices&);
+        RunSummary (*run)(const RunServices&);
         const char* stopWhenLogHolds;  // the stop is asked once the log holds this
         int rowsDone;
         Lines calls;

@@ -70,8 +70,8 @@ protected:
 TEST_F(SavedListTest, TheSavedFileReadsBackAsTheSameRows) {
     Add({});
     ASSERT_EQ(Aliases(), (std::vector<std::string>{"jsmith", "quoted", "broken", "plain", "odd,alias"}));
-    model.SetCell(0, model.ColIndex(u"DisplayName"), u"Display Name");
-    model.SetCell(0, model.ColIndex(u"Result"), u"Result");
+    // The header comes from the column table, whatever the view left in row 0.
+    model.SetCell(0, model.ColIndex(u"DisplayName"), u"stale caption");
     model.SetResult(1, RowResult::Failed, u"Failed: -2147467259 Busy, \"really\"");
     model.SetResult(4, RowResult::Done, u"Done");
 
@@ -83,8 +83,7 @@ TEST_F(SavedListTest, TheSavedFileReadsBackAsTheSameRows) {
     const std::string file = files.Contents(u"c:\\lists\\saved.csv");
     const std::vector<std::string_view> lines = SplitCsvLines(file);
     ASSERT_EQ(lines.size(), 6u) << file;
-    EXPECT_TRUE(lines[0].starts_with("alias,Display Name,")) << lines[0];
-    EXPECT_TRUE(lines[0].ends_with(",Result")) << lines[0];
+    EXPECT_EQ(lines[0], "alias,Display Name,First Name,Last Name,Extension,Home Server,COS,Result");
     EXPECT_EQ(lines[1].substr(0, 21), "jsmith,\"Smith, John\",");
     EXPECT_TRUE(lines[1].ends_with(",\"Failed: -2147467259 Busy, \"\"really\"\"\"")) << lines[1];
     EXPECT_NE(lines[3].find("\"two\nlines\""), std::string_view::npos);

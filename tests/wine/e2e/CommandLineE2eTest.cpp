@@ -1,6 +1,7 @@
 // FerrowindCmd.exe end to end against the stand-in: what `list` selects from
 // each source (and that its output reads back through the CSV source), a
-// logout with a failing subscriber, refusals before any subscriber, Ctrl+C
+// logout with a failing subscriber, refusals before any subscriber, an
+// ambiguous name, a CSV that lists a subscriber the server lacks, Ctrl+C
 // during a long run, and a scheduled-task logout that leaves the same log
 // and journal as the window's run over the same selection.
 #include <regex>
@@ -74,20 +75,22 @@ TEST_F(CommandLineE2e, ListWritesEachSourcesSubscribersAndTheFileReadsBackTheSam
         const char* name;
         std::vector<std::wstring> source;
         std::vector<std::string> aliases;
+        DWORD code = 0;
     } cases[] = {
         {"all", {L"--all"}, {"adoe", "bking", "carol", "jsmith"}},
         {"range", {L"--range", L"4100-4149"}, {"adoe", "jsmith"}},
         {"list", {L"--list", L"Sales Team"}, {"adoe", "jsmith"}},
         {"class of service", {L"--cos", L"Служба поддержки"}, {"adoe", "carol"}},
         {"switch", {L"--switch", L"0"}, {"bking", "jsmith"}},
-        {"csv", {L"--csv", csv}, {"bking", "jsmith"}},
+        {"switch by name", {L"--switch", L"SIP Integration"}, {"adoe", "carol"}},
+        {"csv, one line without a row", {L"--csv", csv}, {"bking", "jsmith"}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::wstring> args{L"list"};
         args.insert(args.end(), c.source.begin(), c.source.end());
         const CommandResult listed = RunCommand(args);
-        EXPECT_EQ(listed.code, 0u) << drive::Utf8(listed.err);
+        EXPECT_EQ(listed.code, c.code) << drive::Utf8(listed.err);
         ASSERT_FALSE(listed.out.empty());
         EXPECT_TRUE(listed.out.starts_with(L"alias,")) << drive::Utf8(listed.out);
         EXPECT_EQ(ListedAliases(listed), c.aliases) << drive::Utf8(listed.out);
@@ -110,14 +113,16 @@ TEST_F(CommandLineE2e, ALogoutWithAFailingSubscriberExitsOneAndItsLinesLogAndJou
     EXPECT_EQ(r.code, 1u) << drive::Utf8(r.err);
     const std::vector<std::wstring> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 5u) << drive::Utf8(r.out);
-    std::vector<std::wstring> results(lines.begin(), lines.end() - 1);
+    EXPECT_EQ(lines[0], L"Alias,Outcome,Result");
+    std::vector<std::wstring> results(lines.begin() + 1, lines.end());
     std::sort(results.begin(), results.end());
-    EXPECT_EQ(results[0], L"adoe," + English(IDS_RESULT_DONE));
-    EXPECT_TRUE(results[1].starts_with(L"bking,")) << drive::Utf8(results[1]);
+    EXPECT_EQ(results[0], L"adoe,Done," + English(IDS_RESULT_DONE));
+    EXPECT_TRUE(results[1].starts_with(L"bking,Failed,")) << drive::Utf8(results[1]);
     EXPECT_NE(results[1].find(L"Notifier busy"), std::wstring::npos) << drive::Utf8(results[1]);
-    EXPECT_EQ(results[2], L"carol," + English(IDS_RESULT_DONE));
-    EXPECT_EQ(results[3], L"jsmith," + English(IDS_RESULT_DONE));
-    EXPECT_EQ(lines.back(), English(IDS_LOGGED_OUT) + L"1" + English(IDS_LOGOUT_ERRORS));
+    EXPECT_EQ(results[2], L"carol,Done," + English(IDS_RESULT_DONE));
+    EXPECT_EQ(results[3], L"jsmith,Done," + English(IDS_RESULT_DONE));
+    // The summary is for people: standard error.
+    EXPECT_EQ(r.err, English(IDS_LOGGED_OUT) + L"1" + English(IDS_LOGOUT_ERRORS) + L"\r\n");
 
     // The server received each logout once, the failed one included.
     const std::vector<Call> calls = Calls(Journal());
@@ -196,18 +201,27 @@ TEST_F(CommandLineE2e, CtrlCStopsALongRunBetweenTwoSubscribersAndExitsThree) {
                 "subscribers": [)" + subscribers + "]}");
 
     CommandProcess run({L"resync", L"--all"});
-    ASSERT_TRUE(run.WaitForOutput("\r\n", std::chrono::seconds(60))) << "no first result";
+    ASSERT_TRUE(run.WaitForOutput(",Done,", std::chrono::seconds(60))) << "no first result";
     EXPECT_TRUE(run.SendCtrlC()) << GetLastError();
     const CommandResult r = run.Finish();
     EXPECT_EQ(r.code, 3u) << drive::Utf8(r.err);
+    EXPECT_NE(r.err.find(English(IDS_LOGGED_BACK_IN) + L"0" + English(IDS_RESYNC_ERRORS)), std::wstring::npos)
+        << drive::Utf8(r.err);
 
+    // Every subscriber has its line: Done up to the stop, Stopped after it.
     std::vector<std::wstring> lines = Lines(r.out);
-    ASSERT_GE(lines.size(), 2u) << drive::Utf8(r.out);
-    EXPECT_EQ(lines.back(), English(IDS_LOGGED_BACK_IN) + L"0" + English(IDS_RESYNC_ERRORS));
-    lines.pop_back();
-    const int done = static_cast<int>(lines.size());
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kSubscribers) + 1) << drive::Utf8(r.out);
+    EXPECT_EQ(lines[0], L"Alias,Outcome,Result");
+    int done = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].ends_with(L",Done," + English(IDS_RESULT_DONE))) {
+            EXPECT_EQ(static_cast<int>(i), done + 1) << "Done lines come before Stopped ones";
+            ++done;
+        } else {
+            EXPECT_TRUE(lines[i].ends_with(L",Stopped,")) << drive::Utf8(lines[i]);
+        }
+    }
     EXPECT_LT(done, kSubscribers);
-    for (const auto& l : lines) EXPECT_TRUE(l.ends_with(L"," + English(IDS_RESULT_DONE))) << drive::Utf8(l);
 
     const std::string log = RunLog();
     EXPECT_NE(log.find("Stopped by the user after " + std::to_string(done) + " of " + std::to_string(kSubscribers) +
@@ -273,6 +287,62 @@ TEST_F(CommandLineE2e, CtrlCDuringTheAddOrTheStartUpWalksExitsThreeActingOnNothi
     }
 }
 
+// "иван" lies outside the ANSI code page; two classes of service share the
+// display name "Staff".
+constexpr char kScriptDirectory[] = R"({
+  "registry": {"version": "0x00040000", "connector": "QlZellExchange.QlZellExchange.1",
+               "integration1": "PBX Integration"},
+  "server": {"state": 32, "homeServerId": 1001},
+  "classesOfService": [{"alias": "cos-staff", "displayName": "Staff"},
+                       {"alias": "cos-staff-old", "displayName": "Staff"}],
+  "subscribers": [
+    {"alias": "jsmith", "cos": "cos-staff", "extension": "4101"},
+    {"alias": "иван", "displayName": "Иван Петров", "cos": "cos-staff-old", "extension": "4102"}
+  ]
+})";
+
+std::wstring FromUtf8Bytes(const std::string& bytes) {
+    if (bytes.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(), n);
+    return out;
+}
+
+TEST_F(CommandLineE2e, Utf8KeepsEveryAliasOfARedirectedOutputIntact) {
+    Prepare(kScriptDirectory);
+    const CommandResult r = RunCommand({L"resync", L"--all", L"--utf8"});
+    EXPECT_EQ(r.code, 0u) << drive::Utf8(r.err);
+    std::vector<std::wstring> lines = Lines(FromUtf8Bytes(r.outBytes));
+    ASSERT_EQ(lines.size(), 3u) << r.outBytes;
+    EXPECT_EQ(lines[0], L"Alias,Outcome,Result");
+    std::sort(lines.begin() + 1, lines.end());
+    EXPECT_EQ(lines[1], L"jsmith,Done," + English(IDS_RESULT_DONE));
+    EXPECT_EQ(lines[2], L"иван,Done," + English(IDS_RESULT_DONE));
+    EXPECT_EQ(Count(Calls(Journal()), "NotifierService.Resync", "иван"), 2);
+}
+
+TEST_F(CommandLineE2e, ACsvListingASubscriberTheServerLacksExitsOneAndNamesItOnStandardError) {
+    Prepare(kScriptDirectory);
+    const std::wstring csv = WriteFile(L"mixed.csv", "alias\r\njsmith\r\nleft-the-company\r\n");
+    const CommandResult r = RunCommand({L"resync", L"--csv", csv});
+    EXPECT_EQ(r.code, 1u) << drive::Utf8(r.err);
+    EXPECT_EQ(Lines(r.out), (std::vector<std::wstring>{L"Alias,Outcome,Result", L"jsmith,Done," + English(IDS_RESULT_DONE)}));
+    EXPECT_NE(r.err.find(L"left-the-company"), std::wstring::npos) << drive::Utf8(r.err);
+    EXPECT_EQ(Count(Calls(Journal()), "NotifierService.Resync", "jsmith"), 2);
+}
+
+TEST_F(CommandLineE2e, ANameTwoEntriesShareExitsTwoAndListsThem) {
+    Prepare(kScriptDirectory);
+    const CommandResult r = RunCommand({L"logout", L"--cos", L"Staff"});
+    EXPECT_EQ(r.code, 2u) << drive::Utf8(r.err);
+    EXPECT_EQ(r.out, L"");
+    EXPECT_NE(r.err.find(L"\"cos-staff\""), std::wstring::npos) << drive::Utf8(r.err);
+    EXPECT_NE(r.err.find(L"\"cos-staff-old\""), std::wstring::npos) << drive::Utf8(r.err);
+    EXPECT_EQ(Journal().find("NotifierService."), std::string::npos) << Journal();
+    EXPECT_FALSE(LogExists());
+}
+
 // The log's sections with every date and time as <when>.
 std::vector<std::vector<std::string>> TimelessSections(const std::string& log) {
     static const std::regex when("[0-9][0-9/.-]* [0-9]{1,2}:[0-9]{2}:[0-9]{2}( ?[AP]M)?");
@@ -296,7 +366,7 @@ TEST_F(CommandLineE2e, AScheduledLogoutOfACsvFileLeavesWhatTheWindowsRunLeaves) 
     // bking's device has no lamp string: one counted error, as the window counts it.
     EXPECT_EQ(r.code, 1u) << drive::Utf8(r.err);
     const std::wstring summary = English(IDS_LOGGED_OUT) + L"1" + English(IDS_LOGOUT_ERRORS);
-    EXPECT_EQ(Lines(r.out).back(), summary);
+    EXPECT_NE(r.err.find(summary), std::wstring::npos) << drive::Utf8(r.err);
     const std::string cmdLog = RunLog();
     const std::vector<Call> cmdCalls = Calls(Journal());
 

@@ -136,6 +136,11 @@ registered() {  # PRODUCT_CODE VALUE: a value of the product's "Programs and Fea
   wine reg query "$uninstall_key\\$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' |
     awk -v want="$2" '$1 == want { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
 }
+event_key='HKLM\System\CurrentControlSet\Services\EventLog\Application\Ferrowind'
+event_source() {  # VALUE: a value of the event source "Ferrowind" in the Application log
+  wine reg query "$event_key" /v "$1" </dev/null 2>/dev/null | tr -d '\r' |
+    awk -v want="$1" '$1 == want { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
+}
 # How many "Programs and Features" entries are Ferrowind's.
 entries() {
   wine reg query "$uninstall_key" /s </dev/null 2>/dev/null | tr -d '\r' |
@@ -177,6 +182,12 @@ icon=$(wine reg query 'HKLM\Software\Classes\Installer\Products' /s </dev/null 2
 [ -n "$icon" ] && cmp -s "$(winepath -u "$icon" 2>/dev/null)" "$root/res/Ferrowind.ico" ||
   fail "Programs and Features shows no Ferrowind icon (registered: \"$icon\")"
 expect_eq "entries in Programs and Features" "$(entries)" 1
+# The console program's events show their text in Event Viewer.
+if [ -f "$installed/FerrowindCmd.exe" ]; then
+  expect_eq "the event source's message file" "$(event_source EventMessageFile)" \
+    'C:\Program Files\Ferrowind\FerrowindCmd.exe'
+  expect_eq "the event source's types" "$(event_source TypesSupported)" 0x7
+fi
 expect_log_kept "installing"
 
 section "the installed program against the stand-in: its four languages in the About window"
@@ -270,6 +281,7 @@ expect_eq "exit code" "$(msiexec /x "$newer_msi" remove)" 0
 expect_eq "left in the program's folder" "$(files)" "test.bat"
 [ ! -e "$shortcut" ] || fail "the Start menu shortcut is still there"
 expect_eq "entries in Programs and Features" "$(entries)" 0
+expect_eq "the event source's message file after removing" "$(event_source EventMessageFile)" ""
 expect_log_kept "removing"
 
 finish

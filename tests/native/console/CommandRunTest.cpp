@@ -1,0 +1,277 @@
+// The console program's command against the stand-in directory: for each
+// command line, the exit code, the data lines on standard output, what
+// standard error tells, the notifier calls and the Application-log event.
+#include "console/CommandRun.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "console/ConsoleText.h"
+#include "console/OutputTable.h"
+#include "core/ServerProgIds.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeCodePage.h"
+#include "fakes/FakeComFactory.h"
+#include "fakes/FakeEventLog.h"
+#include "fakes/FakeFiles.h"
+#include "fakes/FakeLanguageServices.h"
+#include "fakes/FakeMessagePump.h"
+#include "fakes/FakeProcessControl.h"
+#include "fakes/FakeRegistry.h"
+#include "fakes/FakeResourceStrings.h"
+#include "localize/EnglishStrings.h"
+#include "model/StandIn.h"
+
+namespace fw::console {
+namespace {
+
+using nlohmann::json;
+using Lines = std::vector<std::string>;
+
+std::string English(int32_t id) { return ToUtf8(FindEnglishString(static_cast<uint32_t>(id)).value_or(TextView())); }
+
+// Two classes of service share the display name "Staff"; "łukasz" lies
+// outside the ANSI code page; "thing" answers as an object of another type.
+constexpr char kDirectory[] = R"({
+  "registry": {"version": "0x00040000", "connector": "QlZellExchange.QlZellExchange.1",
+               "integration1": "PBX Integration", "integration2": "SIP Integration"},
+  "server": {"state": 32, "homeServerId": 1001},
+  "classesOfService": [{"alias": "cos-staff", "displayName": "Staff"},
+                       {"alias": "cos-staff2", "displayName": "Staff"},
+                       {"alias": "cos-ops", "displayName": "Ops"}],
+  "distributionLists": [{"alias": "sales", "displayName": "Sales", "members": ["jsmith", "łukasz"]}],
+  "subscribers": [
+    {"alias": "jsmith", "displayName": "Smith, John", "cos": "cos-ops", "switch": 0, "extension": "4101"},
+    {"alias": "łukasz", "cos": "cos-ops", "switch": 1, "extension": "4102"},
+    {"alias": "thing", "cos": "cos-staff", "switch": 1, "extension": "4103", "tags": {"0x0FFE0003": {"i32": 5}}}
+  ]
+})";
+
+struct RecordingConsole : IConsole {
+    std::string out, err;
+    std::atomic<bool>* stopAfterFirstRow = nullptr;  // Ctrl+C once the first subscriber's line is out
+    void Out(TextView text) override {
+        out += ToUtf8(text);
+        if (stopAfterFirstRow && std::count(out.begin(), out.end(), '\n') >= 2) stopAfterFirstRow->store(true);
+    }
+    void Err(TextView text) override { err += ToUtf8(text); }
+    bool ErrIsConsole() override { return false; }
+};
+
+Lines SplitLines(const std::string& text) {
+    Lines lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+class CommandRunTest : public ::testing::Test {
+protected:
+    FakeRegistry registry;
+    FakeCodePage codePage;
+    FakeFiles files;
+    FakeClock clock;
+    FakeMessagePump pump;
+    FakeResourceStrings resources;
+    FakeLanguageServices languageServices;
+    FakeComFactory com;
+    FakeProcessControl process;
+    FakeEventLog events;
+    RecordingConsole console;
+    ConsoleBoxes boxes{console};
+    std::atomic<bool> stop{false};
+    bool elevated = true;
+    std::shared_ptr<standin::Server> server;
+
+    void Load(const std::string& directory) {
+        server = standin::Server::FromJson(directory);
+        const standin::RegistrySetup setup = server->Registry();
+        for (const auto& key : setup.keys) registry.AddKey(key);
+        for (const auto& v : setup.values) {
+            if (v.type == kRegDword)
+                registry.SetDword(v.path, v.name, v.number);
+            else
+                registry.SetText(v.path, v.name, v.text);
+        }
+        com.makers[kDirectoryManagerProgId] = [this] { return server->NewDirectoryManager(); };
+        com.makers[kServerControlProgId] = [this] { return server->NewServerControl(); };
+    }
+
+    int Run(const std::vector<Text>& argumentTexts) {
+        const auto parsed = ParseArguments(argumentTexts);
+        EXPECT_TRUE(std::holds_alternative<Arguments>(parsed));
+        if (!std::holds_alternative<Arguments>(parsed)) return -1;
+        ProgramCore core({.registry = registry,
+                          .codePage = codePage,
+                          .files = files,
+                          .clock = clock,
+                          .pump = pump,
+                          .resources = resources,
+                          .languageServices = languageServices,
+                          .boxes = boxes});
+        return RunCommand(std::get<Arguments>(parsed), {.core = core,
+                                                        .com = com,
+                                                        .clock = clock,
+                                                        .codePage = codePage,
+                                                        .files = files,
+                                                        .process = process,
+                                                        .console = console,
+                                                        .boxes = boxes,
+                                                        .events = events,
+                                                        .elevated = elevated,
+                                                        .stop = stop});
+    }
+
+    // The notifier calls of the journal, as "call alias".
+    Lines NotifierCalls() const {
+        Lines out;
+        for (const auto& line : server->JournalLines()) {
+            const json j = json::parse(line);
+            const std::string call = j["call"];
+            if (call.starts_with("NotifierService."))
+                out.push_back(call + " " + (j["alias"].is_null() ? "-" : j["alias"].get<std::string>()));
+        }
+        return out;
+    }
+};
+
+const std::string kDoneText = English(IDS_RESULT_DONE);
+
+// Each command line with what it comes to. stdout lines are exact; stderr
+// and the event need only hold the given text.
+TEST_F(CommandRunTest, EachCommandLineComesToItsExitCodeDataLinesAndEvent) {
+    struct Case {
+        const char* situation;
+        std::vector<Text> args;
+        std::string csv;  // written to c:\lists\in.csv when given
+        int code;
+        Lines out;
+        std::string err;
+        std::optional<EventLevel> event;
+        std::string eventText;
+        Lines calls;
+    };
+    const std::string skipped = "thing,Skipped," + English(IDS_RESULT_NOT_SUBSCRIBER);
+    const Case cases[] = {
+        {"every subscriber done", {u"logout", u"--cos", u"Ops"}, "", kExitDone,
+         {"Alias,Outcome,Result", "jsmith,Done," + kDoneText, "łukasz,Done," + kDoneText},
+         English(IDS_LOGGED_OUT) + "0", EventLevel::Information, "FerrowindCmd logout --cos \"Ops\" ended (exit code 0): 2 subscribers done",
+         {"NotifierService.Logout jsmith", "NotifierService.Logout łukasz"}},
+        {"one not a subscriber", {u"logout", u"--all"}, "", kExitFailed,
+         {"Alias,Outcome,Result", "jsmith,Done," + kDoneText, "łukasz,Done," + kDoneText, skipped},
+         "", EventLevel::Warning, "ended with failures (exit code 1): 2 done, 0 failed, 0 not found, 1 skipped",
+         {"NotifierService.Logout jsmith", "NotifierService.Logout łukasz"}},
+        {"a switch by the name the window lists", {u"resync", u"--switch", u"sip integration"}, "", kExitFailed,
+         {"Alias,Outcome,Result", "łukasz,Done," + kDoneText, skipped}, "", EventLevel::Warning, "1 skipped",
+         {"NotifierService.Resync łukasz", "NotifierService.Resync łukasz"}},
+        {"a switch by its number", {u"resync", u"--switch", u"0"}, "", kExitDone,
+         {"Alias,Outcome,Result", "jsmith,Done," + kDoneText}, "", EventLevel::Information, "1 subscribers done",
+         {"NotifierService.Resync jsmith", "NotifierService.Resync jsmith"}},
+        {"whatif names the subscribers and calls nobody", {u"logout", u"--list", u"Sales", u"--whatif"}, "", kExitDone,
+         {"Alias,Outcome,Result", "jsmith,WhatIf," + English(IDS_RESULT_WHATIF_LOGOUT),
+          "łukasz,WhatIf," + English(IDS_RESULT_WHATIF_LOGOUT)},
+         "", std::nullopt, "", {}},
+        {"a display name two entries share", {u"logout", u"--cos", u"staff"}, "", kExitRefused, {},
+         "The name \"staff\" names 2 class of service entries", EventLevel::Error, "cos-staff2", {}},
+        {"a name that matches nothing", {u"resync", u"--list", u"Nobody"}, "", kExitRefused, {},
+         "No public distribution list is named \"Nobody\".", EventLevel::Error, "was refused before any subscriber", {}},
+        {"a switch the server lacks", {u"logout", u"--switch", u"2"}, "", kExitRefused, {},
+         "There is no switch 2: the server has 2, counted from 0.", EventLevel::Error, "", {}},
+        {"the add's own refusal", {u"logout", u"--range", u"9-x"}, "", kExitRefused, {},
+         English(IDS_RANGE_NOT_NUMERIC), EventLevel::Error, English(IDS_RANGE_NOT_NUMERIC), {}},
+        {"a CSV line that gave no row", {u"logout", u"--csv", u"c:\\lists\\in.csv"}, "alias\r\njsmith\r\nnobody\r\n",
+         kExitFailed, {"Alias,Outcome,Result", "jsmith,Done," + kDoneText}, "nobody", EventLevel::Warning,
+         "1 CSV lines gave no row", {"NotifierService.Logout jsmith"}},
+        {"a CSV that matches nobody", {u"logout", u"--csv", u"c:\\lists\\in.csv"}, "alias\r\nnobody\r\n", kExitRefused,
+         {}, English(IDS_NO_USERS_SELECTED), EventLevel::Error, "No users selected", {}},
+        {"a CSV line twice: its subscriber is reached", {u"resync", u"--csv", u"c:\\lists\\in.csv"},
+         "alias\r\njsmith\r\njsmith\r\n", kExitDone, {"Alias,Outcome,Result", "jsmith,Done," + kDoneText}, "",
+         EventLevel::Information, "", {"NotifierService.Resync jsmith", "NotifierService.Resync jsmith"}},
+        {"list names its columns", {u"list", u"--cos", u"Ops"}, "", kExitDone,
+         {"alias,Display Name,First Name,Last Name,Extension,Home Server,COS,Result",
+          "jsmith,\"Smith, John\",,,4101,,Ops,", "łukasz,,,,4102,,Ops,"},
+         "", std::nullopt, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        Load(kDirectory);
+        files.files.clear();
+        if (!c.csv.empty()) files.files[u"c:\\lists\\in.csv"] = c.csv;
+        console = RecordingConsole();
+        events.events.clear();
+        EXPECT_EQ(Run(c.args), c.code) << console.err;
+        EXPECT_EQ(SplitLines(console.out), c.out);
+        EXPECT_NE(console.err.find(c.err), std::string::npos) << console.err;
+        EXPECT_EQ(NotifierCalls(), c.calls);
+        if (c.event) {
+            ASSERT_EQ(events.events.size(), 1u);
+            EXPECT_EQ(events.events[0].level, *c.event);
+            EXPECT_NE(ToUtf8(events.events[0].text).find(c.eventText), std::string::npos)
+                << ToUtf8(events.events[0].text);
+        } else {
+            EXPECT_TRUE(events.events.empty());
+        }
+        // Only a run that reached its rows leaves a log.
+        EXPECT_EQ(files.Exists(kRunLogPath), !c.calls.empty());
+    }
+}
+
+TEST_F(CommandRunTest, WithoutElevationOneLineOnStandardErrorAndNothingReached) {
+    Load(kDirectory);
+    elevated = false;
+    EXPECT_EQ(Run({u"logout", u"--all"}), kExitRefused);
+    EXPECT_EQ(console.out, "");
+    EXPECT_EQ(console.err, ToUtf8(NotElevatedText()));
+    EXPECT_EQ(std::count(console.err.begin(), console.err.end(), '\n'), 1);
+    EXPECT_TRUE(server->JournalLines().empty()) << "no session opened";
+    ASSERT_EQ(events.events.size(), 1u);
+    EXPECT_EQ(events.events[0].level, EventLevel::Error);
+    EXPECT_NE(ToUtf8(events.events[0].text).find("elevated"), std::string::npos);
+}
+
+TEST_F(CommandRunTest, CtrlCDuringTheRunNamesTheRowsLeftAsStoppedAndExitsThree) {
+    Load(kDirectory);
+    console.stopAfterFirstRow = &stop;
+    EXPECT_EQ(Run({u"resync", u"--all"}), kExitStopped);
+    EXPECT_EQ(SplitLines(console.out), (Lines{"Alias,Outcome,Result", "jsmith,Done," + kDoneText, "łukasz,Stopped,",
+                                              "thing,Stopped,"}));
+    ASSERT_EQ(events.events.size(), 1u);
+    EXPECT_EQ(events.events[0].level, EventLevel::Warning);
+    EXPECT_NE(ToUtf8(events.events[0].text).find("stopped by Ctrl+C (exit code 3): 1 done, 0 failed, 0 not found, "
+                                                  "0 skipped, 2 not reached"),
+              std::string::npos)
+        << ToUtf8(events.events[0].text);
+}
+
+TEST_F(CommandRunTest, OutWritesTheCsvAsUtf8WithAMarkAndOnlyWhole) {
+    Load(kDirectory);
+    EXPECT_EQ(Run({u"list", u"--list", u"Sales", u"--out", u"c:\\lists\\sales.csv"}), kExitDone) << console.err;
+    EXPECT_EQ(console.out, "");
+    const std::string file = files.Contents(u"c:\\lists\\sales.csv");
+    EXPECT_TRUE(file.starts_with("\xEF\xBB\xBF" "alias,Display Name,")) << file;
+    EXPECT_NE(file.find("\r\nłukasz,"), std::string::npos) << "UTF-8, every alias intact";
+
+    // A file that cannot be replaced stays as it was; the run is done, its record is not.
+    Load(kDirectory);
+    files.replaceError = AppError(70, u"Permission denied");
+    console = RecordingConsole();
+    EXPECT_EQ(Run({u"logout", u"--cos", u"Ops", u"--out", u"c:\\lists\\sales.csv"}), kExitFailed);
+    EXPECT_EQ(files.Contents(u"c:\\lists\\sales.csv"), file);
+    EXPECT_NE(console.err.find("could not be written: Permission denied"), std::string::npos) << console.err;
+    EXPECT_EQ(NotifierCalls(), (Lines{"NotifierService.Logout jsmith", "NotifierService.Logout łukasz"}));
+}
+
+TEST_F(CommandRunTest, AnEventThatCannotBeWrittenLeavesTheRunAsItWas) {
+    Load(kDirectory);
+    events.fail = AppError(5, u"Access is denied.");
+    EXPECT_EQ(Run({u"logout", u"--cos", u"Ops"}), kExitDone);
+    EXPECT_EQ(SplitLines(console.out).size(), 3u);
+}
+
+}  // namespace
+}  // namespace fw::console
