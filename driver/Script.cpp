@@ -79,7 +79,7 @@ constexpr Verb kVerbs[] = {
     {"press", 1, 1},  {"type", 2, 2},   {"choose", 2, 2}, {"tick", 1, 2},   {"untick", 1, 2},
     {"grid", 0, 1},   {"field", 1, 1},  {"state", 1, 1},  {"texts", 0, 0},  {"answer", 1, 1},
     {"menu", 1, 8},   {"menus", 0, 0},  {"popup", 1, 8}, {"wait-exit", 0, 0}, {"shot", 1, 1},
-    {"timeout", 1, 1}, {"click", 1, 1}, {"pause", 1, 1},
+    {"timeout", 1, 1}, {"key", 1, 1},   {"focus", 0, 0}, {"click", 1, 1}, {"pause", 1, 1},
 };
 
 bool Checked(HWND control) { return SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -414,6 +414,27 @@ json Driver::Do(const Action& action) {
             if (blocked.starts_with(L"still")) return fail("\"" + Utf8(path) + "\" " + Utf8(blocked));
             out["waiting"] = Utf8(blocked);
         }
+    } else if (v == "key") {
+        // From the keyboard, into the window acted on: Tab, an access key
+        // (Alt+X), a shortcut (F1, Ctrl+F), Enter, Space...
+        HWND top = Current();
+        if (!top) return fail("no window to type into (attach first)");
+        std::vector<WORD> keys;
+        if (!ParseKeys(arg, &keys)) return fail("no key called \"" + Utf8(arg) + "\"");
+        std::wstring blocked;
+        const bool finished = TypeKeys(process_, handle_, top, keys, timeout_, &blocked);
+        out["finished"] = finished;
+        if (!finished) {
+            if (blocked.starts_with(L"still")) return fail("\"" + Utf8(arg) + "\" " + Utf8(blocked));
+            out["waiting"] = Utf8(blocked);
+        }
+        if (HWND focus = FocusOf(top)) out["focus"] = Describe(focus);
+    } else if (v == "focus") {
+        HWND top = Current();
+        if (!top) return fail("no window (attach first)");
+        HWND focus = FocusOf(top);
+        if (!focus) return fail("no control has the keyboard focus");
+        out["control"] = Describe(focus);
     } else if (v == "wait-exit") {
         if (!handle_ || WaitForSingleObject(handle_, timeout_) != WAIT_OBJECT_0)
             return fail("the program is still running");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cwctype>
 #include <memory>
 #include <thread>
 
@@ -415,6 +416,92 @@ bool Send(DWORD process, HWND window, UINT message, WPARAM wParam, LPARAM lParam
             return false;
         }
         Sleep(20);
+    }
+}
+
+bool ParseKeys(const std::wstring& chord, std::vector<WORD>* keys) {
+    static const struct {
+        const wchar_t* name;
+        WORD key;
+    } kNamed[] = {
+        {L"Ctrl", VK_CONTROL}, {L"Alt", VK_MENU},    {L"Shift", VK_SHIFT}, {L"Tab", VK_TAB},     {L"Enter", VK_RETURN},
+        {L"Esc", VK_ESCAPE},   {L"Space", VK_SPACE}, {L"Up", VK_UP},       {L"Down", VK_DOWN},   {L"Left", VK_LEFT},
+        {L"Right", VK_RIGHT},  {L"Home", VK_HOME},   {L"End", VK_END},     {L"Delete", VK_DELETE},
+    };
+    keys->clear();
+    size_t at = 0;
+    while (at <= chord.size()) {
+        size_t end = chord.find(L'+', at);
+        if (end == at && at + 1 == chord.size()) end = chord.size();  // "Ctrl++"
+        if (end == std::wstring::npos) end = chord.size();
+        const std::wstring name = chord.substr(at, end - at);
+        at = end + 1;
+        WORD key = 0;
+        for (const auto& n : kNamed)
+            if (lstrcmpiW(name.c_str(), n.name) == 0) key = n.key;
+        if (!key && name.size() >= 2 && (name[0] == L'F' || name[0] == L'f')) {
+            const int f = _wtoi(name.c_str() + 1);
+            if (f >= 1 && f <= 24) key = static_cast<WORD>(VK_F1 + f - 1);
+        }
+        if (!key && name.size() == 1) {
+            const wchar_t c = static_cast<wchar_t>(towupper(name[0]));
+            if ((c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9')) key = c;
+        }
+        if (!key) return false;
+        keys->push_back(key);
+    }
+    return !keys->empty();
+}
+
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+bool TypeKeys(DWORD process, HANDLE processHandle, HWND window, const std::vector<WORD>& keys, DWORD milliseconds,
+              std::wstring* blocked) {
+    // The keyboard goes to the foreground window; the program's own
+    // windows may take it there from another process.
+    SetForegroundWindow(window);
+    WaitUntil([&] { return GetForegroundWindow() == window; }, 2000);
+    const std::vector<HWND> before = WindowsOfProcess(process);
+    std::vector<INPUT> input;
+    for (WORD key : keys) {
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = key;
+        input.push_back(down);
+    }
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        INPUT up{};
+        up.type = INPUT_KEYBOARD;
+        up.ki.wVk = *key;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        input.push_back(up);
+    }
+    SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+    // Taken once the program has been waiting for input for a while with
+    // no new window of its own.
+    const ULONGLONG start = GetTickCount64(), end = start + milliseconds;
+    int idleLooks = 0;
+    for (;;) {
+        Sleep(50);
+        for (HWND w : WindowsOfProcess(process)) {
+            if (std::find(before.begin(), before.end(), w) != before.end()) continue;
+            *blocked = ClassOf(w) == L"#32768" ? L"opened a popup menu" : L"opened \"" + WindowText(w) + L"\"";
+            return false;
+        }
+        DWORD_PTR ignored = 0;
+        const bool idle = WaitForInputIdle(processHandle, 0) == 0 &&
+                          SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 50, &ignored) != 0;
+        idleLooks = idle ? idleLooks + 1 : 0;
+        if (idleLooks >= 4 && GetTickCount64() - start >= 300) return true;
+        if (GetTickCount64() >= end) {
+            *blocked = L"still running after the timeout";
+            return false;
+        }
     }
 }
 

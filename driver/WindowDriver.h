@@ -100,6 +100,21 @@ bool Clickable(HWND control);
 // The process's open popup menu window (#32768), or null.
 HWND PopupMenuOf(DWORD process);
 
+// A key or chord as a person names it: "Tab", "Shift+Tab", "Alt+X",
+// "Ctrl+F", "F1", "Enter", "Esc", "Space", "Up", "Down", "Left", "Right",
+// "Home", "End", a letter or a digit. Its virtual keys, modifiers first;
+// false for a name it does not know.
+bool ParseKeys(const std::wstring& chord, std::vector<WORD>* keys);
+// Types the keys from the keyboard into `window` (brought to the
+// foreground first), as a person would: held down in order, let go in
+// reverse. Returns as Send does: once the program has taken them and is
+// waiting for input again (true), or when a message box, window or popup
+// menu opened meanwhile (false, `blocked` says which).
+bool TypeKeys(DWORD process, HANDLE processHandle, HWND window, const std::vector<WORD>& keys, DWORD milliseconds,
+              std::wstring* blocked);
+// The control that has the keyboard focus in the thread of `window`, or null.
+HWND FocusOf(HWND window);
+
 // A menu item of another process's window: its command id, found by the
 // path of captions ("Help", "About"). The menus are read inside that process
 // by the reader library beside the driver (menus cannot be read across

@@ -145,7 +145,6 @@ private:
                            u"\r\n");
         if (add_->refusal) return Refuse(Text());
         if (add_->rowsAdded == 0) return Refuse(s_.core.strings.Load(IDS_NO_USERS_SELECTED) + u"\r\n");
-        if (s_.stop.load()) return kExitStopped;
 
         if (args_.command == Command::List) {
             Data(SavedListText(s_.core.grid, s_.core.strings));
@@ -182,10 +181,8 @@ private:
         refusal_ = line.empty() ? s_.boxes.TakeShown() : line;
         return kExitRefused;
     }
-    int Stopped() {
-        s_.boxes.Flush();
-        return kExitStopped;
-    }
+    // Ctrl+C before any subscriber was acted on: no data, no refusal.
+    static int Stopped() { return kExitStopped; }
 
     // The subscribers a run would act on; no log, no notifier.
     void WhatIf() {

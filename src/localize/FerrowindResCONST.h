@@ -128,4 +128,14 @@ inline constexpr int32_t IDS_STATUS_STOPPING = 194;
 inline constexpr int32_t IDS_RESULT_WHATIF_LOGOUT = 210;
 inline constexpr int32_t IDS_RESULT_WHATIF_RESYNC = 211;
 
+// Beyond the original table: what a screen reader calls the input controls
+// that no label names.
+inline constexpr int32_t IDS_NAME_EXTENSION_FROM = 230;
+inline constexpr int32_t IDS_NAME_EXTENSION_TO = 231;
+inline constexpr int32_t IDS_NAME_DISTRIBUTION_LIST = 232;
+inline constexpr int32_t IDS_NAME_CLASS_OF_SERVICE = 233;
+inline constexpr int32_t IDS_NAME_SWITCH = 234;
+inline constexpr int32_t IDS_NAME_CSV_PATH = 235;
+inline constexpr int32_t IDS_NAME_SUBSCRIBERS = 236;
+
 }  // namespace fw

@@ -93,8 +93,13 @@ void AboutWindow::BuildLanguageMenu() {
 }
 
 void AboutWindow::ShowLanguageMenu() {
+    // At the mouse when the link was clicked; under the link when Enter,
+    // Space or its access key chose it.
     POINT at{};
     GetCursorPos(&at);
+    RECT link{};
+    GetWindowRect(ControlAt(lblChangeLanguage), &link);
+    if (!PtInRect(&link, at)) at = {link.left, link.bottom};
     SetForegroundWindow(Hwnd());
     TrackPopupMenu(languageList_, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, Hwnd(), nullptr);
 }
@@ -140,7 +145,7 @@ LRESULT AboutWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             ShowWindow(Hwnd(), SW_HIDE);
             return 0;
         }
-        if (id == ControlIdOf(lblChangeLanguage) && HIWORD(wp) == STN_CLICKED) {
+        if (id == ControlIdOf(lblChangeLanguage) && HIWORD(wp) == BN_CLICKED) {
             ShowLanguageMenu();
             return 0;
         }
@@ -150,12 +155,12 @@ LRESULT AboutWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
         break;
     }
-    case DM_GETDEFID: return MAKELRESULT(ControlIdOf(cmdOK), DC_HASDEFID);
     case WM_CTLCOLORSTATIC: {
+        // The labels on the window's own background, in the system's text
+        // colour for it.
         const HDC dc = reinterpret_cast<HDC>(wp);
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-        if (reinterpret_cast<HWND>(lp) == ControlAt(lblChangeLanguage))
-            SetTextColor(dc, RGB(kLinkRed, kLinkGreen, kLinkBlue));
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     }
     case WM_CLOSE:

@@ -29,8 +29,11 @@ namespace fw::ui {
 namespace {
 
 HWND gMainHwnd = nullptr;  // for keyboard navigation in both message loops
+MainWindow* gMainWindow = nullptr;
 
-bool PreTranslate(MSG& msg) { return gMainHwnd && IsDialogMessageW(gMainHwnd, &msg); }
+// The main window's keys (shortcuts, option arrows, dialog keys) in the
+// message loop and in the pump that keeps runs responsive.
+bool PreTranslate(MSG& msg) { return gMainWindow && gMainWindow->TranslateKeys(msg); }
 
 // What start-up asks of its host: the languages, the main window's texts and
 // showing it, and the update hook beside the program.
@@ -126,6 +129,7 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                                 });
     if (!window.Create()) RaiseLastError();
     gMainHwnd = window.Hwnd();
+    gMainWindow = &window;
     process.SetOwnerWindow(gMainHwnd);
     windows.Open(window);
 
@@ -162,11 +166,13 @@ int RunFerrowind(HINSTANCE instance) {
     try {
         const int code = Run(instance, boxes, process);
         gMainHwnd = nullptr;
+        gMainWindow = nullptr;
         return code;
     } catch (...) {
         failure = CurrentFailureText();
     }
     gMainHwnd = nullptr;
+    gMainWindow = nullptr;
     // A destroyed main window has posted WM_QUIT, which would close the box
     // at once.
     MSG quit;

@@ -77,6 +77,7 @@ bool MainWindow::Create() {
     if (!CreateBaseWindow({.className = kClassName, .iconId = IDI_FERROWIND, .caption = L"Ferrowind"}))
         return false;
     CreateMenuBar(kMenu);
+    CreateAccelerators(kKeys);
     CreateControls(kControls, IDC_MAIN_FIRST);
     SetControlText(txtUsersInGrid, u"0");
     listView_.Attach({.list = ControlAt(gridSubscribers),
@@ -304,8 +305,8 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_COMMAND:
-        // Buttons and menus alike send code 0 (BN_CLICKED).
-        if (HIWORD(wp) == 0 && OnCommand(LOWORD(wp))) return 0;
+        // Buttons and menus alike send code 0 (BN_CLICKED), shortcut keys 1.
+        if ((HIWORD(wp) == 0 || (HIWORD(wp) == 1 && lp == 0)) && OnCommand(LOWORD(wp))) return 0;
         break;
     case WM_NOTIFY: listView_.OnNotify(*reinterpret_cast<const NMHDR*>(lp)); return 0;
     case WM_TIMER:

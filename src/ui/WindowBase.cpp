@@ -7,6 +7,7 @@
 #include <exception>
 #include <optional>
 
+#include "localize/AccessKeys.h"
 #include "localize/FerrowindResCONST.h"
 #include "platform/AppError.h"
 #include "ui/Controls.h"
@@ -24,6 +25,10 @@ struct WindowClassInfo {
     DWORD exStyle;
 };
 
+// Every control starts a keyboard group of its own, so the arrow keys do
+// not wander between buttons; the options of a frame are grouped by the
+// window instead (MoveBetweenOptions), since their input controls lie
+// between them in tab order.
 WindowClassInfo ClassFor(const ControlDef& c) {
     const DWORD tab = WS_TABSTOP;
     switch (c.kind) {
@@ -31,16 +36,20 @@ WindowClassInfo ClassFor(const ControlDef& c) {
     case Kind::Button:
         return {L"BUTTON", static_cast<DWORD>(((c.flags & layout::kDefaultButton) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | tab),
                 0};
-    case Kind::Option: return {L"BUTTON", BS_AUTORADIOBUTTON | tab, 0};
+    case Kind::Link: return {L"BUTTON", BS_OWNERDRAW | tab, 0};
+    // Only the option that is on is a tab stop (CheckOption moves it).
+    case Kind::Option: return {L"BUTTON", BS_AUTORADIOBUTTON | ((c.flags & layout::kSelected) ? tab : 0u), 0};
     case Kind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX | tab, 0};
     case Kind::TextBox:
         return {L"EDIT", ES_AUTOHSCROLL | tab | ((c.flags & layout::kReadOnly) ? ES_READONLY : 0u),
                 WS_EX_CLIENTEDGE};
     case Kind::DropDown: return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | tab, 0};
+    // A label's '&' marks an access key only where it labels the next
+    // control; elsewhere it is text (a file name, say).
     case Kind::Label:
         return {L"STATIC",
                 static_cast<DWORD>(((c.flags & layout::kRightAlign) ? SS_RIGHT : SS_LEFT) |
-                                   ((c.flags & layout::kClickable) ? SS_NOTIFY : 0)),
+                                   ((c.flags & layout::kLabelsNext) ? 0 : SS_NOPREFIX)),
                 0};
     case Kind::Picture: return {L"STATIC", SS_BITMAP, 0};
     case Kind::Grid:
@@ -78,6 +87,12 @@ WindowBase::~WindowBase() {
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
+const WindowBase::AppliedName* WindowBase::NameOf(int index) const {
+    if (index < 0 || index >= static_cast<int>(appliedNames_.size())) return nullptr;
+    const AppliedName& n = appliedNames_[static_cast<size_t>(index)];
+    return defs_[static_cast<size_t>(index)].nameId == layout::kNoName ? nullptr : &n;
+}
+
 HWND WindowBase::ControlAt(int index) const {
     return index >= 0 && index < static_cast<int>(controls_.size()) ? controls_[static_cast<size_t>(index)]
                                                                      : nullptr;
@@ -105,6 +120,7 @@ bool WindowBase::CreateBaseWindow(const WindowArgs& args) {
     CreateWindowExW(args.exStyle, args.className, args.caption, args.style, CW_USEDEFAULT, CW_USEDEFAULT,
                     CW_USEDEFAULT, CW_USEDEFAULT, args.owner, nullptr, instance_, this);
     if (!hwnd_) return false;
+    background_ = args.background;
     dpi_ = DpiOfWindow(hwnd_);
     return true;
 }
@@ -113,12 +129,13 @@ void WindowBase::CreateControlsFrom(std::vector<ControlDef> defs, int firstContr
     firstControlId_ = firstControlId;
     defs_ = std::move(defs);
     controls_.assign(defs_.size(), nullptr);
+    appliedNames_.assign(defs_.size(), AppliedName{});
     auto create = [&](const ControlDef& c) {
         const WindowClassInfo info = ClassFor(c);
         DWORD style = WS_CHILD | info.style;
         if (!(c.flags & layout::kHidden)) style |= WS_VISIBLE;
         if (c.flags & layout::kDisabled) style |= WS_DISABLED;
-        if (c.flags & layout::kGroupStart) style |= WS_GROUP;
+        style |= WS_GROUP;
         HWND h = CreateWindowExW(info.exStyle, info.cls, L"", style, 0, 0, 10, 10, hwnd_,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdOf(c.index))),
                                  instance_, nullptr);
@@ -126,12 +143,15 @@ void WindowBase::CreateControlsFrom(std::vector<ControlDef> defs, int firstContr
         if (c.flags & layout::kMaxLen15) Edit_LimitText(h, 15);
         if (c.flags & layout::kSelected) Button(h).SetChecked(true);
     };
-    for (const auto& c : defs_)
-        if (c.kind == Kind::Frame) create(c);
-    for (const auto& c : defs_)
-        if (c.kind != Kind::Frame && c.parent != layout::kNoParent) create(c);
-    for (const auto& c : defs_)
-        if (c.kind != Kind::Frame && c.parent == layout::kNoParent) create(c);
+    // Creation order is the keyboard's: the dialog keys walk the controls
+    // in the order they were made.
+    std::vector<const ControlDef*> order;
+    for (const auto& c : defs_) order.push_back(&c);
+    std::stable_sort(order.begin(), order.end(), [](const ControlDef* a, const ControlDef* b) {
+        const bool frameA = a->kind == Kind::Frame, frameB = b->kind == Kind::Frame;
+        return frameA != frameB ? frameA : a->tab < b->tab;
+    });
+    for (const ControlDef* c : order) create(*c);
     ApplyFonts();
 }
 
@@ -142,6 +162,12 @@ const ControlDef* WindowBase::DefOfId(int controlId) const {
     return index >= 0 && index < static_cast<int>(defs_.size()) ? &defs_[static_cast<size_t>(index)] : nullptr;
 }
 
+const ControlDef* WindowBase::DefOfControl(HWND control) const {
+    if (!control || GetParent(control) != hwnd_) return nullptr;
+    const ControlDef* def = DefOfId(GetDlgCtrlID(control));
+    return def && ControlAt(def->index) == control ? def : nullptr;
+}
+
 bool WindowBase::IsOption(int index) const {
     return index >= 0 && index < static_cast<int>(defs_.size()) &&
            defs_[static_cast<size_t>(index)].kind == Kind::Option;
@@ -150,8 +176,96 @@ bool WindowBase::IsOption(int index) const {
 void WindowBase::CheckOption(int index) const {
     if (!IsOption(index)) return;
     const int parent = defs_[static_cast<size_t>(index)].parent;
+    for (const auto& d : defs_) {
+        if (d.kind != Kind::Option || d.parent != parent) continue;
+        const HWND option = ControlAt(d.index);
+        const bool on = d.index == index;
+        Button(option).SetChecked(on);
+        // The group's one tab stop is the option that is on.
+        const LONG_PTR style = GetWindowLongPtrW(option, GWL_STYLE);
+        SetWindowLongPtrW(option, GWL_STYLE, on ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP)));
+    }
+}
+
+bool WindowBase::MoveBetweenOptions(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN) return false;
+    int step = 0;
+    switch (msg.wParam) {
+    case VK_DOWN:
+    case VK_RIGHT: step = 1; break;
+    case VK_UP:
+    case VK_LEFT: step = -1; break;
+    default: return false;
+    }
+    const ControlDef* from = DefOfControl(msg.hwnd);
+    if (!from || from->kind != Kind::Option) return false;
+    // The group in tab order, which is the screen's: the next one that can
+    // be reached, round the ends.
+    std::vector<const ControlDef*> group;
     for (const auto& d : defs_)
-        if (d.kind == Kind::Option && d.parent == parent) Button(ControlAt(d.index)).SetChecked(d.index == index);
+        if (d.kind == Kind::Option && d.parent == from->parent) group.push_back(&d);
+    std::stable_sort(group.begin(), group.end(), [](const ControlDef* a, const ControlDef* b) { return a->tab < b->tab; });
+    const auto at = std::find(group.begin(), group.end(), from);
+    const int n = static_cast<int>(group.size());
+    for (int k = 1; k < n; ++k) {
+        const ControlDef* to = group[static_cast<size_t>(((at - group.begin()) + step * k % n + n) % n)];
+        const HWND option = ControlAt(to->index);
+        if (!IsWindowVisible(option) || !IsWindowEnabled(option)) continue;
+        SetFocus(option);
+        CheckOption(to->index);
+        return true;
+    }
+    return true;  // a group of one: the key has nothing to do
+}
+
+bool WindowBase::TranslateKeys(MSG& msg) {
+    if (!hwnd_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
+    if (accelerators_ && TranslateAcceleratorW(hwnd_, accelerators_.get(), &msg)) return true;
+    if (MoveBetweenOptions(msg)) return true;
+    return IsDialogMessageW(hwnd_, &msg) != FALSE;
+}
+
+void WindowBase::CreateAccelerators(std::span<const layout::AcceleratorSpec> keys) {
+    std::vector<ACCEL> table;
+    for (const auto& k : keys) {
+        BYTE virt = FVIRTKEY;
+        if (k.modifiers & layout::kCtrl) virt |= FCONTROL;
+        if (k.modifiers & layout::kShift) virt |= FSHIFT;
+        if (k.modifiers & layout::kAlt) virt |= FALT;
+        table.push_back({virt, static_cast<WORD>(k.key), static_cast<WORD>(k.command)});
+    }
+    accelerators_.reset(table.empty() ? nullptr : CreateAcceleratorTableW(table.data(), static_cast<int>(table.size())));
+}
+
+int WindowBase::DefaultButtonId() const {
+    if (const ControlDef* focused = DefOfControl(GetFocus());
+        focused && (focused->kind == Kind::Button || focused->kind == Kind::Link))
+        return ControlIdOf(focused->index);
+    for (const auto& d : defs_)
+        if (d.flags & layout::kDefaultButton) return ControlIdOf(d.index);
+    return 0;
+}
+
+void WindowBase::DrawLink(const DRAWITEMSTRUCT& item) const {
+    // The system's colours only, so a high-contrast theme shows the link in
+    // its own link colour on its own background.
+    const HDC dc = item.hDC;
+    FillRect(dc, &item.rcItem, GetSysColorBrush(background_));
+    const Text text = Control(item.hwndItem).GetText();
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor((item.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_HOTLIGHT));
+    const UINT format = DT_LEFT | DT_SINGLELINE | DT_VCENTER | ((item.itemState & ODS_NOACCEL) ? DT_HIDEPREFIX : 0u);
+    RECT bounds = item.rcItem;
+    DrawTextW(dc, W(text), -1, &bounds, format | DT_CALCRECT);
+    bounds.top = item.rcItem.top;
+    bounds.bottom = item.rcItem.bottom;
+    bounds.right = std::min(bounds.right + 2, item.rcItem.right);
+    RECT textRect = item.rcItem;
+    textRect.left += 1;
+    DrawTextW(dc, W(text), -1, &textRect, format);
+    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) DrawFocusRect(dc, &bounds);
+    SelectObject(dc, old);
 }
 
 void WindowBase::CreateMenuBar(std::span<const layout::MenuSpec> menu) {
@@ -191,8 +305,23 @@ void WindowBase::ApplyLanguage() {
         SetMenuItemInfoW(e.menu, e.item, e.spec.kind == layout::MenuKind::Popup, &mii);
     }
     if (!menu_.empty()) DrawMenuBar(hwnd_);
+    ApplyNames();
     for (HWND c : controls_)
         if (c) RedrawWindow(c, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void WindowBase::ApplyNames() {
+    for (const auto& d : defs_) {
+        if (d.nameId == layout::kNoName) continue;
+        AppliedName& applied = appliedNames_[static_cast<size_t>(d.index)];
+        applied.text = WithoutAccessKey(S(d.nameId));
+        applied.taken = names_.Set(ControlAt(d.index), applied.text);
+    }
+}
+
+void WindowBase::ClearNames() {
+    for (const auto& d : defs_)
+        if (d.nameId != layout::kNoName) names_.Clear(ControlAt(d.index));
 }
 
 void WindowBase::PlaceControls(const std::function<TwipsRect(int index)>& placeOf) const {
@@ -250,7 +379,7 @@ void WindowBase::RunModal(const ModalArgs& args) {
             break;
         }
         if (got < 0) break;
-        if (hwnd_ && args.dialogKeys() && IsDialogMessageW(hwnd_, &msg)) continue;
+        if (hwnd_ && args.dialogKeys() && TranslateKeys(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
@@ -330,6 +459,26 @@ LRESULT WindowBase::DefaultHandling(UINT msg, WPARAM wp, LPARAM lp) {
             }
         }
         break;
+    case WM_NEXTDLGCTL:
+        // What the dialog keys ask of a dialog; here for a label's access
+        // key, which moves the focus to the control after the label.
+        if (LOWORD(lp)) {
+            SetFocus(reinterpret_cast<HWND>(wp));
+        } else if (const HWND next = GetNextDlgTabItem(hwnd_, GetFocus(), wp != 0)) {
+            SetFocus(next);
+        }
+        return 0;
+    case DM_GETDEFID:
+        if (const int id = DefaultButtonId()) return MAKELRESULT(id, DC_HASDEFID);
+        return 0;
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+        if (const ControlDef* def = DefOfControl(item.hwndItem); def && def->kind == Kind::Link) {
+            DrawLink(item);
+            return TRUE;
+        }
+        break;
+    }
     case WM_SETCURSOR:
         if (hourglass_) {
             SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
@@ -357,6 +506,7 @@ LRESULT CALLBACK WindowBase::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
         self->hwnd_ = hwnd;
     }
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_DESTROY) self->ClearNames();  // while the controls still exist
     const LRESULT result = self->Guarded(msg, wp, lp);
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

@@ -1,9 +1,11 @@
 #pragma once
 // What the program's windows share: the class and the window-procedure
 // thunk, controls and menus made from a window's layout tables, twips to
-// pixels at the window's own DPI, the language (fonts and captions), the
-// hourglass, option groups, the resize rule's minimum, the modal loop, and
-// the barrier that keeps exceptions from crossing the message loop.
+// pixels at the window's own DPI, the language (fonts, captions and the
+// names screen readers read), the keyboard (tab order, option groups,
+// access keys, shortcut keys, Enter), links, the hourglass, the resize
+// rule's minimum, the modal loop, and the barrier that keeps exceptions
+// from crossing the message loop.
 #include <windows.h>
 
 #include <functional>
@@ -16,6 +18,7 @@
 #include "localize/OpenWindows.h"
 #include "localize/StringTable.h"
 #include "platform/MessageBoxes.h"
+#include "ui/AccessibleNames.h"
 #include "ui/layout/ControlTable.h"
 #include "ui/layout/Twips.h"
 
@@ -29,6 +32,8 @@ struct ControlDef {
     int parent;  // index of its frame, or layout::kNoParent
     uint32_t flags;
     int captionId;  // string id, or layout::kNoCaption
+    int tab;        // place in the keyboard order
+    int nameId;     // string id of its name for screen readers, or layout::kNoName
 };
 
 // The pixels per inch of a window: GetDpiForWindow where the system has it,
@@ -56,8 +61,23 @@ public:
     // names none), then the title, the captions of the control table and the
     // menu, then a repaint. Fonts are made again only when the language's
     // choice or the DPI changed, and the old ones released once no control
-    // uses them. A window with texts of its own adds them.
+    // uses them. A window with texts of its own adds them. The controls'
+    // names for screen readers follow the language too.
     void ApplyLanguage() override;
+
+    // A message on its way to this window or one of its controls, before
+    // dispatch: the shortcut keys, the arrow keys between options, then the
+    // dialog keys (Tab, access keys, Enter, Esc). True when it was used.
+    bool TranslateKeys(MSG& msg);
+
+    // The name a screen reader is given for a control, as last applied,
+    // and whether the system's annotation service took it; null for a
+    // control without one.
+    struct AppliedName {
+        Text text;
+        bool taken = false;
+    };
+    const AppliedName* NameOf(int index) const;
 
 protected:
     struct WindowArgs {
@@ -74,15 +94,15 @@ protected:
     bool CreateBaseWindow(const WindowArgs& args);
 
     // Controls from a layout table (any table whose rows have id, name, kind,
-    // parent, flags and caption id): frames first so they lie beneath their
-    // contents, then the frames' contents, then the rest, in table order;
-    // that is also the keyboard order. Option buttons in the same frame form
-    // one group.
+    // parent, flags, caption id, tab and name id): frames first so they lie
+    // beneath their contents, then the rest in tab order, which is the
+    // keyboard's. Option buttons in the same frame form one group: one tab
+    // stop, the one that is on, and the arrow keys move between them.
     template <class Table>
     void CreateControls(const Table& table, int firstControlId) {
         std::vector<ControlDef> defs;
         for (const auto& c : table)
-            defs.push_back({static_cast<int>(c.id), c.name, c.kind, c.parent, c.flags, c.captionId});
+            defs.push_back({static_cast<int>(c.id), c.name, c.kind, c.parent, c.flags, c.captionId, c.tab, c.nameId});
         CreateControlsFrom(std::move(defs), firstControlId);
     }
     void SetControlText(int index, const Text& text) const;
@@ -90,6 +110,8 @@ protected:
     Text S(int id) const { return strings_.Load(id); }
 
     void CreateMenuBar(std::span<const layout::MenuSpec> menu);
+    // The window's shortcut keys, which TranslateKeys hands on as commands.
+    void CreateAccelerators(std::span<const layout::AcceleratorSpec> keys);
 
     // Moves every control to its place in twips within the client area.
     void PlaceControls(const std::function<TwipsRect(int index)>& placeOf) const;
@@ -153,7 +175,15 @@ private:
     Text Describe(UINT msg, WPARAM wp, LPARAM lp) const;
     void CreateControlsFrom(std::vector<ControlDef> defs, int firstControlId);
     const ControlDef* DefOfId(int controlId) const;
+    const ControlDef* DefOfControl(HWND control) const;
     void SetFonts(int32_t languageId);
+    void ApplyNames();
+    void ClearNames();
+    bool MoveBetweenOptions(const MSG& msg);
+    // Enter's button: the focused push button or link, else the window's
+    // default button; 0 for none.
+    int DefaultButtonId() const;
+    void DrawLink(const DRAWITEMSTRUCT& item) const;
 
     struct FontDeleter {
         void operator()(HFONT f) const { DeleteObject(f); }
@@ -175,6 +205,13 @@ private:
     std::vector<ControlDef> defs_;
     std::vector<HWND> controls_;
     std::vector<MenuEntry> menu_;
+    struct AcceleratorDeleter {
+        void operator()(HACCEL a) const { DestroyAcceleratorTable(a); }
+    };
+    std::unique_ptr<std::remove_pointer_t<HACCEL>, AcceleratorDeleter> accelerators_;
+    AccessibleNames names_;
+    std::vector<AppliedName> appliedNames_;  // by control index
+    int background_ = COLOR_BTNFACE;
     std::function<int32_t()> languageId_;
     Fonts fonts_;
     LanguageFont language_;

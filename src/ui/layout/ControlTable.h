@@ -1,14 +1,18 @@
 #pragma once
 // What every window's layout table is made of: control kinds, their initial
-// states, and menu entries. Each window describes itself with these as data;
-// the Win32 window base creates the controls and menus from that data.
+// states, their keyboard order and screen-reader names, menu entries and
+// shortcut keys. Each window describes itself with these as data; the Win32
+// window base creates the controls, menus and keys from that data, and the
+// tests check every window in every language against the same rows.
 #include <cstdint>
 
 #include "ui/layout/Twips.h"
 
 namespace fw::layout {
 
-enum class Kind { Frame, Button, Option, CheckBox, TextBox, DropDown, Label, Grid, Progress, Picture };
+// Link: a button drawn as a hyperlink (the system's link colour, underlined,
+// a focus rectangle), so it takes the focus, Enter and Space like a button.
+enum class Kind { Frame, Button, Option, CheckBox, TextBox, DropDown, Label, Grid, Progress, Picture, Link };
 
 enum Flags : uint32_t {
     kNone = 0,
@@ -16,13 +20,14 @@ enum Flags : uint32_t {
     kHidden = 1u << 1,
     kReadOnly = 1u << 3,
     kRightAlign = 1u << 4,
-    kGroupStart = 1u << 5,  // starts a keyboard group (and ends the one before)
     kSelected = 1u << 6,    // option button on at start
     kMaxLen15 = 1u << 7,
     kBold = 1u << 8,           // the window's font, bold
     kUnderline = 1u << 9,      // the window's font, underlined
-    kClickable = 1u << 10,     // a label that reports clicks
     kDefaultButton = 1u << 11, // the button Enter presses
+    // A label for the control after it in tab order: its access key moves
+    // the focus there.
+    kLabelsNext = 1u << 12,
 };
 
 // The face and size every layout's twips were measured with; languages
@@ -32,8 +37,13 @@ inline constexpr int kDesignFontCentiPoints = 825;
 
 inline constexpr int kNoParent = -1;
 inline constexpr int kNoCaption = -1;
+inline constexpr int kNoName = -1;
 
 // One row of a window's control table; Id is that window's own enum.
+// `tab` places the control in the keyboard order (ascending; numbered in
+// tens so that a control can go between two), which follows the screen top
+// to bottom and left to right. `nameId` is what a screen reader calls an
+// input control that no label names.
 template <class Id>
 struct ControlRow {
     Id id;
@@ -43,7 +53,30 @@ struct ControlRow {
     int captionId;  // string id, or kNoCaption
     TwipsRect rect;
     uint32_t flags;
+    int tab = 0;
+    int nameId = kNoName;  // string id
 };
+
+// Controls the keyboard reaches (Tab, an access key, arrows between options).
+constexpr bool TakesFocus(Kind kind) {
+    return kind == Kind::Button || kind == Kind::Option || kind == Kind::CheckBox || kind == Kind::TextBox ||
+           kind == Kind::DropDown || kind == Kind::Grid || kind == Kind::Link;
+}
+
+// Controls a screen reader can only name from the table: they show no
+// caption of their own.
+constexpr bool NeedsName(Kind kind) {
+    return kind == Kind::TextBox || kind == Kind::DropDown || kind == Kind::Grid || kind == Kind::Progress;
+}
+
+// Whose caption carries an access key: every captioned button, option,
+// check box and link, and the labels of the control after them. Enter
+// presses the default button, which keeps no key of its own.
+constexpr bool NeedsAccessKey(Kind kind, int captionId, uint32_t flags) {
+    if (captionId == kNoCaption || (flags & kDefaultButton)) return false;
+    return kind == Kind::Button || kind == Kind::Option || kind == Kind::CheckBox || kind == Kind::Link ||
+           (kind == Kind::Label && (flags & kLabelsNext));
+}
 
 // A menu bar as a list: a Popup entry opens a menu of the bar, and the Item
 // and Separator entries after it belong to that menu.
@@ -56,12 +89,27 @@ struct MenuSpec {
     MenuKind kind;
 };
 
+// A shortcut key, handled before the message reaches any control: the
+// window gets `command` as if its menu item had been chosen. Keys are the
+// platform's virtual-key codes (letters and digits their upper-case
+// character).
+enum KeyModifiers : uint8_t { kNoModifier = 0, kCtrl = 1, kShift = 2, kAlt = 4 };
+inline constexpr int kKeyF1 = 0x70;
+
+struct AcceleratorSpec {
+    int key;
+    uint8_t modifiers;
+    int command;
+    const char* name;  // what the help page calls it: "F1", "Ctrl+F"
+};
+
 // The names a window's control table is written with, taken by its layout
 // header with `using namespace layout::table;`.
 namespace table {
 using layout::Kind;
 using enum Flags;
 using layout::kNoCaption;
+using layout::kNoName;
 using layout::kNoParent;
 }  // namespace table
 

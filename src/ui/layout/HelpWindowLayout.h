@@ -44,6 +44,7 @@ Placement ApplyResize(WindowSize outer, bool minimized, TwipsRect browser);
 // in the current language.
 enum Id : int { lblNoViewer, cmdOpenInBrowser, kControlCount };
 
+// Placed by FallbackPlace, not by a rectangle of their own.
 struct ControlSpec {
     Id id;
     const char* name;
@@ -51,12 +52,14 @@ struct ControlSpec {
     int parent;
     int captionId;
     uint32_t flags;
+    int tab = 0;
+    int nameId = layout::kNoName;
 };
 
 inline constexpr std::array<ControlSpec, kControlCount> kFallbackControls = {{
-    {lblNoViewer, "lblNoViewer", layout::Kind::Label, layout::kNoParent, IDS_HELP_NO_VIEWER, layout::kHidden},
+    {lblNoViewer, "lblNoViewer", layout::Kind::Label, layout::kNoParent, IDS_HELP_NO_VIEWER, layout::kHidden, 10},
     {cmdOpenInBrowser, "cmdOpenInBrowser", layout::Kind::Button, layout::kNoParent, IDS_HELP_OPEN_IN_BROWSER,
-     layout::kHidden | layout::kGroupStart},
+     layout::kHidden, 20},
 }};
 
 // The fallback's controls, in the browser's place.

@@ -11,27 +11,27 @@
 namespace fw {
 namespace {
 
-// The English texts as the program must show them, blanks included. Ids 15,
-// 17, 36, 45 and 46 (the maker's lines in the About window) are only required
-// to be present.
+// The English texts as the program must show them, blanks included; a
+// caption's '&' marks its access key. Ids 15, 17, 36, 45 and 46 (the maker's
+// lines in the About window) are only required to be present.
 const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_LOGOUT_ERRORS, u" error(s) encountered in logout process."},
     {IDS_RESYNC_ERRORS, u" error(s) encountered in resync process."},
     {IDS_UNKNOWN_LOAD_ERROR, u"' generated an unknown error while loading.  Skipping user..."},
     {IDS_SKIPPING_USER, u"'.  Skipping user..."},
-    {IDS_ABOUT, u"About"},
-    {IDS_ADD_TO_GRID, u"Add Subscribers To Grid"},
+    {IDS_ABOUT, u"&About"},
+    {IDS_ADD_TO_GRID, u"Add Subscribers To &Grid"},
     {IDS_ALIAS, u"Alias"},
-    {IDS_ALL_SUBSCRIBERS, u"All Subscribers"},
-    {IDS_BY_SWITCH, u"All Subscribers Associated with this Switch:"},
-    {IDS_BY_COS, u"All Subscribers in this Class of Service:"},
-    {IDS_BY_DISTRIBUTION_LIST, u"All Subscribers in this Public Distribution List:"},
-    {IDS_BY_CSV_FILE, u"All Subscribers with Aliases in this CSV File:"},
-    {IDS_BROWSE, u"Browse..."},
+    {IDS_ALL_SUBSCRIBERS, u"&All Subscribers"},
+    {IDS_BY_SWITCH, u"All Subscribers Associated with this S&witch:"},
+    {IDS_BY_COS, u"All Subscribers in this Class of Se&rvice:"},
+    {IDS_BY_DISTRIBUTION_LIST, u"All Subscribers i&n this Public Distribution List:"},
+    {IDS_BY_CSV_FILE, u"All Subscribers with Aliases in this CSV &File:"},
+    {IDS_BROWSE, u"&Browse..."},
     {IDS_PROGRAM_TITLE, u"Ferrowind"},
-    {IDS_CHANGE_LANGUAGE, u"Change Language"},
+    {IDS_CHANGE_LANGUAGE, u"&Change Language"},
     {IDS_MAKER_NAME, nullptr},
-    {IDS_CLEAR_GRID, u"Clear Grid"},
+    {IDS_CLEAR_GRID, u"&Clear Grid"},
     {IDS_COPYRIGHT, nullptr},
     {IDS_ERROR_IN_FORMLOAD, u"Error in FormLoad routine:"},
     {IDS_VERSION_TOO_OLD,
@@ -46,29 +46,29 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
      u"Error: Cannot Log On to PELM.  Mervane must be running, please start Mervane and try "
      u"again."},
     {IDS_ERROR_EQUALS, u"Error="},
-    {IDS_EXIT, u"Exit"},
-    {IDS_FORCE_MWI_OFF, u"Force MWI off when logging subscribers out."},
-    {IDS_HELP, u"Help"},
+    {IDS_EXIT, u"E&xit"},
+    {IDS_FORCE_MWI_OFF, u"Force &MWI off when logging subscribers out."},
+    {IDS_HELP, u"&Help"},
     {IDS_RANGE_ORDER, u"Invalid extension range. First extension must be lower than the second."},
     {IDS_RANGE_NOT_NUMERIC, u"Invalid input for extension range.  Please input numbers only."},
-    {IDS_LOG_OUT, u"Log Out Subscribers"},
+    {IDS_LOG_OUT, u"Log &Out Subscribers"},
     {IDS_NO_USERS_SELECTED, u"No users selected!  Please select some subscribers and try again."},
     {IDS_OK, u"OK"},
     {IDS_PROGRESS, u"Progress"},
-    {IDS_RESYNC, u"Resynch Subscribers"},
+    {IDS_RESYNC, u"Res&ynch Subscribers"},
     {IDS_MAKER_CITY, nullptr},
-    {IDS_SELECT_ALL, u"Select All"},
+    {IDS_SELECT_ALL, u"&Select All"},
     {IDS_SELECT_CSV_FILE, u"Select CSV file for subscriber selection"},
     {IDS_SELECT_LANGUAGE, u"Select Language"},
     {IDS_SELECT_SUBSCRIBERS, u"Select Subscribers"},
     {IDS_LOGGED_BACK_IN, u"Selected users logged back in. "},
     {IDS_LOGGED_OUT, u"Selected users logged out. "},
-    {IDS_EXTENSION_FROM, u"Subscribers with Extension Numbers From:"},
-    {IDS_EXTENSION_TO, u"To:"},
+    {IDS_EXTENSION_FROM, u"Subscribers with &Extension Numbers From:"},
+    {IDS_EXTENSION_TO, u"&To:"},
     {IDS_MAKER_COUNTRY, nullptr},
     {IDS_TRADEMARKS, nullptr},
     {IDS_MERVANE_MUST_BE_RUNNING, u"Mervane must be running.  Please start Mervane and try again."},
-    {IDS_USERS_IN_GRID, u"Users in Grid"},
+    {IDS_USERS_IN_GRID, u"&Users in Grid"},
     {IDS_VERSION, u"Version:"},
     {IDS_VIEW_LOG_NOW, u"View output log now?"},
     {IDS_ALIAS_AMBIGUOUS, u"Warning! More than one user matches the alias '"},
@@ -76,7 +76,7 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
      u"You can refine the list of subscribers you will have to choose from on the next panel by "
      u"selecting one of these options."},
     {IDS_CSV_ALIAS_HEADER, u"alias"},
-    {IDS_DESELECT_ALL, u"deSelect All"},
+    {IDS_DESELECT_ALL, u"&deSelect All"},
     {IDS_NO_COS, u"error!  No Class of Service found!"},
     {IDS_NO_LANGUAGES, u"no languages loaded"},
     {IDS_COL_DISPLAY_NAME, u"Display Name"},
@@ -87,23 +87,23 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_COL_COS, u"COS"},
     {IDS_EXCHANGE_ONLY,
      u"This tool only works with Exchange 5.5 as the Mervane message store back end.  Exiting"},
-    {IDS_CHECK_FOR_UPDATE, u"Check for updated version"},
+    {IDS_CHECK_FOR_UPDATE, u"&Check for updated version"},
     {IDS_LINES_NOT_LOGGED, u"  Lines that could not be written to the log: "},
     {IDS_LOG_NOT_OPENED, u"The run log could not be opened, so the run was not started."},
     {IDS_COL_RESULT, u"Result"},
-    {IDS_SELECT_FAILED, u"Select Failed"},
+    {IDS_SELECT_FAILED, u"Select Fa&iled"},
     {IDS_RESULT_DONE, u"Done"},
     {IDS_RESULT_DONE_LAMP_OFF, u"Done, lamp off"},
     {IDS_RESULT_NOT_FOUND, u"Not found"},
     {IDS_RESULT_NOT_SUBSCRIBER, u"Not a subscriber"},
     {IDS_RESULT_FAILED, u"Failed: "},
-    {IDS_STOP, u"Stop"},
+    {IDS_STOP, u"Sto&p"},
     {IDS_STOP_BEFORE_EXIT, u"A run is in progress. Stop it after the current subscriber and exit when it has ended?"},
-    {IDS_SAVE_LIST, u"Save list..."},
+    {IDS_SAVE_LIST, u"Sa&ve list..."},
     {IDS_SAVE_LIST_TITLE, u"Save the grid as a CSV file"},
     {IDS_SAVE_LIST_FAILED, u"The list could not be saved: "},
     {IDS_CSV_STATUS, u"CSV file: %1 lines read, %2 rows added; not found: %3, ambiguous: %4, refused: %5, already in the grid: %6."},
-    {IDS_CSV_DETAILS, u"Details..."},
+    {IDS_CSV_DETAILS, u"Detai&ls..."},
     {IDS_CSV_HEADER_REFUSED, u"CSV file: the header line has no field that reads 'alias'; nothing was read."},
     {IDS_CSV_BOM_HINT, u" The file starts with a byte-order mark (saved as Unicode or UTF-8), the likely reason: save it as ANSI text."},
     {IDS_CSV_LINE, u"Line %1: '%2' %3"},
@@ -120,7 +120,7 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_HELP_NO_VIEWER,
      u"The help page cannot be shown in this window: this system has no web page viewer that the program can use "
      u"here. You can read the same page in your web browser."},
-    {IDS_HELP_OPEN_IN_BROWSER, u"Open in Web Browser"},
+    {IDS_HELP_OPEN_IN_BROWSER, u"&Open in Web Browser"},
     {IDS_STATUS_ADDING, u"Adding: %1 of %2 subscribers walked, %3 rows added"},
     {IDS_STATUS_ADDING_WALKED, u"Adding: %1 subscribers walked, %2 rows added"},
     {IDS_STATUS_LOGGING_OUT, u"Logging out: %1 of %2"},
@@ -138,6 +138,13 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_STATUS_STOPPING, u"Stopping after the current subscriber..."},
     {IDS_RESULT_WHATIF_LOGOUT, u"Would be logged out"},
     {IDS_RESULT_WHATIF_RESYNC, u"Would be resynced"},
+    {IDS_NAME_EXTENSION_FROM, u"Extension from"},
+    {IDS_NAME_EXTENSION_TO, u"Extension to"},
+    {IDS_NAME_DISTRIBUTION_LIST, u"Distribution list"},
+    {IDS_NAME_CLASS_OF_SERVICE, u"Class of service"},
+    {IDS_NAME_SWITCH, u"Switch"},
+    {IDS_NAME_CSV_PATH, u"CSV file path"},
+    {IDS_NAME_SUBSCRIBERS, u"Subscribers"},
 };
 
 class StringTableTest : public ::testing::Test {
@@ -163,6 +170,7 @@ TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
     for (uint32_t id = 180; id <= 194; ++id) expected.push_back(id);  // the status area
     expected.push_back(210);
     expected.push_back(211);
+    for (uint32_t id = 230; id <= 236; ++id) expected.push_back(id);
     EXPECT_EQ(ids, expected);
     EXPECT_FALSE(FindEnglishString(63));
     EXPECT_FALSE(FindEnglishString(100));
@@ -195,8 +203,8 @@ TEST_F(StringTableTest, LanguageLibraryTextsWinAndEnglishFillsItsGaps) {
     language.languageLibrary = 0x5000;
     EXPECT_EQ(Load(IDS_ABOUT), u"Info");
     EXPECT_EQ(Load(IDS_LOGOUT_ERRORS), u" Fehler beim Abmelden.");  // never trimmed
-    EXPECT_EQ(Load(IDS_ADD_TO_GRID), u"Add Subscribers To Grid");
-    EXPECT_EQ(Load(IDS_EXIT), u"Exit");  // absent from the library
+    EXPECT_EQ(Load(IDS_ADD_TO_GRID), u"Add Subscribers To &Grid");
+    EXPECT_EQ(Load(IDS_EXIT), u"E&xit");  // absent from the library
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -243,14 +251,14 @@ TEST_F(StringTableTest, AnIdOutsideTheTableShowsOneMessageAndGivesEmptyText) {
         }
     }
     boxes.shown.clear();
-    EXPECT_EQ(Load(IDS_EXIT), u"Exit");  // the next lookup is unaffected
+    EXPECT_EQ(Load(IDS_EXIT), u"E&xit");  // the next lookup is unaffected
     EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(StringTableTest, AFailingLibraryLookupIsReportedAndEnglishAnswers) {
     language.languageLibrary = 0x5000;
     resources.loadStringFailure = AppError(5, u"Access is denied.");
-    EXPECT_EQ(Load(IDS_HELP), u"Help");
+    EXPECT_EQ(Load(IDS_HELP), u"&Help");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, u"error in myLoadResString: Access is denied.");
 }
@@ -258,16 +266,16 @@ TEST_F(StringTableTest, AFailingLibraryLookupIsReportedAndEnglishAnswers) {
 TEST_F(StringTableTest, ReplacingTheLibraryChangesTheNextLookup) {
     resources.libraries[0x5000] = {{IDS_HELP, u"Hilfe"}};
     resources.libraries[0x6000] = {{IDS_HELP, u"Aide"}};
-    EXPECT_EQ(Load(IDS_HELP), u"Help");
+    EXPECT_EQ(Load(IDS_HELP), u"&Help");
     language.languageLibrary = 0x5000;
     EXPECT_EQ(Load(IDS_HELP), u"Hilfe");
     language.languageLibrary = 0x6000;
     EXPECT_EQ(Load(IDS_HELP), u"Aide");
     // A handle whose library is gone supplies nothing.
     resources.libraries.erase(0x6000);
-    EXPECT_EQ(Load(IDS_HELP), u"Help");
+    EXPECT_EQ(Load(IDS_HELP), u"&Help");
     language.languageLibrary = 0;
-    EXPECT_EQ(Load(IDS_HELP), u"Help");
+    EXPECT_EQ(Load(IDS_HELP), u"&Help");
     EXPECT_TRUE(boxes.shown.empty());
 }
 

@@ -7,6 +7,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "ui/layout/MainWindowLayout.h"
 
 namespace {
 
@@ -45,6 +48,19 @@ TEST(HelpPage, IsPlainSingleByteTextWithTheSectionsTheProgramPointsTo) {
     for (const char* needed : {R"(id="csv")", "alias", "comma", "quot", "carriage return", "ANSI", "<pre>Name, Alias",
                                R"(id="log")", "(error)", R"(id="updates")", "test.bat", R"(id="languages")"})
         EXPECT_NE(page.find(needed), std::string::npos) << needed;
+}
+
+// Every shortcut key of the main window, and the keys every window answers,
+// are listed as the page writes keys: <kbd>Ctrl</kbd>+<kbd>F</kbd>.
+TEST(HelpPage, ListsTheKeys) {
+    const std::string page = HelpPage();
+    EXPECT_NE(page.find(R"(id="keys")"), std::string::npos);
+    std::vector<std::string> keys{"Tab", "Space", "Enter", "Esc", "Alt"};
+    for (const auto& k : fw::mainwin::kKeys) keys.push_back(k.name);
+    for (std::string key : keys) {
+        for (size_t at = key.find('+'); at != std::string::npos; at = key.find('+', at + 12)) key.replace(at, 1, "</kbd>+<kbd>");
+        EXPECT_NE(page.find("<kbd>" + key + "</kbd>"), std::string::npos) << key;
+    }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(AboutWindowLayoutTest, CaptionsAreTheAboutWindowsStringIds) {
         if (c.captionId != kNoCaption) ids.insert(c.captionId);
     EXPECT_EQ(ids, (std::set<int>{IDS_OK, IDS_MAKER_CITY, IDS_MAKER_COUNTRY, IDS_CHANGE_LANGUAGE, IDS_TRADEMARKS,
                                   IDS_COPYRIGHT, IDS_MAKER_NAME, IDS_VERSION}));
-    EXPECT_TRUE(kControls[lblChangeLanguage].flags & kClickable);
+    EXPECT_EQ(kControls[lblChangeLanguage].kind, Kind::Link);
     EXPECT_TRUE(kControls[cmdOK].flags & kDefaultButton);
 }
 

@@ -26,8 +26,9 @@ using drive::WaitUntil;
 
 inline constexpr wchar_t kRunLogPath[] = L"c:\\Ferrowind.log";
 
-// A string-table text as the driver reports it (UTF-8).
-inline std::string EnglishText(int32_t id) { return drive::Utf8(English(id)); }
+// A string-table text as the driver reports it (UTF-8): a caption without
+// its access key's marker.
+inline std::string EnglishText(int32_t id) { return drive::Utf8(drive::ShownCaption(English(id))); }
 
 class DriverSession : public ProgramTest {
 protected:

@@ -116,7 +116,8 @@ constexpr ShippedLanguage kShipped[] = {
     {"German", "Beenden", "Sprache wechseln"},
     {"French", "Quitter", "Changer de langue"},
     {"Spanish", "Salir", "Cambiar idioma"},
-    {"Japanese", "\u7D42\u4E86", "\u8A00\u8A9E\u306E\u5909\u66F4"},
+    // Japanese captions show their key after the text, as "(X)".
+    {"Japanese", "\u7D42\u4E86(X)", "\u8A00\u8A9E\u306E\u5909\u66F4(C)"},
 };
 
 TEST_F(HelpMenuE2e, EveryShippedLanguageFromTheAboutWindowRecaptionsBothWindows) {

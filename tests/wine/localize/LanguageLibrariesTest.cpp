@@ -124,7 +124,7 @@ TEST(PartialLanguageLibraryTest, MissingAndEmptyTextsFallBackToEnglish) {
     // Replaced by the next language: the same id in the new words.
     library = platform.LoadLibraryAsData(u"bin\\Ferrowind_FRA.dll");
     ASSERT_NE(library, 0u);
-    EXPECT_EQ(table.Load(IDS_EXIT), u"Quitter");
+    EXPECT_EQ(table.Load(IDS_EXIT), u"&Quitter");
     platform.FreeLibrary(library);
 }
 

@@ -221,7 +221,7 @@ JSON
 German|Sprache wechseln
 French|Changer de langue
 Spanish|Cambiar idioma
-Japanese|言語の変更
+Japanese|言語の変更(C)
 LANGUAGES
   echo "texts"
   echo "close"
@@ -231,7 +231,7 @@ LANGUAGES
 } >"$work/languages.txt"
 (cd "$work" && wine "$build/bin/uidriver.exe" languages.txt </dev/null >languages.jsonl 2>/dev/null) ||
   fail "the installed program did not go through its languages: $(tail -1 "$work/languages.jsonl")"
-grep -q '"言語の変更"' "$work/languages.jsonl" || fail "the About window did not end in Japanese"
+grep -q '"言語の変更(C)"' "$work/languages.jsonl" || fail "the About window did not end in Japanese"
 stop_wine  # nothing of the program left running for the steps below
 wineserver -p </dev/null >/dev/null 2>&1
 expect_log_kept "the program's start"

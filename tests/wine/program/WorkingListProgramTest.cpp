@@ -119,7 +119,7 @@ protected:
 
 TEST_F(WorkingListProgram, FailuresShowRowByRowAndSelectFailedRetriesOnlyThem) {
     ASSERT_NO_FATAL_FAILURE(Start(kFailures, 4));
-    EXPECT_EQ(WindowText(Ctl(cmdSelectFailed)), L"Select Failed");
+    EXPECT_EQ(drive::ShownCaption(WindowText(Ctl(cmdSelectFailed))), L"Select Failed");
     EXPECT_FALSE(IsWindowEnabled(Ctl(cmdSelectFailed)));
     EXPECT_EQ(Results(), (std::vector<std::wstring>{L"", L"", L"", L""}));
     PressSpaceOnListViewItem(program_->Handle(), Ctl(gridSubscribers), 3);  // carol unticked
@@ -160,7 +160,7 @@ TEST_F(WorkingListProgram, ALongRunStopsBetweenTwoSubscribers) {
         ASSERT_TRUE(WaitUntil([&] { return CallAliases(Journal(), "NotifierService.Resync").size() >= before + 5; },
                               kTimeout));
         EXPECT_TRUE(IsWindowVisible(Ctl(cmdStop)));
-        EXPECT_EQ(WindowText(Ctl(cmdStop)), L"Stop");
+        EXPECT_EQ(drive::ShownCaption(WindowText(Ctl(cmdStop))), L"Stop");
         if (byExit) {
             PostMessageW(Ctl(cmdExit), BM_CLICK, 0, 0);
             HWND ask = program_->WaitForMessageBox(kTimeout);
@@ -214,7 +214,7 @@ TEST_F(WorkingListProgram, ASavedListReadsBackAsTheSameGrid) {
 
     const std::wstring path = dir_ + L"\\saved list.csv";
     DeleteFileW(path.c_str());
-    EXPECT_EQ(WindowText(Ctl(cmdSaveList)), L"Save list...");
+    EXPECT_EQ(drive::ShownCaption(WindowText(Ctl(cmdSaveList))), L"Save list...");
     PostMessageW(Ctl(cmdSaveList), BM_CLICK, 0, 0);
     HWND dialog = program_->WaitForMessageBox(kTimeout);
     ASSERT_NE(dialog, nullptr) << "no save dialog";

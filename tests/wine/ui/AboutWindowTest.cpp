@@ -5,13 +5,17 @@
 // About window at once, and the Japanese face and character set.
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "fakes/FakeClock.h"
 #include "fakes/FakeFiles.h"
@@ -21,11 +25,13 @@
 #include "fakes/FakeProcessControl.h"
 #include "localize/EnglishStrings.h"
 #include "localize/FerrowindResCONST.h"
+#include "localize/AccessKeys.h"
 #include "localize/LanguageFonts.h"
 #include "PumpPosted.h"
 #include "ui/AboutWindow.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
+#include "win32/ComApartment.h"
 #include "win32/Win32CodePage.h"
 #include "win32/Win32Files.h"
 #include "win32/Win32LanguageServices.h"
@@ -73,6 +79,12 @@ std::wstring TextOf(HWND h) {
     wchar_t buffer[512] = {};
     GetWindowTextW(h, buffer, 512);
     return buffer;
+}
+// A caption as it reads, without its access key's marker.
+std::wstring Shown(HWND h) {
+    const std::wstring text = TextOf(h);
+    const Text shown = WithoutAccessKey(Text(text.begin(), text.end()));
+    return std::wstring(shown.begin(), shown.end());
 }
 std::string Utf8(const std::wstring& w) {
     const int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
@@ -198,7 +210,8 @@ protected:
         return buffer;
     }
 
-    FakeFileDialog dialog_;  // never shown
+    ComApartment apartment_;  // the names for screen readers are a COM service
+    FakeFileDialog dialog_;   // never shown
     std::filesystem::path folder_;
     LanguageState state_;
     Win32LanguageServices platform_;
@@ -263,7 +276,7 @@ TEST_F(AboutWindowTest, SwitchToGermanRecaptionsEveryOpenWindowAtOnce) {
     Ship({L"DEU", L"FRA", L"JPN"});
     MakeMain();
     LoadAbout();
-    ASSERT_EQ(TextOf(main_->ControlAt(mainwin::cmdExit)), L"Exit");
+    ASSERT_EQ(Shown(main_->ControlAt(mainwin::cmdExit)), L"Exit");
     EXPECT_EQ(TextOf(about_->ControlAt(aboutwin::lblVersion)), L" 3.0 Build 19");
 
     Choose(1031);
@@ -281,16 +294,16 @@ TEST_F(AboutWindowTest, SwitchToGermanRecaptionsEveryOpenWindowAtOnce) {
         {about_->ControlAt(aboutwin::lblHalvardAddress3), L"Vereinigte Staaten von Amerika"},
         {about_->ControlAt(aboutwin::lblVersion), L" 3.0 Build 19"},  // not touched
     };
-    for (const auto& t : texts) EXPECT_EQ(TextOf(t.control), t.german);
-    EXPECT_EQ(MainMenuText(0), L"Hilfe");
+    for (const auto& t : texts) EXPECT_EQ(Shown(t.control), t.german);
+    EXPECT_EQ(MainMenuText(0), L"&Hilfe");
     // The grid's headers, read back from the ListView itself.
     std::set<std::wstring> headers;
     for (int i = 0; i < 8; ++i) headers.insert(GridHeader(i));
     for (const wchar_t* h : {L"Anzeigename", L"Vorname", L"Nachname", L"Durchwahl"}) EXPECT_TRUE(headers.count(h)) << h;
 
     Choose(1036);
-    EXPECT_EQ(TextOf(main_->ControlAt(mainwin::cmdExit)), L"Quitter");
-    EXPECT_EQ(TextOf(about_->ControlAt(aboutwin::lblChangeLanguage)), L"Changer de langue");
+    EXPECT_EQ(Shown(main_->ControlAt(mainwin::cmdExit)), L"Quitter");
+    EXPECT_EQ(Shown(about_->ControlAt(aboutwin::lblChangeLanguage)), L"Changer de langue");
     EXPECT_TRUE(boxes_.shown.empty());
 }
 
@@ -310,7 +323,7 @@ TEST_F(AboutWindowTest, JapaneseGivesItsFaceAndCharacterSetAndBackAgain) {
         if (showsText(c.kind)) controls.push_back(about_->ControlAt(c.id));
 
     Choose(1041);
-    EXPECT_EQ(TextOf(main_->ControlAt(mainwin::cmdExit)), L"終了");
+    EXPECT_EQ(Shown(main_->ControlAt(mainwin::cmdExit)), L"終了(X)");
     for (HWND c : controls) {
         const LOGFONTW lf = FontOf(c);
         EXPECT_EQ(lf.lfCharSet, 128);
@@ -430,6 +443,156 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
         }
     }
     windows_.Close(help);
+}
+
+// What a screen reader reads for a control: its accessible object's name,
+// or nullopt where the system gives none.
+std::optional<std::wstring> AccessibleNameOf(HWND control) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))) ||
+        !object)
+        return std::nullopt;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    const HRESULT hr = object->get_accName(self, &name);
+    object->Release();
+    if (FAILED(hr) || !name) return std::nullopt;
+    std::wstring text(name, SysStringLen(name));
+    SysFreeString(name);
+    return text;
+}
+
+// The keyboard's walk and the screen readers' names of all three windows in
+// every shipped language, on the real controls: Tab visits each control
+// that can take the focus in the table's tab order (of the option group
+// only the one on), and each input control carries its name in the
+// current language. Where the system's annotation service is missing the
+// name the window applied is checked instead of the one read back.
+TEST_F(AboutWindowTest, EveryWindowTabsInOrderAndNamesItsInputsInEveryLanguage) {
+    Ship({L"DEU", L"FRA", L"ESN", L"JPN"});
+    MakeMain();
+    LoadAbout();
+    HelpWindow help(GetModuleHandleW(nullptr), HelpWindow::Services{.strings = strings_,
+                                                                    .boxes = boxes_,
+                                                                    .files = *files_,
+                                                                    .process = process_,
+                                                                    .viewer = HelpWindow::Viewer::Never,
+                                                                    .languageId = [this] { return state_.languageId; }});
+    ASSERT_TRUE(help.Create(nullptr));
+    windows_.Open(help);
+    for (HWND w : {main_->Hwnd(), about_->Hwnd(), help.Hwnd()}) ShowWindow(w, SW_SHOWNA);
+
+    struct Row {
+        int index;
+        const char* name;
+        layout::Kind kind;
+        uint32_t flags;
+        int tab;
+        int nameId;
+    };
+    auto rowsOf = [](const auto& table) {
+        std::vector<Row> rows;
+        for (const auto& c : table) rows.push_back({static_cast<int>(c.id), c.name, c.kind, c.flags, c.tab, c.nameId});
+        std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.tab < b.tab; });
+        return rows;
+    };
+    const struct {
+        const char* name;
+        WindowBase* window;
+        std::vector<Row> rows;
+    } checked[] = {{"main", main_.get(), rowsOf(mainwin::kControls)},
+                   {"about", about_.get(), rowsOf(aboutwin::kControls)},
+                   {"help", &help, rowsOf(helpwin::kFallbackControls)}};
+
+    bool namesReadBack = false;
+    for (const int32_t language : {0, 1031, 1036, 3082, 1041}) {
+        if (language != 0) Choose(language);
+        for (const auto& w : checked) {
+            SCOPED_TRACE(::testing::Message() << language << " " << w.name);
+            std::vector<HWND> expected;
+            for (const Row& r : w.rows) {
+                const HWND h = w.window->ControlAt(r.index);
+                if (!layout::TakesFocus(r.kind) || !IsWindowVisible(h) || !IsWindowEnabled(h)) continue;
+                if (r.kind == layout::Kind::Option && SendMessageW(h, BM_GETCHECK, 0, 0) != BST_CHECKED) continue;
+                expected.push_back(h);
+            }
+            ASSERT_FALSE(expected.empty());
+            std::vector<HWND> walked{expected.front()};
+            for (size_t i = 0; i < expected.size(); ++i)
+                walked.push_back(GetNextDlgTabItem(w.window->Hwnd(), walked.back(), FALSE));
+            expected.push_back(expected.front());  // and round again
+            EXPECT_EQ(walked, expected);
+
+            for (const Row& r : w.rows) {
+                if (r.nameId == layout::kNoName) continue;
+                SCOPED_TRACE(r.name);
+                const Text name = WithoutAccessKey(strings_.Load(r.nameId));
+                const WindowBase::AppliedName* applied = w.window->NameOf(r.index);
+                ASSERT_NE(applied, nullptr);
+                EXPECT_EQ(applied->text, name);
+                if (!applied->taken) continue;
+                EXPECT_EQ(AccessibleNameOf(w.window->ControlAt(r.index)), W(name));
+                namesReadBack = true;
+            }
+        }
+    }
+    ::testing::Test::RecordProperty("namesReadBack", namesReadBack ? "yes" : "no: no annotation service");
+    windows_.Close(help);
+    EXPECT_TRUE(boxes_.shown.empty());
+}
+
+// A high-contrast theme's colours reach the About window: the link draws
+// in the theme's link colour on its window colour (with a focus rectangle
+// when focused), the labels in its text colour. The colours are set for the
+// test and put back.
+TEST_F(AboutWindowTest, TheLinkAndTheLabelsTakeTheThemesColours) {
+    LoadAbout();
+    const INT elements[] = {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_HOTLIGHT};
+    COLORREF saved[3];
+    for (int i = 0; i < 3; ++i) saved[i] = GetSysColor(elements[i]);
+    const COLORREF contrast[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 0)};
+    ASSERT_TRUE(SetSysColors(3, elements, contrast));
+
+    const HWND link = about_->ControlAt(aboutwin::lblChangeLanguage);
+    RECT r{};
+    GetClientRect(link, &r);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(link));
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = ODS_FOCUS;
+    item.hwndItem = link;
+    item.hDC = dc;
+    item.rcItem = r;
+    EXPECT_TRUE(SendMessageW(about_->Hwnd(), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item)));
+    std::map<COLORREF, int> pixels;
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x) ++pixels[GetPixel(dc, x, y)];
+    EXPECT_GT(pixels[contrast[2]], 0) << "no text in the link colour";
+    EXPECT_GT(pixels[contrast[0]], r.right * r.bottom / 2) << "not on the window colour";
+    EXPECT_GT(pixels[RGB(255, 255, 255)], 0) << "no focus rectangle";
+
+    // A label: the theme's text on the theme's window colour.
+    const HBRUSH brush = reinterpret_cast<HBRUSH>(SendMessageW(
+        about_->Hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+        reinterpret_cast<LPARAM>(about_->ControlAt(aboutwin::lblCopyright))));
+    EXPECT_EQ(brush, GetSysColorBrush(COLOR_WINDOW));
+    EXPECT_EQ(GetTextColor(dc), contrast[1]);
+    EXPECT_EQ(GetBkColor(dc), contrast[0]);
+
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    SetSysColors(3, elements, saved);
 }
 
 }  // namespace

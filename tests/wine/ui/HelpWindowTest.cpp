@@ -153,7 +153,7 @@ TEST_F(HelpWindowTest, WithoutAViewerItSaysSoAndOpensThePageInTheDefaultBrowser)
         ASSERT_TRUE(IsWindowVisible(w->ControlAt(lblNoViewer)));
         ASSERT_TRUE(IsWindowVisible(w->ControlAt(cmdOpenInBrowser)));
         EXPECT_EQ(fw::testing::TextOf(w->ControlAt(lblNoViewer)), Wide(Text(*FindEnglishString(IDS_HELP_NO_VIEWER))));
-        EXPECT_EQ(fw::testing::TextOf(w->ControlAt(cmdOpenInBrowser)), L"Open in Web Browser");
+        EXPECT_EQ(fw::testing::TextOf(w->ControlAt(cmdOpenInBrowser)), L"&Open in Web Browser");
         SendMessageW(w->ControlAt(cmdOpenInBrowser), BM_CLICK, 0, 0);
         Pump();
         ASSERT_EQ(process_.addresses.size(), 1u);
