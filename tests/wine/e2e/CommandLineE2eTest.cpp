@@ -244,7 +244,8 @@ TEST_F(CommandLineE2e, CtrlCStopsALongRunBetweenTwoSubscribersAndExitsThree) {
 // A slow server (its calls answered late): Ctrl+C while the start-up's
 // lists are walked, or while the add walks the directory, ends the program
 // with exit code 3 long before the walk could have ended, having acted on
-// nobody: no result line, no run log, nothing in the journal.
+// nobody: no result line, no run log, no call on a subscriber in the
+// journal (the session and the notifier are journaled as they are opened).
 TEST_F(CommandLineE2e, CtrlCDuringTheAddOrTheStartUpWalksExitsThreeActingOnNothing) {
     struct Case {
         const char* what;
@@ -283,7 +284,8 @@ TEST_F(CommandLineE2e, CtrlCDuringTheAddOrTheStartUpWalksExitsThreeActingOnNothi
         EXPECT_LT(took, std::chrono::seconds(8)) << "the walk was not stopped";
         EXPECT_EQ(r.out, L"");
         EXPECT_FALSE(LogExists());
-        EXPECT_EQ(Journal(), "");
+        EXPECT_EQ(Journal().find("NotifierService."), std::string::npos) << Journal();
+        EXPECT_EQ(Journal().find("MessageWaitingDevice."), std::string::npos) << Journal();
     }
 }
 
