@@ -79,6 +79,8 @@ constexpr Verb kVerbs[] = {
     {"press", 1, 1},  {"type", 2, 2},   {"choose", 2, 2}, {"tick", 1, 2},   {"untick", 1, 2},
     {"grid", 0, 1},   {"field", 1, 1},  {"state", 1, 1},  {"texts", 0, 0},  {"answer", 1, 1},
     {"menu", 1, 8},   {"menus", 0, 0},  {"popup", 1, 8}, {"wait-exit", 0, 0}, {"shot", 1, 1},
+    {"timeout", 1, 1}, {"key", 1, 1},   {"focus", 0, 0},  {"header", 1, 1}, {"copy", 0, 0},
+    {"clipboard", 0, 0}, {"keys", 1, 1},
     {"timeout", 1, 1}, {"key", 1, 1},   {"focus", 0, 0}, {"click", 1, 1}, {"pause", 1, 1},
 };
 
@@ -328,6 +330,40 @@ json Driver::Do(const Action& action) {
         out["count"] = rows;
         out["columns"] = names;
         out["rows"] = list;
+    } else if (v == "header") {
+        HWND grid = Grid(&error);
+        if (!grid) return fail(error);
+        std::wstring blocked;
+        const bool finished = ClickListViewHeader(process_, handle_, grid, arg, timeout_, &blocked);
+        if (blocked == L"no column") return fail("the grid has no column \"" + Utf8(arg) + "\"");
+        out["finished"] = finished;
+        if (!finished) {
+            if (blocked.starts_with(L"still") || blocked.starts_with(L"no ")) return fail(Utf8(blocked));
+            out["waiting"] = Utf8(blocked);
+        }
+    } else if (v == "copy") {
+        // Ctrl+C in the grid: the character the keys make, through the
+        // program's message loop as typed keys go.
+        HWND grid = Grid(&error);
+        if (!grid) return fail(error);
+        const DWORD before = GetClipboardSequenceNumber();
+        PostMessageW(grid, WM_CHAR, 3, 0);
+        if (!WaitUntil([&] { return GetClipboardSequenceNumber() != before; }, timeout_))
+            return fail("the clipboard did not change");
+        out["text"] = Utf8(ClipboardText());
+    } else if (v == "clipboard") {
+        out["text"] = Utf8(ClipboardText());
+    } else if (v == "keys") {
+        // Typing in the grid, a character at a time, as the list's own
+        // search by typing takes it (a repeat count of 1 in the key data,
+        // which the list requires); answers the row it then has in focus.
+        HWND grid = Grid(&error);
+        if (!grid) return fail(error);
+        for (wchar_t c : arg) {
+            std::wstring blocked;
+            if (!Send(process_, grid, WM_CHAR, c, 1, timeout_, &blocked)) return fail(Utf8(blocked));
+        }
+        out["row"] = static_cast<int>(SendMessageW(grid, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     } else if (v == "field") {
         HWND control = WaitForControl(arg, {ControlKind::TextBox, ControlKind::List}, false, &error);
         if (!control) return fail(error);
@@ -345,7 +381,9 @@ json Driver::Do(const Action& action) {
             if (KindOf(c) != ControlKind::Other) controls.push_back(Describe(c));
         out["controls"] = controls;
     } else if (v == "answer") {
-        if (arg != L"OK" && arg != L"Cancel") return fail("answer OK or Cancel");
+        const std::pair<const wchar_t*, int> kButtons[] = {{L"OK", IDOK}, {L"Cancel", IDCANCEL}, {L"Yes", IDYES}, {L"No", IDNO}};
+        const auto button = std::find_if(std::begin(kButtons), std::end(kButtons), [&](const auto& b) { return arg == b.first; });
+        if (button == std::end(kButtons)) return fail("answer OK, Cancel, Yes or No");
         HWND box = nullptr;
         WaitUntil([&] { return (box = MessageBoxOf(process_)) != nullptr || WaitForSingleObject(handle_, 0) == 0; },
                   timeout_);
@@ -353,7 +391,7 @@ json Driver::Do(const Action& action) {
                                                                    : "no message box appeared");
         out["caption"] = Utf8(WindowText(box));
         out["text"] = Utf8(MessageBoxText(box));
-        arg == L"OK" ? PressOk(box) : PressCancel(box);
+        PressBoxButton(box, button->second);
         if (!WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, timeout_))
             return fail("the message box stayed open");
     } else if (v == "menu" || v == "menus") {

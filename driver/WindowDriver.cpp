@@ -117,6 +117,7 @@ std::wstring MessageBoxText(HWND box) {
 
 void PressOk(HWND box) { PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }
 void PressCancel(HWND box) { PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }
+void PressBoxButton(HWND box, int id) { PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
 std::vector<std::wstring> ComboItems(HWND combo) {
     std::vector<std::wstring> items;
@@ -210,6 +211,48 @@ std::vector<std::wstring> ListViewColumns(HANDLE process, HWND listView) {
 bool ListViewTicked(HWND listView, int item) {
     const LRESULT state = SendMessageW(listView, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK);
     return ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
+}
+
+bool ListViewHeaderPoint(HANDLE process, HWND listView, const std::wstring& column, HWND* header, POINT* at) {
+    const auto columns = ListViewColumns(process, listView);
+    const auto found = std::find(columns.begin(), columns.end(), column);
+    *header = reinterpret_cast<HWND>(SendMessageW(listView, LVM_GETHEADER, 0, 0));
+    if (found == columns.end() || !*header) return false;
+    RemoteBlock remote(process, sizeof(RECT));
+    if (!remote.at()) return false;
+    SendMessageW(*header, HDM_GETITEMRECT, static_cast<WPARAM>(found - columns.begin()),
+                 reinterpret_cast<LPARAM>(remote.at()));
+    RECT r{};
+    if (!remote.Read(0, &r, sizeof r)) return false;
+    *at = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    return true;
+}
+
+bool ClickListViewHeader(DWORD processId, HANDLE process, HWND listView, const std::wstring& column,
+                         DWORD milliseconds, std::wstring* blocked) {
+    HWND header = nullptr;
+    POINT at{};
+    if (!ListViewHeaderPoint(process, listView, column, &header, &at)) {
+        *blocked = L"no column";
+        return false;
+    }
+    const LPARAM point = MAKELPARAM(at.x, at.y);
+    // Both sent, in turn: a posted press would come after a sent release.
+    if (!Send(processId, header, WM_LBUTTONDOWN, MK_LBUTTON, point, milliseconds, blocked)) return false;
+    return Send(processId, header, WM_LBUTTONUP, 0, point, milliseconds, blocked);
+}
+
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* p = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = p;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
 }
 
 void PressSpaceOnListViewItem(HANDLE process, HWND listView, int item) {

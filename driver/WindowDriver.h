@@ -43,6 +43,8 @@ std::wstring ClassOf(HWND hwnd);
 std::wstring MessageBoxText(HWND box);  // its static text, id 65535
 void PressOk(HWND box);
 void PressCancel(HWND box);
+// Presses the box's button with this id (IDOK, IDCANCEL, IDYES, IDNO).
+void PressBoxButton(HWND box, int id);
 std::vector<std::wstring> ComboItems(HWND combo);
 
 // Polls until the condition holds; false after the timeout.
@@ -55,6 +57,17 @@ std::wstring ListViewText(HANDLE process, HWND listView, int item, int subItem);
 std::vector<std::wstring> ListViewColumns(HANDLE process, HWND listView);
 // Whether a row's check box is ticked (state image 2).
 bool ListViewTicked(HWND listView, int item);
+// The header of another process's ListView and the middle of its item over
+// the column with this text (away from the dividers that resize); false when
+// no column has it.
+bool ListViewHeaderPoint(HANDLE process, HWND listView, const std::wstring& column, HWND* header, POINT* at);
+// Clicks the header of another process's ListView over the column with
+// this text, as a person clicks it to sort; false when no column has it.
+// Returns once the program has handled the click, as Send.
+bool ClickListViewHeader(DWORD processId, HANDLE process, HWND listView, const std::wstring& column,
+                         DWORD milliseconds, std::wstring* blocked);
+// The clipboard's text, empty when it holds none.
+std::wstring ClipboardText();
 // Focuses one row of another process's ListView and presses Space on it, as
 // a person toggles a row's check box from the keyboard.
 void PressSpaceOnListViewItem(HANDLE process, HWND listView, int item);

@@ -153,18 +153,32 @@ untick row 3
 untick row 5
 grid 6
 $(shot 03-three-unticked)
-# The notifier answers 2 ms late: the status area mid-run (done of total,
-# rate, time left, the alias) and the taskbar's progress.
-click "Log Out Subscribers"
+press "Log Out Subscribers"
+$(shot 04-logout-question)
+# Yes starts the run. The notifier answers 2 ms late: the status area
+# mid-run (done of total, rate, time left, the alias) and the taskbar's
+# progress.
+answer Yes
 pause 4000
-$(shot 04-logout-mid-run)
-# The summary's text is in the answer; the status area then says what the
-# run came to.
+$(shot 04b-logout-mid-run)
+# The summary box comes when the run has ended; the status area then says
+# what the run came to.
 timeout 1800000
 answer OK
-answer Cancel
 timeout 30000
-$(shot 04b-logout-done)
+answer Cancel
+$(shot 05-results-beside-the-alias)
+choose Show: "Failed rows"
+grid 6
+$(shot 06-failed-rows-shown)
+choose Show: "All rows"
+type Find: peters
+grid 6
+$(shot 07-filtered-by-name)
+header Extension
+grid 6
+$(shot 08-sorted-by-extension)
+type Find: ""
 press "Clear Grid"
 press "All Subscribers with Aliases in this CSV File:"
 type "All Subscribers with Aliases in this CSV File:" "$(w "$csv")"
@@ -172,36 +186,38 @@ press "Add Subscribers To Grid"
 field "Users in Grid"
 press "Force MWI off when logging subscribers out."
 state "Force MWI off when logging subscribers out."
-$(shot 05-csv-rows-lamps-forced-off)
-timeout 1800000
+$(shot 09-csv-rows-lamps-forced-off)
 press "Log Out Subscribers"
-timeout 30000
-$(shot 06-lamp-logout-summary)
+$(shot 10-lamp-logout-question)
+timeout 1800000
+answer Yes
 answer OK
+timeout 30000
 answer Cancel
 press "Clear Grid"
 press "All Subscribers in this Class of Service:"
 choose "All Subscribers in this Class of Service:" Sales
 press "Add Subscribers To Grid"
 field "Users in Grid"
-$(shot 07-class-of-service-sales)
-timeout 1800000
+$(shot 11-class-of-service-sales)
 press "Resynch Subscribers"
-timeout 30000
-$(shot 08-resync-summary)
+$(shot 12-resync-question)
+timeout 1800000
+answer Yes
 answer OK
+timeout 30000
 answer Cancel
 menu Help About
 window Ferrowind
-$(shot 09-about)
+$(shot 13-about)
 press "Change Language"
 popup German
-$(shot 10-german)
+$(shot 14-german)
 close
 main
 texts
 grid 3
-$(shot 11-main-in-german)
+$(shot 15-main-in-german)
 press Beenden
 wait-exit
 TOUR

@@ -7,8 +7,8 @@
 //
 // Start-up counts from CreateProcess. The program's jobs: start-up until the
 // main window is shown with its lists filled; "All Subscribers" added until
-// the command returns; the logout run over every ticked row until its summary
-// box shows. Memory is the program's, read from outside.
+// the command returns; the logout run over every ticked row (from Yes on the
+// question before it, where the program asks one) until its summary box shows. Memory is the program's, read from outside.
 #include <windows.h>
 #include <commctrl.h>
 #include <psapi.h>
@@ -137,11 +137,19 @@ int Program(const std::wstring& exe) {
     afterAdd.cb = sizeof afterAdd;
     GetProcessMemoryInfo(pi.hProcess, &afterAdd, sizeof afterAdd);
 
-    const LONGLONG runStart = Now();
+    LONGLONG runStart = Now();
     PostMessageW(ctl(cmdLogOutUsers), BM_CLICK, 0, 0);
     HWND summary = nullptr;
     if (!Until([&] { return (summary = Visible(pi.dwProcessId, L"#32770")) != nullptr; }))
         Fail("no summary after the logout run");
+    // A program that asks before the run: the run starts with Yes.
+    if (GetDlgItem(summary, IDYES)) {
+        runStart = Now();
+        PostMessageW(summary, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+        Until([&] { return !IsWindow(summary); });
+        if (!Until([&] { return (summary = Visible(pi.dwProcessId, L"#32770")) != nullptr; }))
+            Fail("no summary after the logout run");
+    }
     const LONGLONG ranOut = Now();
     wchar_t text[512] = {};
     for (int i = 0; i < 200 && !text[0]; ++i) {

@@ -25,49 +25,82 @@
 
 namespace fw::fuzz {
 
-// The whole input is the file's bytes.
+// The comma-separated reading every plain file had before the reader took
+// quotes, marks and other separators: lines at CR or CR LF, fields at every
+// comma, spaces trimmed. Each data line as "line:alias" or "line:-" (no
+// field at the column); empty lines leave no trace.
+inline std::optional<std::vector<std::string>> PlainReading(std::string_view bytes, FakeCodePage& codePage) {
+    std::vector<std::string_view> lines;
+    for (size_t start = 0; start < bytes.size();) {
+        const size_t cr = bytes.find('\r', start);
+        lines.push_back(bytes.substr(start, cr == std::string_view::npos ? std::string_view::npos : cr - start));
+        if (cr == std::string_view::npos) break;
+        start = cr + 1;
+        if (start < bytes.size() && bytes[start] == '\n') ++start;
+    }
+    auto fields = [](TextView line) {
+        std::vector<Text> out;
+        for (size_t start = 0;;) {
+            const size_t comma = line.find(u',', start);
+            Text f(line.substr(start, comma == TextView::npos ? TextView::npos : comma - start));
+            const size_t first = f.find_first_not_of(u' ');
+            out.push_back(first == Text::npos ? Text() : f.substr(first, f.find_last_not_of(u' ') - first + 1));
+            if (comma == TextView::npos) return out;
+            start = comma + 1;
+        }
+    };
+    if (lines.empty()) return std::nullopt;
+    const Text header = codePage.FromAnsi(lines[0]);
+    if (header.size() < 2) return std::nullopt;
+    const std::vector<Text> names = fields(header);
+    const auto at = std::find_if(names.begin(), names.end(), [](const Text& f) { return EqualsNoCase(f, u"alias"); });
+    if (at == names.end()) return std::nullopt;
+    const size_t column = static_cast<size_t>(at - names.begin());
+    std::vector<std::string> out;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        const std::vector<Text> f = fields(codePage.FromAnsi(lines[i]));
+        out.push_back(std::to_string(i + 1) + ":" + (column < f.size() ? ToUtf8(f[column]) : std::string("-")));
+    }
+    return out;
+}
+
+// The whole input is the file's bytes. The reader ends, its lines come in
+// file order, and a plain file (no mark, no "#TYPE " line, no quote, no LF
+// without a CR before it, a comma in its header) reads as it always did.
 inline void CsvAliasFile(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string_view> lines = SplitCsvLines(bytes);
-    // The lines are the file cut at its endings: each ends at a CR (with an
-    // optional LF after it) or at the end, and none holds a CR.
-    size_t at = 0;
-    for (const std::string_view line : lines) {
-        FUZZ_CHECK(line.data() == bytes.data() + at);
-        FUZZ_CHECK(line.find('\r') == std::string_view::npos);
-        at += line.size();
-        if (at < size) {
-            FUZZ_CHECK(bytes[at] == '\r');
-            ++at;
-            if (at < size && bytes[at] == '\n') ++at;
+    FakeCodePage codePage;
+    CsvAliasReader reader(bytes, codePage);
+    const size_t breaks = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\r') +
+                                              std::count(bytes.begin(), bytes.end(), '\n'));
+    std::vector<std::string> lines;
+    size_t last = 0;
+    while (const std::optional<CsvDataLine> l = reader.Next()) {
+        FUZZ_CHECK(reader.AliasColumn().has_value());
+        FUZZ_CHECK(l->line > last && l->line <= breaks + 1);
+        last = l->line;
+        if (l->kind == CsvDataLine::Kind::Alias) {
+            FUZZ_CHECK(l->alias.empty() || (l->alias.front() != u' ' && l->alias.back() != u' '));
+            if (reader.Format().encoding != CsvEncoding::Ansi) FUZZ_CHECK(l->alias.find(u'\uFFFD') == Text::npos);
+            lines.push_back(std::to_string(l->line) + ":" + ToUtf8(l->alias));
+        } else if (l->kind == CsvDataLine::Kind::NoAliasField) {
+            lines.push_back(std::to_string(l->line) + ":-");
+        } else if (l->kind != CsvDataLine::Kind::Empty) {
+            lines.push_back(std::to_string(l->line) + ":other");
         }
     }
-    FUZZ_CHECK(at == size);
-    if (lines.empty()) return;
 
-    FakeCodePage codePage;
-    const Text header = codePage.FromAnsi(lines[0]);
-    const std::optional<int> column = FindAliasColumn(header);
-    const std::vector<TextView> headerFields = SplitCsvFields(header);
-    auto trimmed = [](TextView t) {
-        const size_t first = t.find_first_not_of(u' ');
-        return first == TextView::npos ? TextView() : t.substr(first, t.find_last_not_of(u' ') - first + 1);
-    };
-    if (column) {
-        FUZZ_CHECK(*column >= 0 && static_cast<size_t>(*column) < headerFields.size());
-        FUZZ_CHECK(EqualsNoCase(trimmed(headerFields[*column]), u"alias"));
-        for (int i = 0; i < *column; ++i) FUZZ_CHECK(!EqualsNoCase(trimmed(headerFields[i]), u"alias"));
-    }
-    // The alias of a line agrees with its fields; an absent column, and an
-    // empty line in any column, read as "no alias".
-    const int col = column.value_or(static_cast<int>(size % 7));
-    for (size_t i = 1; i < lines.size(); ++i) {
-        const Text line = codePage.FromAnsi(lines[i]);
-        const std::vector<TextView> fields = SplitCsvFields(line);
-        const std::optional<Text> alias = AliasOfLine(line, col);
-        FUZZ_CHECK(alias.has_value() == (!line.empty() && static_cast<size_t>(col) < fields.size()));
-        if (alias) FUZZ_CHECK(*alias == trimmed(fields[col]));
-    }
+    bool loneLf = false;
+    for (size_t i = 0; i < size; ++i) loneLf |= bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r');
+    const std::string_view head = bytes.substr(0, bytes.find('\r'));
+    const bool plain = !bytes.starts_with("\xEF\xBB\xBF") && !bytes.starts_with("\xFF\xFE") &&
+                       !bytes.starts_with("#TYPE ") && bytes.find('"') == std::string_view::npos && !loneLf &&
+                       head.find(',') != std::string_view::npos;
+    if (!plain) return;
+    const std::optional<std::vector<std::string>> before = PlainReading(bytes, codePage);
+    FUZZ_CHECK(before.has_value() == reader.AliasColumn().has_value());
+    if (before) FUZZ_CHECK(*before == lines);
 }
 
 // Counts the problem lines a conversion reports; raises when asked to, as a
@@ -75,7 +108,9 @@ inline void CsvAliasFile(const uint8_t* data, size_t size) {
 struct CountingSink : ILogSink {
     int lines = 0;
     bool failWrites = false;
-    void WriteLogLine(TextView line) override {
+    // The conversion writes problem lines only.
+    void WriteLogLine(TextView) override { FUZZ_CHECK(false); }
+    void WriteErrorLine(TextView line) override {
         FUZZ_CHECK(line == kObjectIdErrorLine);
         ++lines;
         if (failWrites) throw AppError(kErrBadFileNameOrNumber);

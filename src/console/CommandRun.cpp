@@ -144,6 +144,8 @@ private:
                                 : CsvDetails(*add_->csvReport, s_.core.strings, std::numeric_limits<size_t>::max())) +
                            u"\r\n");
         if (add_->refusal) return Refuse(Text());
+        // A selection the directory gave only in part is acted on by no one.
+        if (add_->walkFailure) return Refuse(WalkFailureMessage(*add_->walkFailure, s_.core.strings) + u"\r\n");
         if (add_->rowsAdded == 0) return Refuse(s_.core.strings.Load(IDS_NO_USERS_SELECTED) + u"\r\n");
 
         if (args_.command == Command::List) {

@@ -17,6 +17,8 @@ Text AsLines(TextView text) {
 
 MsgResult ConsoleBoxes::Show(TextView text, TextView, MsgButtons buttons) {
     if (buttons == MsgButtons::OkCancel) return MsgResult::Cancel;
+    // No question is put to the console; one that reached it is not agreed to.
+    if (buttons == MsgButtons::YesNo) return MsgResult::No;
     console_.Err(AsLines(text));
     shown_.emplace_back(text);
     return MsgResult::Ok;

@@ -11,8 +11,8 @@ namespace fw::console {
 
 enum ExitCode : int {
     kExitDone = 0,     // every selected subscriber done, every CSV data line gave a row
-    kExitFailed = 1,   // some subscriber failed, or a CSV line gave no row, or the walk ended short
-    kExitRefused = 2,  // refused before any subscriber, a selection that matches nothing included
+    kExitFailed = 1,   // some subscriber failed, or a CSV line gave no row
+    kExitRefused = 2,  // refused before any subscriber: a selection that matches nothing or was read only in part too
     kExitStopped = 3,  // stopped by Ctrl+C
 };
 

@@ -50,6 +50,42 @@ void ForEachInEnumerator(const ObjectRef& enumerator,
     }
 }
 
+std::optional<AppError> WalkEnumerator(const ObjectRef& enumerator,
+                                       const std::function<void(const ObjectRef&)>& visit) {
+    if (!enumerator) return std::nullopt;
+    // Only the fetches are caught: visit's own failures are the caller's.
+    auto fetchFailure = [](const std::function<bool()>& fetch) -> std::optional<AppError> {
+        try {
+            fetch();
+        } catch (const std::exception& e) {
+            return AsAppError(e);
+        }
+        return std::nullopt;
+    };
+    if (std::unique_ptr<LateEnum> walk = enumerator->NewEnum()) {
+        for (;;) {
+            ObjectRef item;
+            bool more = false;
+            auto fetch = [&] {
+                Variant v;
+                more = walk->Next(v);
+                if (more) item = v.AsObject();
+                return more;
+            };
+            if (auto failure = fetchFailure(fetch)) return failure;
+            if (!more) return std::nullopt;
+            visit(item);
+        }
+    }
+    ObjectRef item = Invoke(enumerator, u"Next").AsObject();
+    while (item) {
+        visit(item);
+        if (auto failure = fetchFailure([&] { return bool(item = Invoke(enumerator, u"Next").AsObject()); }))
+            return failure;
+    }
+    return std::nullopt;
+}
+
 void ForEachItem(const ObjectRef& collection, const std::function<void(const ObjectRef&)>& visit) {
     ForEachInEnumerator(Items(collection), visit);
 }

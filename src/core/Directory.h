@@ -4,6 +4,7 @@
 // reference (or none); every call may raise AppError with the server's
 // number and description.
 #include <functional>
+#include <optional>
 
 #include "platform/LateObject.h"
 
@@ -78,6 +79,12 @@ void ForEachItem(const ObjectRef& collection, const std::function<void(const Obj
 // The enumerator itself, for callers that restrict it first.
 ObjectRef Items(const ObjectRef& collection);
 void ForEachInEnumerator(const ObjectRef& enumerator, const std::function<void(const ObjectRef&)>& visit);
+// The same walk, telling a walk that broke off from one that ended. A walk
+// that cannot start (no _NewEnum walk, or the cursor's first Next fails)
+// raises; a fetch that fails after the start ends the walk and is returned.
+// What visit raises passes through.
+std::optional<AppError> WalkEnumerator(const ObjectRef& enumerator,
+                                       const std::function<void(const ObjectRef&)>& visit);
 
 // LocalServer.Properties, then PropertyAccess.Get.
 Variant LocalServerProperty(const ObjectRef& localServer, int32_t tag);

@@ -49,19 +49,20 @@ std::optional<AppError> RunLog::OpenRunLog() {
         } catch (const AppError&) {
         }
     }
-    // The search hint above was counted; a run's count starts after its header.
+    // A run's count starts after its header.
     errorCount_ = 0;
     lostLines_ = 0;
     lastProblem_.clear();
     return failure;
 }
 
+void RunLog::WriteErrorLine(TextView line) {
+    ++errorCount_;
+    lastProblem_ = line;
+    WriteLogLine(line);
+}
+
 void RunLog::WriteLogLine(TextView line) {
-    // Counted first, so a line that cannot be written still shows in the count.
-    if (ContainsNoCase(line, kErrorMarker)) {
-        ++errorCount_;
-        lastProblem_ = line;
-    }
     try {
         files_.WriteLine(fileNumber_, codePage_.ToAnsi(line));
     } catch (...) {

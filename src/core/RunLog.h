@@ -19,7 +19,7 @@
 namespace fw {
 
 inline constexpr char16_t kRunLogPath[] = u"c:\\Ferrowind.log";
-inline constexpr char16_t kErrorMarker[] = u"(error)";  // counted in any letter case
+inline constexpr char16_t kErrorMarker[] = u"(error)";  // what every problem line starts with
 
 class RunLog : public ILogSink {
 public:
@@ -31,11 +31,11 @@ public:
     RunLog(const RunLog&) = delete;
     RunLog& operator=(const RunLog&) = delete;
 
-    // Lines holding "(error)" since the last header, however many.
+    // Problem lines (written with WriteErrorLine) since the last header.
     int64_t ErrorCount() const { return errorCount_; }
     // Lines since the last header that could not be written.
     int64_t LostLines() const { return lostLines_; }
-    // The last line holding "(error)" since the last header; empty if none.
+    // The last problem line since the last header; empty if none.
     const Text& LastProblemLine() const { return lastProblem_; }
 
     // Closes any open log, reopens the file for appending under a free file
@@ -43,10 +43,13 @@ public:
     // fails: when the file cannot be opened, every later WriteLogLine fails;
     // the opening's failure is returned for callers that must not go on.
     std::optional<AppError> OpenRunLog();
-    // Counts, writes (text, CR LF, in the ANSI code page) and yields when a
-    // yield is due. A failed write raises AppError after the line has been
-    // counted (and counted as lost).
+    // Writes (text, CR LF, in the ANSI code page) and yields when a yield
+    // is due. A failed write raises AppError after the line has been counted
+    // as lost.
     void WriteLogLine(TextView line) override;
+    // The same for a problem line, which is counted first, so a problem line
+    // that cannot be written still shows in the count.
+    void WriteErrorLine(TextView line) override;
     // The pacer's YieldBeforeNextStep: a run calls it before each subscriber.
     void YieldBeforeNextStep() { pacer_.YieldBeforeNextStep(); }
     Pacer& Pacing() { return pacer_; }

@@ -108,7 +108,39 @@ inline constexpr int32_t IDS_CSV_NOTHING_TO_LIST = 131;
 inline constexpr int32_t IDS_HELP_NO_VIEWER = 132;
 inline constexpr int32_t IDS_HELP_OPEN_IN_BROWSER = 133;
 
-// The status area of long work (the add command, the runs).
+// Beyond the original table: a directory walk that broke off, and the CSV
+// forms that spreadsheets and scripts write.
+inline constexpr int32_t IDS_WALK_BROKE = 134;
+inline constexpr int32_t IDS_CSV_NO_ALIAS_FIELD = 135;
+inline constexpr int32_t IDS_CSV_NO_ALIAS_FIELD_COUNT = 136;
+inline constexpr int32_t IDS_CSV_OPEN_QUOTE = 137;
+inline constexpr int32_t IDS_CSV_OPEN_QUOTE_STATUS = 138;
+inline constexpr int32_t IDS_CSV_FORMAT = 139;
+inline constexpr int32_t IDS_CSV_TABS = 140;
+inline constexpr int32_t IDS_CSV_UNDECODABLE = 141;
+inline constexpr int32_t IDS_CSV_UNDECODABLE_COUNT = 142;
+
+// Beyond the original table: finding, showing and counting the grid's rows,
+// and the question before a run.
+inline constexpr int32_t IDS_FILTER_CUE = 150;
+inline constexpr int32_t IDS_FIND = 151;
+inline constexpr int32_t IDS_SHOW = 152;
+inline constexpr int32_t IDS_SHOW_ALL_ROWS = 153;
+inline constexpr int32_t IDS_SHOW_TICKED_ROWS = 154;
+inline constexpr int32_t IDS_SHOW_FAILED_ROWS = 155;
+inline constexpr int32_t IDS_COUNT_TICKED = 156;
+inline constexpr int32_t IDS_COUNT_TICKED_SHOWN = 157;
+inline constexpr int32_t IDS_DIGIT_GROUP_SEPARATOR = 158;
+inline constexpr int32_t IDS_ASK_LOG_OUT = 159;
+inline constexpr int32_t IDS_ASK_LOG_OUT_LAMPS = 160;
+inline constexpr int32_t IDS_ASK_RESYNC = 161;
+inline constexpr int32_t IDS_ASK_LOG_OUT_ONE = 162;
+inline constexpr int32_t IDS_ASK_LOG_OUT_LAMPS_ONE = 163;
+inline constexpr int32_t IDS_ASK_RESYNC_ONE = 164;
+inline constexpr int32_t IDS_ASK_NOT_SHOWN = 165;
+inline constexpr int32_t IDS_ASK_NOT_SHOWN_ONE = 166;
+
+// Beyond the original table: the status area of long work (the add command, the runs).
 inline constexpr int32_t IDS_STATUS_ADDING = 180;
 inline constexpr int32_t IDS_STATUS_ADDING_WALKED = 181;
 inline constexpr int32_t IDS_STATUS_LOGGING_OUT = 182;
@@ -124,6 +156,7 @@ inline constexpr int32_t IDS_DURATION_SECONDS = 191;
 inline constexpr int32_t IDS_DURATION_MINUTES = 192;
 inline constexpr int32_t IDS_DURATION_HOURS = 193;
 inline constexpr int32_t IDS_STATUS_STOPPING = 194;
+
 // Beyond the original table: the console program's --whatif results.
 inline constexpr int32_t IDS_RESULT_WHATIF_LOGOUT = 210;
 inline constexpr int32_t IDS_RESULT_WHATIF_RESYNC = 211;

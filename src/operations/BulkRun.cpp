@@ -110,7 +110,7 @@ private:
     Row CheckFound() { return subscriber_.IsNone() ? Row::WriteNoObject : Row::CheckType; }
     Row WriteNoObject() {
         reached_ = RowResult::NotFound;
-        s_.log.WriteLogLine(u"(error) No object returned from search for this object.  Skipping user and moving on.");
+        s_.log.WriteErrorLine(u"(error) No object returned from search for this object.  Skipping user and moving on.");
         return Row::AdvanceBar;
     }
     Row CheckType() {
@@ -119,7 +119,7 @@ private:
     }
     Row WriteNotSubscriber() {
         reached_ = RowResult::NotSubscriber;
-        s_.log.WriteLogLine(u"(error) Object returned is not a subscriber.  Skipping user and moving on...");
+        s_.log.WriteErrorLine(u"(error) Object returned is not a subscriber.  Skipping user and moving on...");
         return Row::AdvanceBar;
     }
     Row CheckLampBox() { return s_.view.ForceLampOffTicked() ? Row::ForceLampOff : Row::Logout; }
@@ -292,7 +292,7 @@ private:
             if (logClosed_)
                 s_.boxes.Show(line, kProgramTitle, MsgButtons::Ok);
             else
-                s_.log.WriteLogLine(line);
+                s_.log.WriteErrorLine(line);
         } catch (const std::exception&) {
         }
     }

@@ -69,7 +69,7 @@ private:
     }
     Lamp CheckLength() { return lampString_.size() < kMinLampStringChars ? Lamp::WriteSkipping : Lamp::Logout; }
     Lamp WriteSkipping() {
-        log_.WriteLogLine(u"(error) Skipping MWI off command.  MWI string=" + lampString_);
+        log_.WriteErrorLine(u"(error) Skipping MWI off command.  MWI string=" + lampString_);
         return Lamp::End;
     }
     Lamp Logout() {
@@ -135,9 +135,9 @@ private:
     }
 
     // Errors raised while reporting one cannot be reported anywhere.
-    void Write(TextView line) {
+    void WriteError(TextView line) {
         try {
-            log_.WriteLogLine(line);
+            log_.WriteErrorLine(line);
         } catch (const std::exception&) {
         }
     }
@@ -186,11 +186,11 @@ void LampOff::Run() {
 
 Handled LampOff::OnStepFailed(const RunStep<LampOff, Lamp>& failed, const AppError& e) {
     if (failed.id == Lamp::WriteQueueing || failed.id == Lamp::QueueResync) {
-        Write(u"(error) Failure turning off lamp for this user");
+        WriteError(u"(error) Failure turning off lamp for this user");
         return Handled::Written;
     }
     if (e.Number() == kErrPropertyNotFound) return Handled::Passed;
-    Write(u"(error) In TurnMWIOffForUser routine.  Error number=" + ToDecimal(e.Number()) +
+    WriteError(u"(error) In TurnMWIOffForUser routine.  Error number=" + ToDecimal(e.Number()) +
           u" Description=" + e.Description());
     return Handled::Written;
 }

@@ -3,8 +3,9 @@
 
 namespace fw {
 
-enum class MsgButtons { Ok, OkCancel };
-enum class MsgResult { Ok, Cancel };
+// YesNo: a question whose default button is Yes.
+enum class MsgButtons { Ok, OkCancel, YesNo };
+enum class MsgResult { Ok, Cancel, Yes, No };
 
 // The caption that stands for the program's title: the boxes show the title
 // in the current language in its place (TitledMessageBoxes), this text when

@@ -1,5 +1,6 @@
 #include "selection/AddCommand.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -7,8 +8,10 @@
 #include <string>
 
 #include "core/PropertyTags.h"
+#include "localize/AccessKeys.h"
 #include "localize/FerrowindResCONST.h"
 #include "selection/CsvAliasFile.h"
+#include "selection/ExtensionNumber.h"
 #include "selection/OrDefault.h"
 
 namespace fw {
@@ -59,23 +62,15 @@ std::optional<double> ParseBound(TextView text) {
     return v;
 }
 
-// An extension text's number: an optional sign and the leading digits,
-// blanks skipped; 0 when the text starts with no number.
-double ExtensionNumber(TextView text) {
-    double value = 0;
-    bool negative = false, signSeen = false, digitSeen = false;
-    for (char16_t c : text) {
-        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') continue;
-        if (!signSeen && !digitSeen && (c == u'+' || c == u'-')) {
-            signSeen = true;
-            negative = c == u'-';
-            continue;
-        }
-        if (c < u'0' || c > u'9') break;
-        digitSeen = true;
-        value = value * 10 + (c - u'0');
-    }
-    return negative ? -value : value;
+// The data lines of a CSV file, for the progress: its line ends after the
+// header's, quoted line breaks counted too. An estimate, never a limit.
+int64_t DataLinesAbout(std::string_view bytes) {
+    // LF ends a line in every form but the old Mac one (CR alone); in UTF-16
+    // LE its byte stands alone too.
+    const char end = bytes.find('\n') != std::string_view::npos ? '\n' : '\r';
+    int64_t ends = std::count(bytes.begin(), bytes.end(), end);
+    if (!bytes.empty() && bytes.find_last_not_of(std::string_view("\r\n\0", 3)) > bytes.find_last_of(end)) ++ends;
+    return ends > 1 ? ends - 1 : 0;
 }
 
 // Thrown out of a walk when the user asked to stop; no std::exception, so
@@ -146,6 +141,7 @@ private:
 
     // False when the command ended early with a message.
     bool RunSource(const SelectionInput& in) {
+        input_ = &in;
         root_ = DirectoryRoot(OrDefault([&] { return Invoke(s_.session, u"Root").AsObject(); }, ObjectRef()));
         switch (in.source) {
             case SelectionSource::All: AllSubscribers(); return true;
@@ -166,6 +162,7 @@ private:
 
     // Every source offers its rows here, so the outcome counts what the grid took.
     RowOffer AddRow(const Subscriber& s, const CallHandler& h, std::optional<int16_t> kind) {
+        ++offered_;
         const RowOffer offer = s_.grid.AddSubscriberRow(s, h, kind);
         if (offer == RowOffer::Added) ++outcome_.rowsAdded;
         return offer;
@@ -203,9 +200,61 @@ private:
                          false);
     }
 
+    // Walks an enumerator, each candidate's failure skipping that candidate
+    // only. A walk that cannot start yields nothing; one that breaks off
+    // after its start is kept for the outcome.
+    void Walk(const ObjectRef& items, const std::function<void(const ObjectRef&)>& visit) {
+        CountFrom(items);
+        try {
+            if (std::optional<AppError> broke = WalkEnumerator(items, [&](const ObjectRef& item) {
+                    NextCandidate();
+                    try {
+                        visit(item);
+                    } catch (const std::exception&) {
+                    }
+                }))
+                WalkBroke(*broke);
+        } catch (const std::exception&) {
+        }
+    }
+
+    void WalkBroke(const AppError& e) {
+        outcome_.walkFailure = WalkFailure{SourceName(), offered_, e.Number(), e.Description()};
+    }
+
+    // The source as the window's frame shows it: the option's caption and
+    // what was chosen beside it.
+    Text SourceName() {
+        const SelectionInput& in = *input_;
+        auto caption = [&](int32_t id) { return WithoutAccessKey(s_.strings.Load(id)); };
+        auto chosen = [&](int32_t id, const BoundList& list, int entry) {
+            Text name = caption(id);
+            if (entry >= 0 && static_cast<size_t>(entry) < list.Visible().size())
+                name += u" " + list.Visible()[static_cast<size_t>(entry)].display;
+            return name;
+        };
+        switch (in.source) {
+            case SelectionSource::ExtensionRange:
+                return caption(IDS_EXTENSION_FROM) + u" " + in.rangeLow + u" " +
+                       caption(IDS_EXTENSION_TO) + u" " + in.rangeHigh;
+            case SelectionSource::DistributionList:
+                return chosen(IDS_BY_DISTRIBUTION_LIST, s_.lists.distributionLists, in.distributionList);
+            case SelectionSource::ClassOfService:
+                return chosen(IDS_BY_COS, s_.lists.classesOfService, in.classOfService);
+            case SelectionSource::Switch: {
+                Text name = caption(IDS_BY_SWITCH);
+                if (in.switchEntry >= 0 && static_cast<size_t>(in.switchEntry) < s_.lists.switches.size())
+                    name += u" " + s_.lists.switches[static_cast<size_t>(in.switchEntry)];
+                return name;
+            }
+            case SelectionSource::CsvFile: return caption(IDS_BY_CSV_FILE) + u" " + in.csvPath;
+            case SelectionSource::All: break;
+        }
+        return caption(IDS_ALL_SUBSCRIBERS);
+    }
+
     // Items of the subscriber collection, restricted to the listed ones or
-    // not; a collection that cannot be obtained or walked yields nothing
-    // more.
+    // not; a collection that cannot be obtained yields nothing more.
     void ForEachSubscriber(bool restricted, const std::function<void(const Subscriber&)>& visit) {
         const ObjectRef items = OrDefault([&] { return Items(root_.Subscribers()); }, ObjectRef());
         if (!items) return;
@@ -216,14 +265,7 @@ private:
             } catch (const std::exception&) {
             }
         }
-        CountFrom(items);
-        try {
-            ForEachInEnumerator(items, [&](const ObjectRef& s) {
-                NextCandidate();
-                visit(Subscriber(s));
-            });
-        } catch (const std::exception&) {
-        }
+        Walk(items, [&](const ObjectRef& s) { visit(Subscriber(s)); });
     }
 
     void AllSubscribers() {
@@ -241,31 +283,27 @@ private:
         if (!(*low >= 0 && *high >= 0 && *low <= *high)) return EndWith(AddRefusal::RangeOrder, IDS_RANGE_ORDER);
 
         const ObjectRef items = OrDefault([&] { return Items(root_.CallHandlers()); }, ObjectRef());
-        CountFrom(items);
-        try {
-            ForEachInEnumerator(items, [&](const ObjectRef& ref) {
-                NextCandidate();
-                const CallHandler h(ref);
-                if (!TakesPartInRanges(h)) return;
-                const double ext = OrDefault([&] { return ExtensionNumber(h.Get(tag::Extension).AsText()); },
-                                             kUnreadableExtension);
-                if (ext < *low || ext > *high) return;
-                const Subscriber owner = OrDefault([&] { return h.Owner(); }, Subscriber());
-                if (!owner.IsNone()) Offer(owner, h);
-            });
-        } catch (const std::exception&) {
-        }
+        Walk(items, [&](const ObjectRef& ref) {
+            const CallHandler h(ref);
+            if (!TakesPartInRanges(h)) return;
+            const double ext = OrDefault([&] { return ExtensionNumber(h.Get(tag::Extension).AsText()); },
+                                         kUnreadableExtension);
+            if (ext < *low || ext > *high) return;
+            const Subscriber owner = OrDefault([&] { return h.Owner(); }, Subscriber());
+            if (!owner.IsNone()) Offer(owner, h);
+        });
         return true;
     }
 
-    // False or without a value: not in ranges. Unreadable: considered.
+    // Only a flag read as true takes part: false, no value or a flag that
+    // cannot be read keeps the handler out, so no extension slips in.
     static bool TakesPartInRanges(const CallHandler& h) {
         try {
             const Variant flag = h.Get(tag::TakesPartInRanges);
             if (flag.IsEmpty() || flag.IsNull()) return false;
             return flag.AsBool();
         } catch (const std::exception&) {
-            return true;
+            return false;
         }
     }
 
@@ -307,17 +345,21 @@ private:
         if (!found) return EndWith(AddRefusal::NoDistributionList, IDS_NO_DISTRIBUTION_LIST);
         const fw::DistributionList list(*found);
         const ObjectRef members = OrDefault([&] { return list.Members(); }, ObjectRef());
-        // A cursor that fails gives none, which ends the walk.
-        auto step = [&](const char16_t* member) {
-            return OrDefault([&] { return Invoke(members, member).AsObject(); }, ObjectRef());
-        };
+        // A First that fails is a walk that never started: nothing more. A
+        // Next that fails ends the walk part-way.
         CountFrom(members);
-        for (ObjectRef m = step(u"First"); m; m = step(u"Next")) {
+        ObjectRef m = OrDefault([&] { return Invoke(members, u"First").AsObject(); }, ObjectRef());
+        while (m) {
             NextCandidate();
             const Subscriber s(OrDefault([&] { return Invoke(m, u"Subscriber").AsObject(); }, ObjectRef()));
-            if (s.IsNone()) continue;
-            const CallHandler h = CallHandlerOf(s);
+            const CallHandler h = s.IsNone() ? CallHandler() : CallHandlerOf(s);
             if (!h.IsNone()) Offer(s, h);
+            try {
+                m = Invoke(members, u"Next").AsObject();
+            } catch (const std::exception& e) {
+                WalkBroke(AsAppError(e));
+                break;
+            }
         }
         return true;
     }
@@ -344,31 +386,48 @@ private:
             return FileProblem(AddRefusal::CsvNotOpened, IDS_CSV_OPEN_FAILED);
         }
         CsvReport& report = outcome_.csvReport.emplace();
-        report.byteOrderMark = StartsWithByteOrderMark(bytes);
-        const std::vector<std::string_view> lines = SplitCsvLines(bytes);
-        std::optional<int> column;
-        if (!lines.empty()) column = FindAliasColumn(OrDefault([&] { return s_.codePage.FromAnsi(lines[0]); }, Text()));
-        if (!column) {
+        std::optional<CsvAliasReader> reader;
+        try {
+            reader.emplace(bytes, s_.codePage);
+            report.format = reader->Format();
+        } catch (const std::exception&) {
+            reader.reset();  // a header that cannot be read is a header refused
+        }
+        if (!reader || !reader->AliasColumn()) {
             report.headerRefused = true;
             return FileProblem(AddRefusal::CsvNotValid, IDS_CSV_INVALID);
         }
 
         const ObjectRef subscribers = OrDefault([&] { return root_.Subscribers(); }, ObjectRef());
-        total_ = static_cast<int64_t>(lines.size()) - 1;
-        for (size_t i = 1; i < lines.size(); ++i) {
-            NextCandidate();
-            ++report.linesRead;
-            std::optional<Text> alias;
-            std::optional<CsvMiss> miss;
+        total_ = DataLinesAbout(bytes);
+        for (;;) {
+            std::optional<CsvDataLine> line;
             try {
-                alias = AliasOfLine(s_.codePage.FromAnsi(lines[i]), *column);
-                if (alias) miss = CsvLine(subscribers, *alias);
+                line = reader->Next();
             } catch (const std::exception&) {
+                ++report.linesRead;
+                NextCandidate();
                 continue;  // a line that cannot be read or split is passed over
             }
-            if (!alias) continue;
+            if (!line) break;
+            NextCandidate();
+            ++report.linesRead;
+            std::optional<CsvMiss> miss;
+            switch (line->kind) {
+                case CsvDataLine::Kind::Empty: continue;  // no alias, in any column
+                case CsvDataLine::Kind::NoAliasField: miss = CsvMiss::NoAliasField; break;
+                case CsvDataLine::Kind::OpenQuote: miss = CsvMiss::OpenQuote; break;
+                case CsvDataLine::Kind::Undecodable: miss = CsvMiss::Undecodable; break;
+                case CsvDataLine::Kind::Alias:
+                    try {
+                        miss = CsvLine(subscribers, line->alias);
+                    } catch (const std::exception&) {
+                        continue;
+                    }
+                    break;
+            }
             if (miss) {
-                report.missed.push_back({i + 1, *alias, *miss});
+                report.missed.push_back({line->line, line->alias, *miss});
             } else {
                 ++report.rowsAdded;
             }
@@ -414,15 +473,37 @@ private:
     }
 
     const AddCommandServices& s_;
+    const SelectionInput* input_ = nullptr;
     DirectoryRoot root_;
     AddOutcome outcome_;
     const int rowsBefore_;
     const int aliasColumn_;
     int64_t walked_ = 0;  // candidates taken up so far
     int64_t total_ = 0;   // candidates the walk will offer; 0 when unknown
+    size_t offered_ = 0;  // calls of AddSubscriberRow
 };
 
+// A failure code as it is looked up (0x80010108); other numbers in decimal.
+Text ErrorNumberText(int32_t number) {
+    if (number >= 0) return ToDecimal(number);
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    Text hex = u"0x";
+    for (int shift = 28; shift >= 0; shift -= 4) hex += kDigits[(static_cast<uint32_t>(number) >> shift) & 0xF];
+    return hex;
+}
+
 }  // namespace
+
+Text WalkFailureMessage(const WalkFailure& f, StringTable& strings) {
+    // The system's descriptions end with a full stop and a line break; the
+    // message puts the description in brackets inside its own sentence.
+    TextView description = f.description;
+    while (!description.empty() && (description.back() == u'.' || description.back() == u' ' ||
+                                    description.back() == u'\r' || description.back() == u'\n'))
+        description.remove_suffix(1);
+    return FillIn(strings.Load(IDS_WALK_BROKE), {f.source, ToDecimal(static_cast<int64_t>(f.offered)),
+                                                 ErrorNumberText(f.number), Text(description)});
+}
 
 AddOutcome RunAddCommand(const SelectionInput& input, const AddCommandServices& s) {
     AddCommand command(s);

@@ -32,6 +32,16 @@ struct SelectionInput {
     Text csvPath{};             // txtCSVPath
 };
 
+// A source's directory walk that failed after it had started: the rows
+// offered before the failure stay in the grid, but the selection is
+// incomplete, and each front end says so in its own way.
+struct WalkFailure {
+    Text source;         // the source as the window names it ("All Subscribers in this Class of Service: Gold")
+    size_t offered = 0;  // subscribers offered to the grid before the walk failed
+    int32_t number = 0;  // the failing call's error number
+    Text description;
+};
+
 // Why the command ended before it offered any subscriber.
 enum class AddRefusal {
     RangeNotNumeric,     // string 30
@@ -53,9 +63,15 @@ struct AddOutcome {
     bool resetToAllSubscribers = false;
     // For the CSV source, what it read from a file it could open.
     std::optional<CsvReport> csvReport{};
+    // A walk that broke off part-way; none when it ended, or never started.
+    std::optional<WalkFailure> walkFailure{};
     // The user stopped the walk; the rows added until then stay.
     bool stopped = false;
 };
+
+// The message about a walk that broke off, for the window's box and the
+// console's standard error alike.
+Text WalkFailureMessage(const WalkFailure& failure, StringTable& strings);
 
 struct AddCommandServices {
     const ObjectRef& session;    // start-up's directorySession

@@ -7,6 +7,7 @@
 
 #include "localize/StringTable.h"
 #include "platform/Text.h"
+#include "selection/CsvAliasFile.h"
 
 namespace fw {
 
@@ -19,27 +20,28 @@ enum class CsvMiss {
     NoCallHandler,  // without a call handler
     WrongKind,      // a kind the grid does not take
     AlreadyInGrid,  // its row is there already
+    // Lines never looked up:
+    NoAliasField,   // fewer fields than the alias column needs
+    OpenQuote,      // a quote opened on the line is never closed
+    Undecodable,    // the alias is not valid text in the file's encoding
 };
 
 struct CsvMissedLine {
-    size_t line;  // in the file, from 1 (the header is line 1)
-    Text alias;
+    size_t line;  // in the file, from 1 (the header is line 1, or 2 after a "#TYPE" line)
+    Text alias;   // empty for a line without an alias field or with an open quote
     CsvMiss why;
 };
 
 struct CsvReport {
     bool headerRefused = false;
-    bool byteOrderMark = false;  // the file starts with a UTF-8 or UTF-16 mark
-    size_t linesRead = 0;        // data lines, the header not counted
+    CsvFormat format;       // the encoding and separator the file was read with
+    size_t linesRead = 0;   // data lines, the header not counted
     size_t rowsAdded = 0;
     std::vector<CsvMissedLine> missed;
 
     size_t Count(CsvMiss why) const;
     size_t Refused() const;  // not loaded, another server, no call handler, wrong kind
 };
-
-// True when the bytes start with a byte-order mark (UTF-8, UTF-16 either way).
-bool StartsWithByteOrderMark(std::string_view bytes);
 
 // The status line under the grid.
 Text CsvStatusLine(const CsvReport& report, StringTable& strings);

@@ -5,14 +5,9 @@
 namespace fw {
 namespace {
 
-constexpr int ColumnOf(std::u16string_view key) {
-    for (int c = 0; c < kGridColumnCount; ++c)
-        if (key == kGridColumns[static_cast<size_t>(c)].key) return c;
-    return -1;
-}
-constexpr int kObjectIdCol = ColumnOf(u"objectid");
-constexpr int kAliasCol = ColumnOf(u"alias");
-constexpr int kResultCol = ColumnOf(u"result");
+constexpr int kObjectIdCol = GridColumnOf(u"objectid");
+constexpr int kAliasCol = GridColumnOf(u"alias");
+constexpr int kResultCol = GridColumnOf(u"result");
 static_assert(kObjectIdCol >= 0 && kAliasCol >= 0 && kResultCol >= 0);
 
 // What tells subscribers apart: the identifier text, exactly as its bytes

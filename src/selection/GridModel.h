@@ -3,6 +3,7 @@
 // one subscriber each. The window's ListView only shows this model.
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +48,13 @@ inline constexpr std::array<GridColumn, kGridColumnCount> kGridColumns = {{
     // What the last run did with the row; written by the runs only.
     {u"result", IDS_COL_RESULT, u"", 2400, true, false},
 }};
+
+// A column's index by its key, at compile time; -1 for no such column.
+constexpr int GridColumnOf(std::u16string_view key) {
+    for (int c = 0; c < kGridColumnCount; ++c)
+        if (key == kGridColumns[static_cast<size_t>(c)].key) return c;
+    return -1;
+}
 
 // Check states of a check-box cell.
 inline constexpr int kUnticked = 0;

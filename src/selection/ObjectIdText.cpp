@@ -13,7 +13,7 @@ void ShiftUp(uint8_t& b) {
 // log that cannot be written may stop it.
 void ReportFailure(ILogSink& log) {
     try {
-        log.WriteLogLine(kObjectIdErrorLine);
+        log.WriteErrorLine(kObjectIdErrorLine);
     } catch (const std::exception&) {
     }
 }

@@ -60,7 +60,10 @@ Text SavedListText(const GridModel& grid, StringTable& strings) {
 }
 
 std::string SavedListCsv(const GridModel& grid, ICodePage& codePage, StringTable& strings) {
-    return codePage.ToAnsi(SavedListText(grid, strings));
+    const Text text = SavedListText(grid, strings);
+    std::string ansi = codePage.ToAnsi(text);
+    if (codePage.FromAnsi(ansi) == text) return ansi;
+    return "\xEF\xBB\xBF" + ToUtf8(text);
 }
 
 void SaveList(const GridModel& grid, IFileOpenDialog& dialog, IFiles& files, ICodePage& codePage,

@@ -4,13 +4,12 @@
 //
 // The header line holds "alias" first, then the headers of the other shown
 // text columns and the Result column; then one line per row, CR LF after
-// each, in the ANSI code page the CSV source reads. A field holding a comma,
-// a quote or a line break is written between quotes with its quotes doubled,
-// and a line break inside it as LF alone, which a spreadsheet reads as a
-// break and the CSV source does not take for the end of a line. The CSV
-// source itself reads no quotes: the alias comes first so that a quoted field
-// after it cannot move the alias column, but an alias that itself needs
-// quotes does not read back, and the add reports that line as not found.
+// each, in the ANSI code page, or in UTF-8 with its mark when a text holds a
+// character the code page lacks (so no alias turns into another). A field
+// holding a comma, a quote or a line break is written between quotes with
+// its quotes doubled, and a line break inside it as LF alone, as a
+// spreadsheet writes a cell of several lines. The CSV source reads all of
+// it back.
 #include <string>
 
 #include "localize/StringTable.h"

@@ -92,16 +92,21 @@ void SubscriberGrid::SetRedraw(bool on) {
     view_.SetRedraw(on);
 }
 
-void SubscriberGrid::SetAllTicks(int state) {
-    const int rows = grid_.Rows();
+void SubscriberGrid::SetTicks(std::span<const int32_t> rows, int state) {
     const int col = grid_.ColIndex(u"selected");
-    for (int r = 1; r < rows; ++r) grid_.SetCheckState(r, col, state);
-    if (rows > 1) view_.Repaint();
+    for (int32_t r : rows) grid_.SetCheckState(r, col, state);
+    if (!rows.empty()) view_.Repaint();
 }
 
-void SubscriberGrid::SelectAll() { SetAllTicks(kTicked); }
+std::vector<int32_t> SubscriberGrid::AllRows() const {
+    std::vector<int32_t> rows;
+    for (int r = 1; r < grid_.Rows(); ++r) rows.push_back(r);
+    return rows;
+}
 
-void SubscriberGrid::UnselectAll() { SetAllTicks(kUnticked); }
+void SubscriberGrid::SelectAll(std::span<const int32_t> rows) { SetTicks(rows, kTicked); }
+
+void SubscriberGrid::UnselectAll(std::span<const int32_t> rows) { SetTicks(rows, kUnticked); }
 
 void SubscriberGrid::ClearGrid() {
     grid_.SetRows(1);
@@ -112,11 +117,10 @@ void SubscriberGrid::ClearGrid() {
     view_.EnableSelectFailed(false);
 }
 
-void SubscriberGrid::SelectFailed() {
-    const int rows = grid_.Rows();
+void SubscriberGrid::SelectFailed(std::span<const int32_t> rows) {
     const int col = grid_.ColIndex(u"selected");
-    for (int r = 1; r < rows; ++r) grid_.SetCheckState(r, col, IsFailure(grid_.Result(r)) ? kTicked : kUnticked);
-    if (rows > 1) view_.Repaint();
+    for (int32_t r : rows) grid_.SetCheckState(r, col, IsFailure(grid_.Result(r)) ? kTicked : kUnticked);
+    if (!rows.empty()) view_.Repaint();
 }
 
 void SubscriberGrid::ClearResults() {

@@ -5,6 +5,8 @@
 // window shows is reached through IGridView.
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "core/Directory.h"
 #include "selection/GridModel.h"
@@ -58,12 +60,16 @@ public:
     // The model's redraw switch and the window's, together.
     void SetRedraw(bool on);
     void Repaint() { view_.Repaint(); }
-    void SelectAll();    // cmdSelectAll
-    void UnselectAll();  // cmdUnselectAll
-    void ClearGrid();    // cmdClearGrid
-    // cmdSelectFailed: ticks exactly the rows whose last result is a
-    // failure, so the next run retries only those.
-    void SelectFailed();
+    // cmdSelectAll and cmdUnselectAll on the rows given (the window gives
+    // the shown ones, which are all rows while no filter is active).
+    void SelectAll(std::span<const int32_t> rows);
+    // Every data row, in the order added.
+    std::vector<int32_t> AllRows() const;
+    void UnselectAll(std::span<const int32_t> rows);
+    void ClearGrid();  // cmdClearGrid
+    // cmdSelectFailed: of the rows given, ticks exactly those whose last
+    // result is a failure, so the next run retries only those.
+    void SelectFailed(std::span<const int32_t> rows);
 
     // IRowResults
     void ClearResults() override;
@@ -83,7 +89,7 @@ public:
     void OnTwoArgumentNotification();
 
 private:
-    void SetAllTicks(int state);
+    void SetTicks(std::span<const int32_t> rows, int state);
     void InvertTick(int row);  // state 1 becomes 0, any other 1
     void WriteCell(int row, TextView key, Text text);
 

@@ -32,8 +32,11 @@ HWND gMainHwnd = nullptr;  // for keyboard navigation in both message loops
 MainWindow* gMainWindow = nullptr;
 
 // The main window's keys (shortcuts, option arrows, dialog keys) in the
-// message loop and in the pump that keeps runs responsive.
-bool PreTranslate(MSG& msg) { return gMainWindow && gMainWindow->TranslateKeys(msg); }
+// message loop and in the pump that keeps runs responsive; first the ones
+// it takes by the characters they make (Ctrl+F, Ctrl+C in the grid).
+bool PreTranslate(MSG& msg) {
+    return gMainWindow && (gMainWindow->TranslateKey(msg) || gMainWindow->TranslateKeys(msg));
+}
 
 // What start-up asks of its host: the languages, the main window's texts and
 // showing it, and the update hook beside the program.

@@ -35,4 +35,13 @@ void ListView::SetColumnTitle(int index, const Text& title) const {
     ListView_SetColumn(hwnd_, index, &col);
 }
 
+void ListView::SetSortArrow(int index, int arrow) const {
+    const HWND header = ListView_GetHeader(hwnd_);
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    if (!Header_GetItem(header, index, &item)) return;
+    item.fmt = (item.fmt & ~(HDF_SORTUP | HDF_SORTDOWN)) | arrow;
+    Header_SetItem(header, index, &item);
+}
+
 }  // namespace fw::ui

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <span>
 #include <string>
 
 #include "platform/Text.h"
@@ -33,6 +34,14 @@ public:
 
 protected:
     HWND hwnd_ = nullptr;
+};
+
+class Edit : public Control {
+public:
+    using Control::Control;
+    // The grey hint an empty box shows, also while it has the focus.
+    void SetCueBanner(const Text& t) const { SendMessageW(hwnd_, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(W(t))); }
+    void SelectAll() const { Edit_SetSel(hwnd_, 0, -1); }
 };
 
 class Button : public Control {
@@ -77,15 +86,19 @@ public:
     void SetItemCount(int n) const { ListView_SetItemCountEx(hwnd_, n, LVSICF_NOSCROLL); }
     int ItemCount() const { return ListView_GetItemCount(hwnd_); }
     void RedrawItems(int first, int last) const { ListView_RedrawItems(hwnd_, first, last); }
-    // Whether the item is on the page shown (the row cut off at its foot too).
-    bool ItemOnPage(int item) const {
-        const int top = ListView_GetTopIndex(hwnd_);
-        return item >= top && item <= top + ListView_GetCountPerPage(hwnd_);
-    }
+    int TopIndex() const { return ListView_GetTopIndex(hwnd_); }
+    int CountPerPage() const { return ListView_GetCountPerPage(hwnd_); }
     int ColumnCount() const { return Header_GetItemCount(ListView_GetHeader(hwnd_)); }
     void InsertColumn(int index, const Text& title, int widthPx) const;
     void SetColumnTitle(int index, const Text& title) const;
     void SetColumnWidth(int index, int widthPx) const { ListView_SetColumnWidth(hwnd_, index, widthPx); }
+    int ColumnWidth(int index) const { return ListView_GetColumnWidth(hwnd_, index); }
+    // The order the columns are shown in, by their indexes.
+    void SetColumnOrder(std::span<const int> order) const {
+        ListView_SetColumnOrderArray(hwnd_, static_cast<int>(order.size()), const_cast<int*>(order.data()));
+    }
+    // The header's sort arrow on a column: HDF_SORTUP, HDF_SORTDOWN or 0.
+    void SetSortArrow(int index, int arrow) const;
 };
 
 }  // namespace fw::ui

@@ -1,5 +1,7 @@
 #include "ui/MainWindow.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "FerrowindRes.h"
@@ -28,7 +30,19 @@ constexpr std::pair<Id, SelectionSource> kSourceOptions[] = {
     {optSubscribersInCSV, SelectionSource::CsvFile},
 };
 
+// The choices of comShow, in order.
+constexpr std::pair<ShowRows, int32_t> kShowEntries[] = {
+    {ShowRows::All, IDS_SHOW_ALL_ROWS},
+    {ShowRows::Ticked, IDS_SHOW_TICKED_ROWS},
+    {ShowRows::Failed, IDS_SHOW_FAILED_ROWS},
+};
+
 }  // namespace
+
+// Which rows a command acts on: none in particular; the shown rows (all rows
+// while no filter or Show is active); every ticked row, shown or not; or
+// every row.
+enum class MainWindow::ActsOn { Window, ShownRows, TickedRows, AllRows };
 
 // A button or menu command. One marked NotWhileBusy is ignored while another
 // such command is in progress (a run's log wait, or a message box of the add
@@ -39,21 +53,22 @@ struct MainWindow::Command {
     int id;
     void (MainWindow::*handler)();
     WhenBusy whenBusy;
+    ActsOn actsOn = ActsOn::Window;
 };
 
 const MainWindow::Command MainWindow::kCommands[] = {
     {Idc(cmdAddToGrid), &MainWindow::AddSubscribersToGrid, WhenBusy::NotWhileBusy},
     {Idc(cmdClearGrid), &MainWindow::ClearGrid, WhenBusy::NotWhileBusy},
-    {Idc(cmdLogOutUsers), &MainWindow::LogOut, WhenBusy::NotWhileBusy},
-    {Idc(cmdResyncSubscribers), &MainWindow::Resync, WhenBusy::NotWhileBusy},
-    {Idc(cmdSelectAll), &MainWindow::SelectAll, WhenBusy::Run},
-    {Idc(cmdUnselectAll), &MainWindow::UnselectAll, WhenBusy::Run},
-    {Idc(cmdSelectFailed), &MainWindow::SelectFailed, WhenBusy::Run},
+    {Idc(cmdLogOutUsers), &MainWindow::LogOut, WhenBusy::NotWhileBusy, ActsOn::TickedRows},
+    {Idc(cmdResyncSubscribers), &MainWindow::Resync, WhenBusy::NotWhileBusy, ActsOn::TickedRows},
+    {Idc(cmdSelectAll), &MainWindow::SelectAll, WhenBusy::Run, ActsOn::ShownRows},
+    {Idc(cmdUnselectAll), &MainWindow::UnselectAll, WhenBusy::Run, ActsOn::ShownRows},
+    {Idc(cmdSelectFailed), &MainWindow::SelectFailed, WhenBusy::Run, ActsOn::ShownRows},
     // Stop and Esc (IsDialogMessage turns Esc into IDCANCEL) act only while
     // an add or a run yields, so they must get through while it is busy.
     {Idc(cmdStop), &MainWindow::StopWork, WhenBusy::Run},
-    {IDCANCEL, &MainWindow::StopWork, WhenBusy::Run},
-    {Idc(cmdSaveList), &MainWindow::SaveGridList, WhenBusy::NotWhileBusy},
+    {IDCANCEL, &MainWindow::OnEscape, WhenBusy::Run},
+    {Idc(cmdSaveList), &MainWindow::SaveGridList, WhenBusy::NotWhileBusy, ActsOn::AllRows},
     {Idc(cmdCsvDetails), &MainWindow::ShowCsvDetails, WhenBusy::Run},
     {Idc(cmdBrowseForCSV), &MainWindow::BrowseForCsvFile, WhenBusy::Run},
     {Idc(cmdExit), &MainWindow::Exit, WhenBusy::Run},
@@ -65,7 +80,7 @@ const MainWindow::Command MainWindow::kCommands[] = {
 MainWindow::MainWindow(HINSTANCE instance, Services services)
     : WindowBase(instance, services.boxes, services.strings, services.languageId),
       services_(std::move(services)),
-      listView_(services_.grid),
+      listView_(services_.grid, services_.strings),
       status_(kProgressTimerId, services_.clock, services_.strings) {}
 
 MainWindow::~MainWindow() {
@@ -84,8 +99,11 @@ bool MainWindow::Create() {
                       .usersInGrid = ControlAt(txtUsersInGrid),
                       .logOut = ControlAt(cmdLogOutUsers),
                       .resync = ControlAt(cmdResyncSubscribers),
-                      .selectFailed = ControlAt(cmdSelectFailed)},
+                      .selectFailed = ControlAt(cmdSelectFailed),
+                      .counts = ControlAt(lblCounts)},
                      [this](int twips) { return Px(twips); });
+    columnsDpi_ = Dpi();
+    ShowShowEntries();
     status_.Attach({.owner = Hwnd(), .bar = ControlAt(progressBar), .stop = ControlAt(cmdStop), .text = ControlAt(lblStatus)},
                    [this] { PlaceProgressBar(); });
     SizeClientTo(kDesignClientWidth, kDesignClientHeight);
@@ -94,7 +112,8 @@ bool MainWindow::Create() {
 }
 
 void MainWindow::OnDpiChanged() {
-    listView_.SetColumnWidths([this](int twips) { return Px(twips); });
+    listView_.ScaleColumnWidths(columnsDpi_, Dpi());
+    columnsDpi_ = Dpi();
     OnSize();
 }
 
@@ -111,8 +130,43 @@ void MainWindow::OnSize() {
 void MainWindow::ApplyLanguage() {
     WindowBase::ApplyLanguage();
     listView_.SetHeaders([this](int id) { return S(id); });
+    ShowShowEntries();
     if (csvReport_) SetControlText(lblCsvStatus, CsvStatusLine(*csvReport_, services_.strings));
     status_.ApplyLanguage();
+}
+
+void MainWindow::ShowShowEntries() {
+    const ComboBox show(ControlAt(comShow));
+    const int chosen = std::max(show.Selected(), 0);
+    show.Clear();
+    for (const auto& entry : kShowEntries) show.Add(S(entry.second));
+    show.Select(chosen);
+}
+
+void MainWindow::ApplyFilter() {
+    RowFilter filter{.text = Control(ControlAt(txtFilter)).GetText()};
+    const int chosen = ComboBox(ControlAt(comShow)).Selected();
+    if (chosen >= 0 && chosen < static_cast<int>(std::size(kShowEntries)))
+        filter.show = kShowEntries[static_cast<size_t>(chosen)].first;
+    listView_.SetFilter(std::move(filter));
+}
+
+// By the characters the keys make (Ctrl+F gives 6, Ctrl+C 3), which the
+// keyboard's state at the time comes with.
+bool MainWindow::TranslateKey(const MSG& msg) {
+    constexpr WPARAM kCtrlC = 3, kCtrlF = 6;
+    if (msg.message != WM_CHAR) return false;
+    if (msg.wParam == kCtrlF && (msg.hwnd == Hwnd() || IsChild(Hwnd(), msg.hwnd))) {
+        const Edit filter(ControlAt(txtFilter));
+        filter.Focus();
+        filter.SelectAll();
+        return true;
+    }
+    if (msg.wParam == kCtrlC && msg.hwnd == ControlAt(gridSubscribers)) {
+        listView_.CopyShownRows();
+        return true;
+    }
+    return false;
 }
 
 void MainWindow::ShowLists() {
@@ -157,15 +211,27 @@ SelectionInput MainWindow::ReadSelection() const {
 bool MainWindow::OnCommand(int id) {
     for (const Command& c : kCommands) {
         if (c.id != id) continue;
-        if (c.whenBusy == WhenBusy::Run) {
-            (this->*c.handler)();
-        } else if (!busy_.IsBusy()) {
-            const BusyState::Scope busy(busy_);
-            (this->*c.handler)();
+        const Command* outer = std::exchange(command_, &c);  // a run lets other commands in
+        try {
+            if (c.whenBusy == WhenBusy::Run) {
+                (this->*c.handler)();
+            } else if (!busy_.IsBusy()) {
+                const BusyState::Scope busy(busy_);
+                (this->*c.handler)();
+            }
+        } catch (...) {
+            command_ = outer;
+            throw;
         }
+        command_ = outer;
         return true;
     }
     return false;
+}
+
+std::span<const int32_t> MainWindow::RowsToActOn() {
+    if (command_ && command_->actsOn == ActsOn::ShownRows) return listView_.Shown().Rows();
+    return {};
 }
 
 void MainWindow::AddSubscribersToGrid() {
@@ -190,6 +256,11 @@ void MainWindow::AddSubscribersToGrid() {
         SetControlText(txtCSVPath, Text());
     }
     ShowCsvReport(std::move(outcome.csvReport));
+    // Said after the grid shows the rows that did come in (unless the window
+    // is closing).
+    if (outcome.walkFailure && endAfterRun_ == EndAfterRun::None)
+        services_.boxes.Show(WalkFailureMessage(*outcome.walkFailure, services_.strings), kProgramTitle,
+                             MsgButtons::Ok);
     EndIfAskedDuringRun();
 }
 
@@ -216,9 +287,27 @@ void MainWindow::ClearGrid() {
     ShowCsvReport(std::nullopt);
     status_.Clear();
 }
-void MainWindow::SelectAll() { Grid().SelectAll(); }
-void MainWindow::UnselectAll() { Grid().UnselectAll(); }
-void MainWindow::SelectFailed() { Grid().SelectFailed(); }
+void MainWindow::SelectAll() {
+    Grid().SelectAll(RowsToActOn());
+    listView_.TicksChanged();
+}
+void MainWindow::UnselectAll() {
+    Grid().UnselectAll(RowsToActOn());
+    listView_.TicksChanged();
+}
+void MainWindow::SelectFailed() {
+    Grid().SelectFailed(RowsToActOn());
+    listView_.TicksChanged();
+}
+
+void MainWindow::OnEscape() {
+    const Control filter(ControlAt(txtFilter));
+    if (GetFocus() == filter.Hwnd() && !filter.GetText().empty()) {
+        filter.SetText(Text());  // the box's change applies the empty filter
+        return;
+    }
+    StopWork();
+}
 
 void MainWindow::StopWork() { status_.RequestStop(); }
 
@@ -264,13 +353,24 @@ RunServices MainWindow::RunServicesFor(const StartupValues& values) {
     };
 }
 
+bool MainWindow::ConfirmRun(RunKind kind) {
+    const GridCounts counts = listView_.Shown().Counts();
+    if (!AsksBeforeRun(counts)) return true;
+    const Text question = RunQuestion(kind, counts, ForceLampOffTicked(), services_.strings);
+    return services_.boxes.Show(question, kProgramTitle, MsgButtons::YesNo) == MsgResult::Yes;
+}
+
 void MainWindow::LogOut() {
+    if (!ConfirmRun(RunKind::LogOut)) return;
     RunLogout(RunServicesFor(services_.startupValues()));
+    listView_.TicksChanged();  // "Show failed" follows the run's results
     EndIfAskedDuringRun();
 }
 
 void MainWindow::Resync() {
+    if (!ConfirmRun(RunKind::Resync)) return;
     RunResync(RunServicesFor(services_.startupValues()));
+    listView_.TicksChanged();
     EndIfAskedDuringRun();
 }
 
@@ -307,8 +407,15 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
         // Buttons and menus alike send code 0 (BN_CLICKED), shortcut keys 1.
         if ((HIWORD(wp) == 0 || (HIWORD(wp) == 1 && lp == 0)) && OnCommand(LOWORD(wp))) return 0;
+        if ((LOWORD(wp) == Idc(txtFilter) && HIWORD(wp) == EN_CHANGE) ||
+            (LOWORD(wp) == Idc(comShow) && HIWORD(wp) == CBN_SELCHANGE)) {
+            ApplyFilter();
+            return 0;
+        }
         break;
-    case WM_NOTIFY: listView_.OnNotify(*reinterpret_cast<const NMHDR*>(lp)); return 0;
+    case WM_NOTIFY:
+        if (const auto answer = listView_.OnNotify(*reinterpret_cast<const NMHDR*>(lp))) return *answer;
+        return 0;
     case WM_TIMER:
         if (status_.OnTimer(wp)) return 0;
         break;

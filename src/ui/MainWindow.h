@@ -9,11 +9,13 @@
 #include <windows.h>
 
 #include <functional>
+#include <span>
 
 #include "core/Pacer.h"
 #include "core/RunLog.h"
 #include "app/Startup.h"
 #include "operations/BulkRun.h"
+#include "operations/RunQuestion.h"
 #include "platform/CodePage.h"
 #include "platform/FileOpenDialog.h"
 #include "platform/Files.h"
@@ -64,6 +66,11 @@ public:
     void ApplyLanguage() override;
 
     SubscriberGrid& Grid() { return listView_.Grid(); }
+    const ShownRows& Shown() { return listView_.Shown(); }
+    // Keys the window takes before the control with the focus: Ctrl+F
+    // puts the focus in the filter box, Ctrl+C in the grid copies its shown
+    // rows. True when the key was taken.
+    bool TranslateKey(const MSG& msg);
     // What the selection frame's controls hold.
     SelectionInput ReadSelection() const;
 
@@ -79,6 +86,7 @@ public:
 private:
     struct Command;
     static const Command kCommands[];
+    enum class ActsOn;
 
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     void OnDpiChanged() override;
@@ -95,6 +103,16 @@ private:
     void UnselectAll();
     void SelectFailed();
     void StopWork();
+    // Esc: clears the filter box when it has the focus and holds text;
+    // stops an add or a run otherwise.
+    void OnEscape();
+    // The filter box's text and the Show choice, to the grid.
+    void ApplyFilter();
+    void ShowShowEntries();
+    // The rows the command being handled acts on, by its row of the command table.
+    std::span<const int32_t> RowsToActOn();
+    // Asks before a run on the ticked rows; true to go on.
+    bool ConfirmRun(RunKind kind);
     void SaveGridList();
     void ShowCsvDetails();
     void ShowCsvReport(std::optional<CsvReport> report);
@@ -116,6 +134,8 @@ private:
     SubscriberListView listView_;
     StatusArea status_;
     BusyState busy_;
+    const Command* command_ = nullptr;  // the command being handled
+    int columnsDpi_ = 96;               // the DPI the grid's column widths are in
     mainwin::Placement places_ = mainwin::DesignPlacement();
     enum class EndAfterRun { None, Exit, Close } endAfterRun_ = EndAfterRun::None;
     // What the last CSV add read, behind the status line and Details.

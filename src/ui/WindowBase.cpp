@@ -293,8 +293,14 @@ void WindowBase::CreateMenuBar(std::span<const layout::MenuSpec> menu) {
 void WindowBase::ApplyLanguage() {
     SetFonts(languageId_ ? languageId_() : 0);
     SetWindowTextW(hwnd_, W(S(IDS_PROGRAM_TITLE)));
-    for (const auto& d : defs_)
-        if (d.captionId != layout::kNoCaption) SetControlText(d.index, S(d.captionId));
+    for (const auto& d : defs_) {
+        if (d.captionId == layout::kNoCaption) continue;
+        if (d.flags & layout::kCueBanner) {
+            Edit(ControlAt(d.index)).SetCueBanner(S(d.captionId));
+        } else {
+            SetControlText(d.index, S(d.captionId));
+        }
+    }
     for (const auto& e : menu_) {
         if (e.spec.captionId == layout::kNoCaption) continue;
         Text caption = S(e.spec.captionId);

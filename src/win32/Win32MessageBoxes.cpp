@@ -11,11 +11,14 @@ MsgResult Win32MessageBoxes::Show(TextView text, TextView caption, MsgButtons bu
     const Text message(text);
     const Text title(caption);
     const HWND owner = GetActiveWindow();
-    UINT style = buttons == MsgButtons::OkCancel ? MB_OKCANCEL : MB_OK;
+    UINT style = MB_OK;
+    if (buttons == MsgButtons::OkCancel) style = MB_OKCANCEL;
+    if (buttons == MsgButtons::YesNo) style = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1;
     if (owner == nullptr) style |= MB_TASKMODAL;
     const int answer = MessageBoxW(owner, Wide(message), Wide(title), style);
     if (buttons == MsgButtons::Ok) return MsgResult::Ok;
     // A box that could not be shown counts as cancelled: nothing is done on it.
+    if (buttons == MsgButtons::YesNo) return answer == IDYES ? MsgResult::Yes : MsgResult::No;
     return answer == IDOK ? MsgResult::Ok : MsgResult::Cancel;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Message boxes that record what was shown and answer from a script. OK-only
 // boxes always answer Ok; OK/Cancel boxes take the next scripted answer, or
-// `defaultAnswer` once the script is used up.
+// `defaultAnswer` once the script is used up (Yes/No boxes: Yes, their default).
 #include <deque>
 #include <functional>
 #include <vector>
@@ -28,7 +28,7 @@ class FakeMessageBoxes : public IMessageBoxes {
         shown.push_back(box);
         if (onShow) onShow(box);
         if (buttons == MsgButtons::Ok) return MsgResult::Ok;
-        if (answers.empty()) return defaultAnswer;
+        if (answers.empty()) return buttons == MsgButtons::YesNo ? MsgResult::Yes : defaultAnswer;
         const MsgResult answer = answers.front();
         answers.pop_front();
         return answer;

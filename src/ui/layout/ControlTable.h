@@ -28,6 +28,7 @@ enum Flags : uint32_t {
     // A label for the control after it in tab order: its access key moves
     // the focus there.
     kLabelsNext = 1u << 12,
+    kCueBanner = 1u << 13,     // a text box whose caption id is its cue banner, not its text
 };
 
 // The face and size every layout's twips were measured with; languages

@@ -8,6 +8,8 @@ namespace {
 // Between the selection frame's bottom edge and the status line; the line
 // then ends before the progress frame, 225 twips below that edge.
 constexpr int kStatusGap = 8;
+// The filter row's share of the grid's designed place.
+constexpr int kFilterRowHeight = 360;
 
 }  // namespace
 
@@ -44,7 +46,8 @@ WindowSize ApplyResize(Placement& p, WindowSize outer, bool minimized) {
     p[chkForceLampOff].top = p[cmdExit].top + 50;
 
     p[gridSubscribers].width = select.width - 120;
-    p[gridSubscribers].height = select.height - 3120;
+    // The designed rule (frame height - 3120) less the filter row above the grid.
+    p[gridSubscribers].height = select.height - 3120 - kFilterRowHeight;
 
     // The added controls follow their neighbours: Select Failed and Details
     // on the row of Select All, Stop at the progress frame's right edge, the
@@ -54,6 +57,8 @@ WindowSize ApplyResize(Placement& p, WindowSize outer, bool minimized) {
     p[cmdStop].left = p[frameProgress].width - 60 - p[cmdStop].width;
     p[lblCsvStatus].top = select.top + select.height + kStatusGap;
     p[lblCsvStatus].width = select.width - 120;
+    // The counts end where the grid ends.
+    p[lblCounts].width = p[gridSubscribers].left + p[gridSubscribers].width - p[lblCounts].left;
     p[lblStatus].width = p[progressBar].width;
     return {W, H};
 }

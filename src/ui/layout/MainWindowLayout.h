@@ -47,6 +47,12 @@ enum Id : int {
     cmdStop,
     lblCsvStatus,
     cmdCsvDetails,
+    // The row above the grid that finds, shows and counts its rows.
+    lblFind,
+    txtFilter,
+    lblShow,
+    comShow,
+    lblCounts,
     lblStatus,
     kControlCount
 };
@@ -123,7 +129,8 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
      kNone, 150},
     {cmdClearGrid, "cmdClearGrid", Kind::Button, frameSelectSubscribers, IDS_CLEAR_GRID,
      {3240, 2220, 1965, 375}, kNone, 160},
-    {gridSubscribers, "myGrid", Kind::Grid, frameSelectSubscribers, kNoCaption, {60, 2640, 9675, 3795}, kNone,
+    // Below the filter row (the designed grid was 3795 high at 2640).
+    {gridSubscribers, "myGrid", Kind::Grid, frameSelectSubscribers, kNoCaption, {60, 3000, 9675, 3435}, kNone,
      180, IDS_NAME_SUBSCRIBERS},
     {cmdUnselectAll, "cmdUnselectAll", Kind::Button, frameSelectSubscribers, IDS_DESELECT_ALL,
      {60, 6480, 2235, 375}, kNone, 190},
@@ -143,6 +150,16 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
     {lblCsvStatus, "lblCsvStatus", Kind::Label, kNoParent, kNoCaption, {120, 6883, 9675, 210}, kHidden, 250},
     {cmdCsvDetails, "cmdCsvDetails", Kind::Button, frameSelectSubscribers, IDS_CSV_DETAILS,
      {8610, 6480, 1125, 375}, kHidden, 240},
+    // The filter row: what the grid shows of its rows, never the rows themselves.
+    {lblFind, "lblFind", Kind::Label, frameSelectSubscribers, IDS_FIND, {120, 2700, 945, 195}, kNone, 171},
+    {txtFilter, "txtFilter", Kind::TextBox, frameSelectSubscribers, IDS_FILTER_CUE, {1110, 2655, 2850, 285},
+     kCueBanner, 172, IDS_FIND},
+    {lblShow, "lblShow", Kind::Label, frameSelectSubscribers, IDS_SHOW, {3990, 2700, 855, 195}, kRightAlign,
+     173},
+    {comShow, "comShow", Kind::DropDown, frameSelectSubscribers, kNoCaption, {4890, 2640, 1905, 315}, kNone, 174,
+     IDS_SHOW},
+    {lblCounts, "lblCounts", Kind::Label, frameSelectSubscribers, kNoCaption, {6870, 2700, 2865, 195},
+     kRightAlign, 175},
     // Where long work stands (done of total, rate, time left, alias,
     // failures), and after it what it came to; under the bar.
     {lblStatus, "lblStatus", Kind::Label, frameProgress, kNoCaption, {60, 540, 9615, 210}, kNone, 275},

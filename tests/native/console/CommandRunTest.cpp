@@ -273,5 +273,52 @@ TEST_F(CommandRunTest, AnEventThatCannotBeWrittenLeavesTheRunAsItWas) {
     EXPECT_EQ(SplitLines(console.out).size(), 3u);
 }
 
+// A selection the directory gave only in part is refused before any
+// subscriber, with the window's text on standard error; a walk that cannot
+// start selects nothing, as before.
+TEST_F(CommandRunTest, ASelectionReadOnlyInPartIsRefusedBeforeAnySubscriber) {
+    json directory = json::parse(kDirectory);
+    directory["faults"] = json::parse(R"([{"on": "SubscriberEnumerator._NewEnum", "item": 3, "error": "0x80010108",
+                                          "description": "The object invoked has disconnected from its clients."}])");
+    Load(directory.dump());
+    for (const char16_t* command : {u"logout", u"list"}) {
+        SCOPED_TRACE(ToUtf8(command));
+        console.out.clear();
+        console.err.clear();
+        EXPECT_EQ(Run({command, u"--all"}), kExitRefused);
+        EXPECT_EQ(console.err,
+                  "The subscribers of 'All Subscribers' were read only in part: 2 had been offered to the grid when "
+                  "the directory failed with error 0x80010108 (The object invoked has disconnected from its "
+                  "clients). The selection is incomplete.\r\n");
+        EXPECT_TRUE(console.out.empty());
+    }
+    EXPECT_TRUE(NotifierCalls().empty());
+    EXPECT_FALSE(files.Exists(kRunLogPath));  // no run was started
+
+    directory["faults"] = json::parse(R"([{"on": "SubscriberEnumerator._NewEnum"}])");
+    Load(directory.dump());
+    console.err.clear();
+    EXPECT_EQ(Run({u"logout", u"--all"}), kExitRefused);  // nobody selected
+    EXPECT_EQ(console.err.find("read only in part"), std::string::npos) << console.err;
+    EXPECT_TRUE(NotifierCalls().empty());
+}
+
+// A line counts as a problem because the run writes it as one: an alias
+// holding the marker leaves the exit code at 0.
+TEST_F(CommandRunTest, AnAliasHoldingTheProblemMarkerDoesNotMakeTheRunFail) {
+    json directory = json::parse(kDirectory);
+    directory.erase("distributionLists");
+    directory["subscribers"] = json::parse(R"([{"alias": "a1", "extension": "4101"},
+                                               {"alias": "my(error)box", "extension": "4102"}])");
+    Load(directory.dump());
+    EXPECT_EQ(Run({u"logout", u"--all"}), kExitDone);
+    EXPECT_EQ(NotifierCalls(), (Lines{"NotifierService.Logout a1", "NotifierService.Logout my(error)box"}));
+    EXPECT_NE(console.out.find("my(error)box,Done,"), std::string::npos) << console.out;
+
+    directory["faults"] = json::parse(R"([{"on": "NotifierService.Logout", "ref": "a1"}])");
+    Load(directory.dump());
+    EXPECT_EQ(Run({u"logout", u"--all"}), kExitFailed);
+}
+
 }  // namespace
 }  // namespace fw::console

@@ -47,7 +47,7 @@ TEST_F(RunLogTest, TwoRunsAppendAndTheCountSurvivesTheClose) {
 
     log.OpenRunLog();
     log.WriteLogLine(u"first run");
-    log.WriteLogLine(u"(error) first problem");
+    log.WriteErrorLine(u"(error) first problem");
     log.CloseRunLog();
     EXPECT_EQ(log.ErrorCount(), 1);
 
@@ -74,26 +74,36 @@ TEST_F(RunLogTest, ReopeningWithoutCloseLeavesOneFileOpen) {
     EXPECT_EQ(LogText(), kHeader + kHeader);
 }
 
-TEST_F(RunLogTest, CountsLinesHoldingTheMarkerInAnyCase) {
+// A line counts because it is written as a problem line, whatever its text:
+// an alias or a server's description holding "(error)" counts for nothing,
+// and a problem line counts once however many markers it holds.
+TEST_F(RunLogTest, CountsTheLinesWrittenAsProblemsWhateverTheirText) {
     struct Case {
         const char16_t* line;
-        int16_t counted;
+        bool problem;
+        int counted;
     };
     const Case cases[] = {
-        {u"(error) Could not find subscriber", 1},
-        {u"     (ERROR) in capitals", 1},
-        {u"mixed (Error) case", 1},
-        {u"(error) twice on one line (error)", 1},
-        {u"an error without the brackets", 0},
-        {u"error) half a marker", 0},
-        {u"( error) with a blank", 0},
-        {u"", 0},
+        {u"(error) Could not find subscriber", true, 1},
+        {u"(error) twice on one line (error)", true, 1},
+        {u"(error) In log out users routine.  Error number=5 Description=", true, 1},
+        {u"     Attempting to log out user with alias=a(error)b and ObjectID=0x1", false, 0},
+        {u"     (ERROR) in capitals", false, 0},
+        {u"", false, 0},
     };
     for (const Case& c : cases) {
         log.OpenRunLog();
-        log.WriteLogLine(c.line);
+        if (c.problem)
+            log.WriteErrorLine(c.line);
+        else
+            log.WriteLogLine(c.line);
         EXPECT_EQ(log.ErrorCount(), c.counted) << ToUtf8(c.line);
+        EXPECT_EQ(log.LastProblemLine(), c.problem ? Text(c.line) : Text()) << ToUtf8(c.line);
     }
+    // The text goes out exactly as given either way.
+    EXPECT_TRUE(LogText().ends_with("(error) In log out users routine.  Error number=5 Description=\r\n" + kHeader +
+                                    "     Attempting to log out user with alias=a(error)b and ObjectID=0x1\r\n" +
+                                    kHeader + "     (ERROR) in capitals\r\n" + kHeader + "\r\n"));
 }
 
 TEST_F(RunLogTest, LinesGoOutInTheAnsiCodePageWithTheirOwnBreaks) {
@@ -151,7 +161,7 @@ TEST_F(RunLogTest, FailedWriteRaisesAfterCounting) {
     log.OpenRunLog();
     files.writeError = AppError(-2147024784, u"There is not enough space on the disk.");
     try {
-        log.WriteLogLine(u"(error) lost line");
+        log.WriteErrorLine(u"(error) lost line");
         FAIL() << "the write failure must reach the caller";
     } catch (const AppError& e) {
         EXPECT_EQ(e.Number(), -2147024784);
@@ -164,7 +174,7 @@ TEST_F(RunLogTest, LogThatCannotBeOpenedFailsLaterWrites) {
     EXPECT_NO_THROW(log.OpenRunLog());
     EXPECT_EQ(log.ErrorCount(), 0);
     EXPECT_FALSE(files.Exists(kRunLogPath));
-    EXPECT_THROW(log.WriteLogLine(u"(error) nowhere to go"), AppError);
+    EXPECT_THROW(log.WriteErrorLine(u"(error) nowhere to go"), AppError);
     EXPECT_EQ(log.ErrorCount(), 1);
 }
 
@@ -194,7 +204,7 @@ TEST_F(RunLogTest, ClosingWithoutAnOpenLogIsHarmless) {
 // summary must still show how many.
 TEST_F(RunLogTest, ErrorCountIsExactBeyond16Bits) {
     log.OpenRunLog();
-    for (int i = 0; i < 40000; ++i) log.WriteLogLine(u"(error)");
+    for (int i = 0; i < 40000; ++i) log.WriteErrorLine(u"(error)");
     EXPECT_EQ(log.ErrorCount(), 40000);
     log.OpenRunLog();
     EXPECT_EQ(log.ErrorCount(), 0);
@@ -207,7 +217,7 @@ TEST_F(RunLogTest, OpeningReportsWhyTheLogCannotBeOpenedAndLostLinesAreCounted) 
     EXPECT_EQ(failure->Number(), 75);
     EXPECT_EQ(log.LostLines(), 0);  // the header's lost lines belong to no run
     EXPECT_THROW(log.WriteLogLine(u"lost"), AppError);
-    EXPECT_THROW(log.WriteLogLine(u"(error) lost too"), AppError);
+    EXPECT_THROW(log.WriteErrorLine(u"(error) lost too"), AppError);
     EXPECT_EQ(log.LostLines(), 2);
     EXPECT_EQ(log.ErrorCount(), 1);
 

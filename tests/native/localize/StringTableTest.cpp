@@ -120,7 +120,35 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_HELP_NO_VIEWER,
      u"The help page cannot be shown in this window: this system has no web page viewer that the program can use "
      u"here. You can read the same page in your web browser."},
+    {IDS_FILTER_CUE, u"Find alias, name or extension"},
+    {IDS_FIND, u"Find:"},
+    {IDS_SHOW, u"Show:"},
+    {IDS_SHOW_ALL_ROWS, u"All rows"},
+    {IDS_SHOW_TICKED_ROWS, u"Ticked rows"},
+    {IDS_SHOW_FAILED_ROWS, u"Failed rows"},
+    {IDS_COUNT_TICKED, u"%1 ticked"},
+    {IDS_COUNT_TICKED_SHOWN, u"%1 ticked \u00b7 %2 shown of %3"},
+    {IDS_DIGIT_GROUP_SEPARATOR, u","},
+    {IDS_ASK_LOG_OUT, u"Log out %1 ticked subscribers?"},
+    {IDS_ASK_LOG_OUT_LAMPS, u"Log out %1 ticked subscribers and force their message-waiting lamps off?"},
+    {IDS_ASK_RESYNC, u"Resynch %1 ticked subscribers?"},
+    {IDS_ASK_LOG_OUT_ONE, u"Log out 1 ticked subscriber?"},
+    {IDS_ASK_LOG_OUT_LAMPS_ONE, u"Log out 1 ticked subscriber and force its message-waiting lamp off?"},
+    {IDS_ASK_RESYNC_ONE, u"Resynch 1 ticked subscriber?"},
+    {IDS_ASK_NOT_SHOWN, u" %1 of them are not shown in the grid now."},
+    {IDS_ASK_NOT_SHOWN_ONE, u" 1 of them is not shown in the grid now."},
     {IDS_HELP_OPEN_IN_BROWSER, u"&Open in Web Browser"},
+    {IDS_WALK_BROKE,
+     u"The subscribers of '%1' were read only in part: %2 had been offered to the grid "
+     u"when the directory failed with error %3 (%4). The selection is incomplete."},
+    {IDS_CSV_NO_ALIAS_FIELD, u"Line %1: no alias field"},
+    {IDS_CSV_NO_ALIAS_FIELD_COUNT, u" Lines with no alias field: %1."},
+    {IDS_CSV_OPEN_QUOTE, u"Line %1: a quote opened on this line is never closed; the line was not read"},
+    {IDS_CSV_OPEN_QUOTE_STATUS, u" Line %1 opens a quote that is never closed."},
+    {IDS_CSV_FORMAT, u" Read as %1, fields separated by %2."},
+    {IDS_CSV_TABS, u"tabs"},
+    {IDS_CSV_UNDECODABLE, u"cannot be read in the file's encoding, so it was not looked up"},
+    {IDS_CSV_UNDECODABLE_COUNT, u" Lines not readable in the file's encoding: %1."},
     {IDS_STATUS_ADDING, u"Adding: %1 of %2 subscribers walked, %3 rows added"},
     {IDS_STATUS_ADDING_WALKED, u"Adding: %1 subscribers walked, %2 rows added"},
     {IDS_STATUS_LOGGING_OUT, u"Logging out: %1 of %2"},
@@ -166,7 +194,8 @@ TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
     expected.push_back(102);
     expected.push_back(103);
     expected.push_back(104);
-    for (uint32_t id = 105; id <= 133; ++id) expected.push_back(id);
+    for (uint32_t id = 105; id <= 142; ++id) expected.push_back(id);
+    for (uint32_t id = 150; id <= 166; ++id) expected.push_back(id);  // the grid's filter, counts and question
     for (uint32_t id = 180; id <= 194; ++id) expected.push_back(id);  // the status area
     expected.push_back(210);
     expected.push_back(211);
@@ -174,7 +203,7 @@ TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
     EXPECT_EQ(ids, expected);
     EXPECT_FALSE(FindEnglishString(63));
     EXPECT_FALSE(FindEnglishString(100));
-    EXPECT_FALSE(FindEnglishString(134));
+    EXPECT_FALSE(FindEnglishString(143));
     // The data file is UTF-8 and reaches the table as UTF-16.
     EXPECT_NE(FindEnglishString(IDS_COPYRIGHT)->find(u'\u00A9'), TextView::npos);
 }
@@ -238,7 +267,7 @@ TEST_F(StringTableTest, AnIdOutsideTheTableShowsOneMessageAndGivesEmptyText) {
     for (LibraryHandle library : {LibraryHandle{0}, LibraryHandle{0x5000}}) {
         language.languageLibrary = library;
         // 0x1000D would alias id 13 if it were cut to 16 bits.
-        for (int32_t id : {63, 100, 134, -1, 0x1000D}) {
+        for (int32_t id : {63, 100, 143, -1, 0x1000D}) {
             SCOPED_TRACE(testing::Message() << "library " << library << ", id " << id);
             boxes.shown.clear();
             EXPECT_EQ(Load(id), u"");

@@ -69,7 +69,7 @@ TEST_F(BulkRunTest, AHeaderOnlyGridEndsWithItsMessageAndWritesNothing) {
 TEST_F(BulkRunTest, RowsButNoneTickedGiveAFramedEmptyRun) {
     AddRow(u"a1");
     AddRow(u"a3");
-    grid.UnselectAll();
+    grid.UnselectAll(grid.AllRows());
     RunLogout(Services());
     EXPECT_EQ(LogBodyLines(), LogoutLog({}));
     EXPECT_EQ(Summary(), LogoutSummary(0));
@@ -244,13 +244,28 @@ TEST_F(BulkRunTest, AnObjectThatIsNotASubscriberIsSkipped) {
     EXPECT_TRUE(Calls().empty());
 }
 
-TEST_F(BulkRunTest, ProblemMarkersCountInAnyLetterCaseAndEachRunCountsAlone) {
+// A line counts as a problem because the run writes it as one: an alias or
+// a server's description that holds the marker makes no row fail and adds
+// nothing to the count, while its lines read exactly as before.
+TEST_F(BulkRunTest, OnlyProblemLinesCountWhateverAnAliasOrDescriptionHolds) {
+    json f = Fixture();
+    f["faults"] = json::parse(
+        R"([{"on": "NotifierService.Logout", "ref": "a1", "description": "Notifier (ERROR) busy"}])");
+    LoadAfresh(f);
     AddRow(u"my(Error)box");
+    AddRow(u"a1");
     RunLogout(Services());
-    EXPECT_EQ(Summary(), LogoutSummary(1));  // the attempt line names the alias
+    EXPECT_EQ(LogBodyLines(),
+              LogoutLog({Attempt(u"my(Error)box"), "          Logged user out of the notifier table.", Attempt(u"a1"),
+                         "(error) In log out users routine.  Error number=-2147467259 Description=Notifier (ERROR) busy"}));
+    EXPECT_EQ(Summary(), LogoutSummary(1));  // a1's one problem line, counted once
+    EXPECT_EQ(model.Result(RowOf(u"my(Error)box")), RowResult::Done);
+    EXPECT_EQ(model.Result(RowOf(u"a1")), RowResult::Failed);
+
+    // Each run counts alone.
     boxes.shown.clear();
     boxes.answers = {MsgResult::Cancel};
-    model.SetCheckState(1, 1, kUnticked);
+    model.SetCheckState(RowOf(u"a1"), 1, kUnticked);
     RunLogout(Services());
     EXPECT_EQ(Summary(), LogoutSummary(0));
     const std::string all = files.Contents(kRunLogPath);

@@ -125,7 +125,7 @@ TEST_F(RunResultsTest, SelectFailedTicksTheFailuresSoTheNextRunRetriesThem) {
     EXPECT_EQ(model.Result(RowOf(u"gone")), RowResult::NotFound);
     EXPECT_EQ(Summary(), "Selected users logged out. 3 error(s) encountered in logout process.");
 
-    grid.SelectFailed();
+    grid.SelectFailed(grid.AllRows());
     EXPECT_EQ(Ticked(), (std::vector<std::string>{"a2", "thing", "gone"}));
 
     const size_t before = Calls().size();

@@ -112,11 +112,12 @@ TEST_F(AddCommandTest, ExtensionRange) {
         int message;  // string id of the early end, or -1
     };
     const Case cases[] = {
-        // Handlers first (absent flag: considered; empty or false flag: not;
-        // " 1 8 0x" reads 180), then the subscribers' own handlers.
-        {u"100", u"199", {"a5", "a7", "a1", "a2", "a3", "kind3", "hidden"}, -1},
-        {u" 100 ", u"+199", {"a5", "a7", "a1", "a2", "a3", "kind3", "hidden"}, -1},
-        {u"1e2", u"1.5e2", {"a5", "a1", "a2", "kind3", "hidden"}, -1},
+        // Handlers first (a flag that cannot be read, an empty or a false
+        // flag: not in ranges; " 1 8 0x" reads 180), then the subscribers'
+        // own handlers.
+        {u"100", u"199", {"a7", "a1", "a2", "a3", "kind3", "hidden"}, -1},
+        {u" 100 ", u"+199", {"a7", "a1", "a2", "a3", "kind3", "hidden"}, -1},
+        {u"1e2", u"1.5e2", {"a1", "a2", "kind3", "hidden"}, -1},
         {u"5", u"5", {"a5"}, -1},
         {u"0", u"0", {"a4"}, -1},  // an empty extension text is 0
         {u"200", u"100", {}, IDS_RANGE_ORDER},
@@ -197,12 +198,79 @@ TEST_F(AddCommandTest, FailingDirectoryCallsSkipTheirCandidateOnly) {
     EXPECT_EQ(AddFresh({.source = SelectionSource::All}), Rows{});
     EXPECT_TRUE(boxes.shown.empty());
 
-    f["faults"] = json::parse(R"([{"on": "ClassOfServiceSearch.Count"}, {"on": "DistributionListMembers.Next"}])");
+    f["faults"] = json::parse(R"([{"on": "ClassOfServiceSearch.Count"}])");
     Load(f);
     EXPECT_EQ(AddFresh({.source = SelectionSource::ClassOfService, .classOfService = 0}), Rows{});
     EXPECT_EQ(boxes.Texts(), std::vector<Text>{English(IDS_NO_COS)});
-    // A member cursor that fails ends the walk after the first member.
-    EXPECT_EQ(AddFresh({.source = SelectionSource::DistributionList, .distributionList = 1}), (Rows{"a1"}));
+}
+
+// A walk that breaks off after its start keeps the rows offered before the
+// failure and tells the front end, which says so; a walk that cannot start
+// yields nothing, silently, as before.
+TEST_F(AddCommandTest, AWalkThatBreaksOffPartWayKeepsItsRowsAndIsReported) {
+    struct Case {
+        const char* what;
+        const char* faults;
+        SelectionInput in;
+        Rows rows;
+        std::optional<size_t> offered;  // none: no walk failure
+        const char* source;
+    };
+    const Case cases[] = {
+        {"subscribers' walk, third fetch", R"([{"on": "SubscriberEnumerator._NewEnum", "item": 3}])",
+         {.source = SelectionSource::All}, {"a1", "a2"}, 2, "All Subscribers"},
+        {"first fetch: started, nothing offered", R"([{"on": "SubscriberEnumerator._NewEnum", "item": 1}])",
+         {.source = SelectionSource::Switch, .switchEntry = 1}, {}, 0,
+         "All Subscribers Associated with this Switch: PBX Two"},
+        {"class of service", R"([{"on": "SubscriberEnumerator._NewEnum", "item": 4}])",
+         {.source = SelectionSource::ClassOfService, .classOfService = 0}, {"a1", "a3"}, 2,
+         "All Subscribers in this Class of Service: Alpha Gold"},
+        {"call handlers", R"([{"on": "CallHandlerEnumerator._NewEnum", "item": 8}])",
+         {.source = SelectionSource::ExtensionRange, .rangeLow = u"100", .rangeHigh = u"199"}, {"a7", "a1"}, 2,
+         "Subscribers with Extension Numbers From: 100 To: 199"},
+        {"member cursor's Next", R"([{"on": "DistributionListMembers.Next", "nth": 2}])",
+         {.source = SelectionSource::DistributionList, .distributionList = 1}, {"a1"}, 1,
+         "All Subscribers in this Public Distribution List: Sales Team"},
+        {"walk cannot start", R"([{"on": "SubscriberEnumerator._NewEnum"}])", {.source = SelectionSource::All}, {},
+         std::nullopt, ""},
+        {"member cursor cannot start", R"([{"on": "DistributionListMembers.First"}])",
+         {.source = SelectionSource::DistributionList, .distributionList = 1}, {}, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json f = Fixture();
+        f["faults"] = json::parse(c.faults);
+        f["faults"][0]["error"] = "0x80010108";
+        f["faults"][0]["description"] = "The object invoked has disconnected from its clients.\r\n";
+        Load(f);
+        EXPECT_EQ(AddFresh(c.in), c.rows);
+        EXPECT_TRUE(boxes.shown.empty());  // the front end speaks, not the command
+        EXPECT_EQ(view.usersInGrid, ToDecimal(static_cast<int64_t>(c.rows.size())));  // the finish step ran
+        ASSERT_EQ(walkFailure.has_value(), c.offered.has_value());
+        if (!walkFailure) continue;
+        EXPECT_EQ(walkFailure->offered, *c.offered);
+        EXPECT_EQ(walkFailure->number, static_cast<int32_t>(0x80010108));
+        EXPECT_EQ(ToUtf8(walkFailure->source), c.source);
+        EXPECT_EQ(ToUtf8(WalkFailureMessage(*walkFailure, strings)),
+                  "The subscribers of '" + std::string(c.source) + "' were read only in part: " +
+                      std::to_string(*c.offered) +
+                      " had been offered to the grid when the directory failed with error 0x80010108 (The object "
+                      "invoked has disconnected from its clients). The selection is incomplete.");
+    }
+
+    // The cursor a server without _NewEnum walks: its first Next is the start.
+    json f = Fixture();
+    f["enumeration"] = {{"newEnum", false}};
+    f["faults"] = json::parse(R"([{"on": "SubscriberEnumerator.Next", "nth": 2, "error": 5, "description": "x"}])");
+    Load(f);
+    EXPECT_EQ(AddFresh({.source = SelectionSource::All}), (Rows{"a1"}));
+    ASSERT_TRUE(walkFailure);
+    EXPECT_EQ(walkFailure->offered, 1u);
+    EXPECT_EQ(ToUtf8(WalkFailureMessage(*walkFailure, strings)).find("error 5 (x)") != std::string::npos, true);
+    f["faults"] = json::parse(R"([{"on": "SubscriberEnumerator.Next", "nth": 1}])");
+    Load(f);
+    EXPECT_EQ(AddFresh({.source = SelectionSource::All}), Rows{});
+    EXPECT_FALSE(walkFailure);
 }
 
 TEST_F(AddCommandTest, CsvFileLooksUpEachLinesAlias) {
@@ -216,9 +284,10 @@ TEST_F(AddCommandTest, CsvFileLooksUpEachLinesAlias) {
          {"a1", "a2"}},
         {"header in capitals, CR alone ends lines", "ALIAS\ra2\ra1", {"a2", "a1"}},
         {"header field with spaces", "x,  alias \r\n,a1\r\n", {"a1"}},
-        {"short and empty lines pass silently", "n,alias\r\n\r\nonly\r\nx,a1,more\r\n", {"a1"}},
-        {"quotes stay part of the alias", "alias\r\n\"a1\"\r\na2\r\n", {"a2"}},
-        {"a comma inside quotes still splits", "q,alias\r\n\"x,a1,\"\r\n", {"a1"}},
+        {"short and empty lines add nothing, without a box", "n,alias\r\n\r\nonly\r\nx,a1,more\r\n", {"a1"}},
+        {"quotes around a field are removed", "alias\r\n\"a1\"\r\na2\r\n", {"a1", "a2"}},
+        {"a comma inside quotes does not split", "q,alias\r\n\"x,a1,\"\r\n\"y,\",a2\r\n", {"a2"}},
+        {"line feeds alone end lines", "alias\na1\na2\n", {"a1", "a2"}},
         {"same alias twice, any case", "alias\r\na1\r\nA1\r\n", {"a1"}},
         {"other or unreadable home server, no call handler, kind 2",
          "alias\r\na3\r\na5\r\nnohandler\r\nkind2\r\nkind3\r\n", {"kind3"}},
@@ -245,8 +314,7 @@ TEST_F(AddCommandTest, CsvFileProblemsResetTheOptionAndThePath) {
         {"header shorter than 2 characters", "a\r\na1\r\n", IDS_CSV_INVALID},
         {"no alias field", "name,extension\r\na1,100\r\n", IDS_CSV_INVALID},
         {"aliases is not alias", "aliases\r\na1\r\n", IDS_CSV_INVALID},
-        {"alias in quotes", "\"alias\"\r\na1\r\n", IDS_CSV_INVALID},
-        {"line feeds alone: one line", "alias\na1\na2\n", IDS_CSV_INVALID},
+        {"alias in quotes with a blank inside", "\"alias \"x\r\na1\r\n", IDS_CSV_INVALID},
         {"binary bytes", std::string("\x00\xff\x01,\x7f\x80\x00\n", 8), IDS_CSV_INVALID},
     };
     for (const Case& c : cases) {
@@ -301,16 +369,17 @@ TEST_F(AddCommandTest, CsvFileOfAnySizeOrShapeNeverStopsTheCommand) {
 // gave no row, with its line number and why; the boxes stay as they were.
 TEST_F(AddCommandTest, CsvFileReportsEachLineThatGaveNoRow) {
     const std::optional<CsvReport> report = Add(Csv(
-        "name,alias\r\nOne,a1\r\nTwo,nobody\r\nx,pat\r\n,a3\r\n,nohandler\r\n,kind2\r\n,A1\r\n\r\n,\"a2\"\r\n,a2\r\n"));
+        "name,alias\r\nOne,a1\r\nTwo,nobody\r\nx,pat\r\n,a3\r\n,nohandler\r\n,kind2\r\n,A1\r\n\r\nonly\r\n,a2\r\n,x\"q\r\n"));
     EXPECT_EQ(Aliases(), (Rows{"a1", "a2"}));
     EXPECT_EQ(boxes.Texts(),
               std::vector<Text>{u"Warning! More than one user matches the alias 'pat'.  Skipping user..."});
     ASSERT_TRUE(report);
     EXPECT_FALSE(report->headerRefused);
-    EXPECT_EQ(report->linesRead, 10u);
+    EXPECT_EQ(report->linesRead, 11u);
     EXPECT_EQ(report->rowsAdded, 2u);
     EXPECT_EQ(ToUtf8(CsvStatusLine(*report, strings)),
-              "CSV file: 10 lines read, 2 rows added; not found: 2, ambiguous: 1, refused: 3, already in the grid: 1.");
+              "CSV file: 11 lines read, 2 rows added; not found: 2, ambiguous: 1, refused: 3, already in the grid: 1. "
+              "Lines with no alias field: 1.");
     const std::string listed =
         "\r\n"
         "\r\nLine 3: 'nobody' not found"
@@ -319,10 +388,11 @@ TEST_F(AddCommandTest, CsvFileReportsEachLineThatGaveNoRow) {
         "\r\nLine 6: 'nohandler' refused: no call handler"
         "\r\nLine 7: 'kind2' refused: not a kind of subscriber the grid takes"
         "\r\nLine 8: 'A1' already in the grid"
-        "\r\nLine 10: '\"a2\"' not found (quote characters are read as part of the alias)";
+        "\r\nLine 10: no alias field"
+        "\r\nLine 12: 'x\"q' not found (quote characters are read as part of the alias)";
     EXPECT_EQ(ToUtf8(CsvDetails(*report, strings)), ToUtf8(CsvStatusLine(*report, strings)) + listed);
     const std::string cut = ToUtf8(CsvDetails(*report, strings, 2));
-    EXPECT_TRUE(cut.ends_with("'pat' matches more than one subscriber\r\n... and 5 more lines.")) << cut;
+    EXPECT_TRUE(cut.ends_with("'pat' matches more than one subscriber\r\n... and 6 more lines.")) << cut;
 
     // An empty line is passed over whatever the alias column, never looked up as "".
     const std::optional<CsvReport> firstColumn = Add(Csv("alias,name\r\n\r\nnobody\r\n"));
@@ -342,10 +412,16 @@ TEST_F(AddCommandTest, CsvFileReportsEachLineThatGaveNoRow) {
               "0.\r\n\r\nEvery alias of the file was added.");
 }
 
-TEST_F(AddCommandTest, CsvFileWithARefusedHeaderNamesAByteOrderMarkAsTheLikelyReason) {
+// Only a UTF-16 big-endian mark still explains a refused header: UTF-8 and
+// UTF-16 LE files are read, and the status line says how.
+TEST_F(AddCommandTest, CsvFileStatusNamesTheEncodingAndSeparatorAndABigEndianMark) {
     const std::string refused = "CSV file: the header line has no field that reads 'alias'; nothing was read.";
     const std::string hint =
         " The file starts with a byte-order mark (saved as Unicode or UTF-8), the likely reason: save it as ANSI text.";
+    const std::string none = "CSV file: 0 lines read, 0 rows added; not found: 0, ambiguous: 0, refused: 0, already in "
+                             "the grid: 0.";
+    const std::string one = "CSV file: 1 lines read, 1 rows added; not found: 0, ambiguous: 0, refused: 0, already in "
+                            "the grid: 0.";
     struct Case {
         const char* what;
         std::string contents;
@@ -353,12 +429,13 @@ TEST_F(AddCommandTest, CsvFileWithARefusedHeaderNamesAByteOrderMarkAsTheLikelyRe
         Rows rows;
     };
     const Case cases[] = {
-        {"UTF-8 mark before the alias field", "\xEF\xBB\xBF" "alias\r\na1\r\n", refused + hint, {}},
-        {"UTF-16 file", std::string("\xFF\xFE" "a\0l\0i\0a\0s\0\r\0\n\0", 14), refused + hint, {}},
+        {"UTF-8 mark", "\xEF\xBB\xBF" "alias\r\na1\r\n", one + " Read as UTF-8, fields separated by ','.", {"a1"}},
+        {"UTF-16 LE file, header only", std::string("\xFF\xFE" "a\0l\0i\0a\0s\0\r\0\n\0", 14),
+         none + " Read as UTF-16 LE, fields separated by ','.", {}},
+        {"UTF-16 BE file", std::string("\xFE\xFF\0a\0l\0i\0a\0s\0\r\0\n", 16), refused + hint, {}},
         {"no alias field, no mark", "name\r\na1\r\n", refused, {}},
-        {"a mark that does no harm", "\xEF\xBB\xBF" "name,alias\r\n,a1\r\n",
-         "CSV file: 1 lines read, 1 rows added; not found: 0, ambiguous: 0, refused: 0, already in the grid: 0.",
-         {"a1"}},
+        {"semicolons, refused", "name;extension\r\n", refused + " Read as ANSI, fields separated by ';'.", {}},
+        {"tabs", "x\talias\r\n\ta1\r\n", one + " Read as ANSI, fields separated by tabs.", {"a1"}},
     };
     for (const Case& c : cases) {
         grid.ClearGrid();
@@ -368,11 +445,61 @@ TEST_F(AddCommandTest, CsvFileWithARefusedHeaderNamesAByteOrderMarkAsTheLikelyRe
         EXPECT_EQ(ToUtf8(CsvStatusLine(*report, strings)), c.status) << c.what;
         EXPECT_EQ(Aliases(), c.rows) << c.what;
         // The format box comes exactly as before.
-        EXPECT_EQ(boxes.Texts(), c.rows.empty() ? std::vector<Text>{English(IDS_CSV_INVALID)} : std::vector<Text>{})
+        EXPECT_EQ(boxes.Texts(), c.status.starts_with(refused) ? std::vector<Text>{English(IDS_CSV_INVALID)}
+                                                                : std::vector<Text>{})
             << c.what;
     }
     EXPECT_FALSE(Add({.source = SelectionSource::CsvFile, .csvPath = u"c:\\missing.csv"}));  // never opened
     EXPECT_FALSE(Add({}));  // not the CSV source
+}
+
+// The files Excel and PowerShell write add the rows the plain file adds,
+// with the same aliases; a quote left open is a bad line named by its
+// number, and the lines after it are never lost silently.
+TEST_F(AddCommandTest, EachWritersFileAddsWhatThePlainFileAdds) {
+    std::string utf16 = "\xFF\xFE";
+    for (char16_t c : std::u16string_view(u"\"Alias\",\"Name\"\r\n\"a1\",\"One, \u0141ukasz\"\r\n\"a2\",\"Two\"\r\n")) {
+        utf16.push_back(static_cast<char>(c & 0xFF));
+        utf16.push_back(static_cast<char>(c >> 8));
+    }
+    const std::string added =
+        "CSV file: 2 lines read, 2 rows added; not found: 0, ambiguous: 0, refused: 0, already in the grid: 0.";
+    struct Case {
+        const char* what;
+        std::string contents;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"plain", "Name,Alias\r\nOne,a1\r\nTwo,a2\r\n", added},
+        {"Windows PowerShell 5.1 Export-Csv -Encoding UTF8",
+         "\xEF\xBB\xBF#TYPE System.Management.Automation.PSCustomObject\r\n\"Name\",\"Alias\"\r\n\"One, Uno\",\"a1\"\r\n"
+         "\"Two \"\"2\"\"\",\"a2\"\r\n",
+         added + " Read as UTF-8, fields separated by ','."},
+        {"PowerShell 7 Export-Csv", "\"Name\",\"Alias\"\r\n\"One, Uno\",\"a1\"\r\n\"Two\",\"a2\"\r\n", added},
+        {"Windows PowerShell Out-File", utf16, added + " Read as UTF-16 LE, fields separated by ','."},
+        {"Excel CSV UTF-8", "\xEF\xBB\xBFName,Alias\r\n\"One, Uno\",a1\r\n\"Two\nlines\",a2\r\n",
+         added + " Read as UTF-8, fields separated by ','."},
+        {"Excel CSV, German locale", "Name;Alias\r\nM\xFCller, Hans;a1\r\nZwei;a2\r\n",
+         added + " Read as ANSI, fields separated by ';'."},
+        {"lines ending at LF alone", "Name,Alias\nOne,a1\nTwo,a2\n", added},
+        {"a quote left open", "Name,Alias\r\nOne,a1\r\nTwo,a2\r\n\"Three,a3\r\nFour,a4\r\n",
+         "CSV file: 3 lines read, 2 rows added; not found: 0, ambiguous: 0, refused: 0, already in the grid: 0. "
+         "Line 4 opens a quote that is never closed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.ClearGrid();
+        boxes.shown.clear();
+        const std::optional<CsvReport> report = Add(Csv(c.contents));
+        EXPECT_EQ(Aliases(), (Rows{"a1", "a2"}));
+        EXPECT_TRUE(boxes.shown.empty());
+        ASSERT_TRUE(report);
+        EXPECT_EQ(ToUtf8(CsvStatusLine(*report, strings)), c.status);
+    }
+    const std::optional<CsvReport> open = Add(Csv("alias\r\na1\r\n\"a2\r\n"));
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(ToUtf8(CsvDetails(*open, strings))
+                    .ends_with("\r\nLine 3: a quote opened on this line is never closed; the line was not read"));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(CsvField, FieldsASpreadsheetWouldSplitAreQuoted) {
         {u"Smith, John", u"\"Smith, John\""},
         {u"say \"hi\"", u"\"say \"\"hi\"\"\""},
         {u"\"", u"\"\"\"\""},
-        {u"two\r\nlines", u"\"two\nlines\""},  // LF alone: the CSV source reads one line
+        {u"two\r\nlines", u"\"two\nlines\""},  // LF alone, as a spreadsheet writes a cell's break
         {u"cr\ronly", u"\"cr\nonly\""},
         {u"lf\nonly", u"\"lf\nonly\""},
         {u"  spaced  ", u"  spaced  "},
@@ -30,9 +30,8 @@ TEST(CsvField, FieldsASpreadsheetWouldSplitAreQuoted) {
     for (const Case& c : cases) EXPECT_EQ(CsvField(c.text), c.field) << ToUtf8(c.text);
 }
 
-// Awkward display names and results go out quoted; the alias first keeps the
-// CSV source's column whatever follows it. An alias that itself needs quotes
-// cannot come back and is reported as not found, quote and all.
+// Awkward aliases, display names and results go out quoted and come back
+// through the CSV source as they were.
 json Fixture() {
     return json::parse(R"({
       "server": {"homeServerId": 1001},
@@ -41,7 +40,8 @@ json Fixture() {
         {"alias": "quoted", "displayName": "The \"Boss\"", "extension": "4102"},
         {"alias": "broken", "displayName": "two\r\nlines", "lastName": "Müller", "extension": "4103"},
         {"alias": "plain", "displayName": "Plain", "extension": "4104"},
-        {"alias": "odd,alias", "displayName": "Odd", "extension": "4105"}
+        {"alias": "odd,alias", "displayName": "Odd", "extension": "4105"},
+        {"alias": "o\"neil", "displayName": "O'Neil; \"Pat\"", "extension": "4106"}
       ]
     })");
 }
@@ -69,7 +69,7 @@ protected:
 
 TEST_F(SavedListTest, TheSavedFileReadsBackAsTheSameRows) {
     Add({});
-    ASSERT_EQ(Aliases(), (std::vector<std::string>{"jsmith", "quoted", "broken", "plain", "odd,alias"}));
+    ASSERT_EQ(Aliases(), (std::vector<std::string>{"jsmith", "quoted", "broken", "plain", "odd,alias", "o\"neil"}));
     // The header comes from the column table, whatever the view left in row 0.
     model.SetCell(0, model.ColIndex(u"DisplayName"), u"stale caption");
     model.SetResult(1, RowResult::Failed, u"Failed: -2147467259 Busy, \"really\"");
@@ -81,31 +81,62 @@ TEST_F(SavedListTest, TheSavedFileReadsBackAsTheSameRows) {
     EXPECT_EQ(dialog.requests[0].defaultExtension, u"csv");
     EXPECT_TRUE(boxes.shown.empty());
     const std::string file = files.Contents(u"c:\\lists\\saved.csv");
-    const std::vector<std::string_view> lines = SplitCsvLines(file);
-    ASSERT_EQ(lines.size(), 6u) << file;
+    std::vector<std::string_view> lines;
+    for (size_t at = 0; at < file.size();) {
+        const size_t end = file.find("\r\n", at);
+        lines.push_back(std::string_view(file).substr(at, end - at));
+        at = end == std::string::npos ? file.size() : end + 2;
+    }
+    ASSERT_EQ(lines.size(), 7u) << file;
     EXPECT_EQ(lines[0], "alias,Display Name,First Name,Last Name,Extension,Home Server,COS,Result");
     EXPECT_EQ(lines[1].substr(0, 21), "jsmith,\"Smith, John\",");
     EXPECT_TRUE(lines[1].ends_with(",\"Failed: -2147467259 Busy, \"\"really\"\"\"")) << lines[1];
     EXPECT_NE(lines[3].find("\"two\nlines\""), std::string_view::npos);
     EXPECT_NE(lines[3].find("M\xFCller"), std::string_view::npos);  // the ANSI code page, one byte
     EXPECT_TRUE(file.ends_with("\r\n"));
-    EXPECT_EQ(std::count(file.begin(), file.end(), '\r'), 6);
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\r'), 7);
+    EXPECT_TRUE(lines[5].starts_with("\"odd,alias\",")) << lines[5];
+    EXPECT_TRUE(lines[6].starts_with("\"o\"\"neil\",\"O'Neil; \"\"Pat\"\"\",")) << lines[6];
 
     const auto saved = Rows();
     grid.ClearGrid();
     const std::optional<CsvReport> report =
         Add({.source = SelectionSource::CsvFile, .csvPath = u"c:\\lists\\saved.csv"});
-    EXPECT_EQ(Aliases(), (std::vector<std::string>{"jsmith", "quoted", "broken", "plain"}));
-    auto back = Rows();
-    EXPECT_EQ(back, std::vector<std::vector<Text>>(saved.begin(), saved.begin() + 4));
+    EXPECT_EQ(Aliases(), (std::vector<std::string>{"jsmith", "quoted", "broken", "plain", "odd,alias", "o\"neil"}));
+    EXPECT_EQ(Rows(), saved);
     ASSERT_TRUE(report);
-    EXPECT_EQ(report->linesRead, 5u);
-    EXPECT_EQ(report->rowsAdded, 4u);
-    ASSERT_EQ(report->missed.size(), 1u);
-    EXPECT_EQ(report->missed[0].line, 6u);
-    EXPECT_EQ(report->missed[0].alias, u"\"odd");
-    EXPECT_EQ(report->missed[0].why, CsvMiss::NotFound);
+    EXPECT_EQ(report->linesRead, 6u);
+    EXPECT_EQ(report->rowsAdded, 6u);
+    EXPECT_TRUE(report->missed.empty());
     EXPECT_TRUE(Messages().empty());
+}
+
+// A text the ANSI code page cannot hold would come back as another alias
+// ('?' in its place): such a list is written in UTF-8 with its mark, which
+// the CSV source reads, and a list the code page holds stays ANSI.
+TEST_F(SavedListTest, AListTheCodePageCannotHoldIsSavedInUtf8AndReadsBack) {
+    json f = Fixture();
+    f["subscribers"].push_back({{"alias", "\xC5\x81ukasz"},
+                                {"displayName", "Wi\xC5\x9Bniewski, \xC5\x81ukasz \"\xC5\x81ukas\""},
+                                {"extension", "4107"}});
+    f["subscribers"].push_back(json::parse(R"({"alias": "?ukasz", "extension": "4108"})"));
+    Load(f);
+    Add({});
+    const auto saved = Rows();
+    dialog.answer = u"c:\\lists\\saved.csv";
+    Save();
+    const std::string file = files.Contents(u"c:\\lists\\saved.csv");
+    EXPECT_TRUE(file.starts_with("\xEF\xBB\xBF" "alias,")) << file.substr(0, 20);
+    EXPECT_NE(file.find("\n\xC5\x81ukasz,\"Wi\xC5\x9Bniewski, \xC5\x81ukasz \"\"\xC5\x81ukas\"\"\","), std::string::npos);
+
+    grid.ClearGrid();
+    const std::optional<CsvReport> report =
+        Add({.source = SelectionSource::CsvFile, .csvPath = u"c:\\lists\\saved.csv"});
+    EXPECT_EQ(Rows(), saved);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->format.encoding, CsvEncoding::Utf8);
+    EXPECT_EQ(report->rowsAdded, saved.size());
+    EXPECT_TRUE(report->missed.empty());
 }
 
 TEST_F(SavedListTest, CancelWritesNothingAndAFailedSaveKeepsTheOldListAndSaysWhy) {

@@ -66,6 +66,7 @@ protected:
     StringTable strings{resources, boxes, languageLibrary};
     FakeFiles files;
     FakeCodePage codePage;
+    std::optional<WalkFailure> walkFailure;  // of the last Add
     FakeMessagePump pump;
     FakeClock clock;
     Pacer pacer{pump, clock};
@@ -84,6 +85,7 @@ protected:
         AddOutcome outcome =
             RunAddCommand(view.input, {session, homeServerId, lists, grid, boxes, strings, files, codePage, pacer, progress});
         view.Show(outcome);
+        walkFailure = std::move(outcome.walkFailure);
         stopped = outcome.stopped;
         return std::move(outcome.csvReport);
     }

@@ -102,7 +102,7 @@ TEST_F(SubscriberGridTest, RefusedAndDuplicateSubscribersLeaveNoTrace) {
 
 TEST_F(SubscriberGridTest, ASecondOfferChangesNotEvenTheTick) {
     Offer(u"jsmith");
-    grid.UnselectAll();
+    grid.UnselectAll(grid.AllRows());
     Offer(u"jsmith");
     EXPECT_EQ(model.Rows(), 2);
     EXPECT_FALSE(test_support::IsTicked(model, 1));
@@ -119,19 +119,19 @@ TEST_F(SubscriberGridTest, HiddenNumbersCountRowsAndStartAgainAfterClearGrid) {
 }
 
 TEST_F(SubscriberGridTest, TotalsFollowTheRowsNotTheTicks) {
-    grid.SelectAll();  // empty grid: nothing happens
+    grid.SelectAll(grid.AllRows());  // empty grid: nothing happens
     EXPECT_EQ(view.repaints, 0);
     EXPECT_FALSE(view.logOutEnabled);
 
     for (auto a : {u"jsmith", u"nocos", u"upper"}) Offer(a);
     EXPECT_EQ(view.usersInGrid, u"0");  // only UpdateGridTotals changes the box
-    grid.UnselectAll();
+    grid.UnselectAll(grid.AllRows());
     grid.UpdateGridTotals();
     EXPECT_EQ(view.usersInGrid, u"3");
     EXPECT_TRUE(view.logOutEnabled);
     EXPECT_TRUE(view.resyncEnabled);
     for (int r = 1; r <= 3; ++r) EXPECT_FALSE(test_support::IsTicked(model, r));
-    grid.SelectAll();
+    grid.SelectAll(grid.AllRows());
     for (int r = 1; r <= 3; ++r) EXPECT_TRUE(test_support::IsTicked(model, r));
 
     grid.ClearGrid();

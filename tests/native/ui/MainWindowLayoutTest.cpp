@@ -198,3 +198,42 @@ TEST(MainWindowLayout, AddedControlsFitBesideTheDesignedOnesAtEverySize) {
 
 }  // namespace
 }  // namespace fw::mainwin
+
+namespace fw::mainwin {
+namespace {
+
+bool Overlaps(const TwipsRect& a, const TwipsRect& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+// The filter row sits between the add buttons and the grid at every size,
+// its controls side by side inside the selection frame, the counts ending
+// where the grid ends.
+TEST(MainWindowLayout, TheFilterRowStaysAboveTheGridAtEverySize) {
+    constexpr Id kRow[] = {lblFind, txtFilter, lblShow, comShow, lblCounts};
+    for (const WindowSize outer : {WindowSize{kMinWidth, kMinHeight}, WindowSize{9900, 8970},
+                                   WindowSize{15000, 11000}, WindowSize{30000, 20000}}) {
+        SCOPED_TRACE(::testing::Message() << outer.width << " x " << outer.height);
+        Placement p = DesignPlacement();
+        ApplyResize(p, outer, false);
+        const TwipsRect grid = ClientRect(p, gridSubscribers);
+        const TwipsRect select = ClientRect(p, frameSelectSubscribers);
+        EXPECT_GT(grid.height, 0);
+        for (size_t i = 0; i < std::size(kRow); ++i) {
+            const TwipsRect r = ClientRect(p, kRow[i]);
+            SCOPED_TRACE(kControls[kRow[i]].name);
+            EXPECT_LE(r.top + r.height, grid.top);
+            EXPECT_GE(r.top, ClientRect(p, cmdAddToGrid).top + ClientRect(p, cmdAddToGrid).height);
+            EXPECT_GE(r.left, select.left);
+            EXPECT_LE(r.left + r.width, select.left + select.width);
+            if (i > 0) {
+                EXPECT_FALSE(Overlaps(r, ClientRect(p, kRow[i - 1])));
+            }
+        }
+        EXPECT_EQ(ClientRect(p, lblCounts).left + p[lblCounts].width, grid.left + grid.width);
+    }
+}
+
+}  // namespace
+}  // namespace fw::mainwin

@@ -324,6 +324,32 @@ TEST_F(CommandLineE2e, Utf8KeepsEveryAliasOfARedirectedOutputIntact) {
     EXPECT_EQ(Count(Calls(Journal()), "NotifierService.Resync", "иван"), 2);
 }
 
+// The list a script saves is the selection it runs on next: UTF-8 with its
+// mark, read back by the CSV source, every alias intact.
+TEST_F(CommandLineE2e, ListOutThenLogoutCsvReachesTheSameSubscribersEveryAliasIntact) {
+    Prepare(kScriptDirectory);
+    const std::wstring listFile = dir_ + L"\\every subscriber.csv";
+    const CommandResult listed = RunCommand({L"list", L"--all", L"--out", listFile});
+    ASSERT_EQ(listed.code, 0u) << drive::Utf8(listed.err);
+    EXPECT_EQ(listed.out, L"");
+    std::ifstream in(std::filesystem::path(listFile), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(bytes.starts_with("\xEF\xBB\xBF")) << "UTF-8 with its byte-order mark";
+    EXPECT_NE(FromUtf8Bytes(bytes.substr(3)).find(L"\r\nиван,Иван Петров,"), std::wstring::npos);
+
+    const CommandResult r = RunCommand({L"logout", L"--csv", listFile, L"--utf8"});
+    EXPECT_EQ(r.code, 0u) << drive::Utf8(r.err);
+    std::vector<std::wstring> lines = Lines(FromUtf8Bytes(r.outBytes));
+    ASSERT_EQ(lines.size(), 3u) << r.outBytes;
+    EXPECT_EQ(lines[0], L"Alias,Outcome,Result");
+    std::sort(lines.begin() + 1, lines.end());
+    EXPECT_EQ(lines[1], L"jsmith,Done," + English(IDS_RESULT_DONE));
+    EXPECT_EQ(lines[2], L"иван,Done," + English(IDS_RESULT_DONE));
+    const std::vector<Call> calls = Calls(Journal());
+    EXPECT_EQ(Count(calls, "NotifierService.Logout", "jsmith"), 1);
+    EXPECT_EQ(Count(calls, "NotifierService.Logout", "иван"), 1);
+}
+
 TEST_F(CommandLineE2e, ACsvListingASubscriberTheServerLacksExitsOneAndNamesItOnStandardError) {
     Prepare(kScriptDirectory);
     const std::wstring csv = WriteFile(L"mixed.csv", "alias\r\njsmith\r\nleft-the-company\r\n");

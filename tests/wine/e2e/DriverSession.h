@@ -98,10 +98,12 @@ protected:
         return Step("state \"" + caption + "\"")["control"].value("checked", false);
     }
 
-    // Presses a run's button and answers its two boxes: the summary (its
-    // text returned) and whether to view the log (Cancel).
-    std::string Run(const std::string& button) {
+    // Presses a run's button and answers its boxes: the question before the
+    // run (Yes; its text kept in `question_`) unless nothing is ticked, the
+    // summary (its text returned) and whether to view the log (Cancel).
+    std::string Run(const std::string& button, bool asks = true) {
         Step("press \"" + button + "\"");
+        question_ = asks ? Step("answer Yes").value("text", "") : "";
         const json summary = Step("answer OK");
         const json question = Step("answer Cancel");
         EXPECT_EQ(question.value("caption", ""), "Ferrowind");
@@ -115,6 +117,7 @@ protected:
     }
 
     std::unique_ptr<drive::ProgramProcess> program_;
+    std::string question_;  // the last run's question
     drive::Driver driver_{30000};
 };
 

@@ -36,11 +36,13 @@ TEST_F(KeyboardE2e, TabWalksTheMainWindowInScreenOrderAndArrowsChooseTheOption) 
     EXPECT_EQ(Field("Users in Grid"), "2");
     const std::vector<std::string> expected = {
         "option All Subscribers", "textbox", "textbox", "list", "list", "list", "textbox",
-        "button Browse...", "button Add Subscribers To Grid", "button Clear Grid", "button Save list...", "grid",
+        "button Browse...", "button Add Subscribers To Grid", "button Clear Grid", "button Save list...",
+        "textbox", "list", "grid",
         "button deSelect All", "button Select All", "textbox", "button Resynch Subscribers",
         "button Log Out Subscribers", "checkbox Force MWI off when logging subscribers out.", "button Exit",
         "option All Subscribers"};
-    // From the first stop once round; Select Failed is disabled (no run yet),
+    // From the first stop once round, the filter box and Show list between Save
+    // list and the grid; Select Failed is disabled (no run yet),
     // Details and Stop hidden.
     std::vector<std::string> walked{Focus(Step("key Alt+A"))};
     for (size_t i = 1; i < expected.size(); ++i) walked.push_back(Focus(Step("key Tab")));

@@ -168,8 +168,10 @@ TEST_F(RunsE2e, NothingTickedRunsOverNoSubscriber) {
     Step("press \"deSelect All\"");
     for (const auto& row : Step("grid")["rows"]) EXPECT_FALSE(row.value("ticked", true)) << row.dump();
     EXPECT_EQ(Field("Users in Grid"), "4");
-    EXPECT_EQ(Run("Log Out Subscribers"), "Selected users logged out. 0 error(s) encountered in logout process.");
-    EXPECT_EQ(Run("Resynch Subscribers"), "Selected users logged back in. 0 error(s) encountered in resync process.");
+    // Nothing to act on: no question before the runs.
+    EXPECT_EQ(Run("Log Out Subscribers", false), "Selected users logged out. 0 error(s) encountered in logout process.");
+    EXPECT_EQ(Run("Resynch Subscribers", false),
+              "Selected users logged back in. 0 error(s) encountered in resync process.");
     EXPECT_TRUE(Calls(Journal()).size() <= 2u) << Journal();  // the session and the notifier only
     EXPECT_EQ(Journal().find("NotifierService."), std::string::npos);
     const auto sections = LogSections(RunLog());
@@ -202,6 +204,7 @@ TEST_F(RunsE2e, ARunWhoseLogCannotBeOpenedTouchesNoSubscriber) {
         for (const char* button : {"Log Out Subscribers", "Resynch Subscribers"}) {
             SCOPED_TRACE(button);
             EXPECT_EQ(Step(std::string("press \"") + button + "\"").value("finished", true), false);
+            Step("answer Yes");
             const json box = Step("answer OK");
             EXPECT_EQ(box.value("caption", ""), "Ferrowind");
             const std::string head = EnglishText(IDS_LOG_NOT_OPENED) + "\r\n\r\nc:\\Ferrowind.log\r\n";

@@ -140,5 +140,36 @@ TEST_F(SelectionE2e, ABadCsvFileShowsItsMessageAndResetsTheOptionAndPath) {
     }
 }
 
+// The files administrators make with PowerShell and Excel add the rows the
+// plain file adds: a Windows PowerShell Export-Csv (UTF-8 mark, "#TYPE"
+// line, every field quoted) and an Excel CSV saved in a German locale
+// (semicolons, ANSI, a comma inside a name).
+TEST_F(SelectionE2e, PowerShellAndExcelFilesAddTheSameRowsAsThePlainFile) {
+    ASSERT_NO_FATAL_FAILURE(StartAndAttach(kDirectory));
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"PowerShell Export-Csv",
+         WriteFile("powershell.csv",
+                   "\xEF\xBB\xBF#TYPE System.Management.Automation.PSCustomObject\r\n\"Name\",\"Alias\",\"Extension\"\r\n"
+                   "\"Smith, John\",\"jsmith\",\"4101\"\r\n\"Guest\",\"guest\",\"4103\"\r\n"
+                   "\"Nobody \"\"X\"\"\",\"nobody\",\"1\"\r\n\"Bo\",\"bking\",\"4150\"\r\n")},
+        {"Excel, German locale",
+         WriteFile("excel-de.csv", "Name;Alias;Durchwahl\r\nSmith, John;jsmith;4101\r\nGast;guest;4103\r\n"
+                                   "Niemand M\xFCller;nobody;1\r\nBo;bking;4150\r\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Step("press \"Clear Grid\"");
+        Steps({"press \"All Subscribers with Aliases in this CSV File:\"",
+               "type \"All Subscribers with Aliases in this CSV File:\" \"" + c.path + "\""});
+        EXPECT_EQ(Step("press \"Add Subscribers To Grid\"").value("finished", false), true) << "a message box?";
+        EXPECT_EQ(GridAliases(), (std::vector<std::string>{"bking", "jsmith"}));
+        EXPECT_EQ(Field("Users in Grid"), "2");
+        EXPECT_TRUE(Checked("All Subscribers with Aliases in this CSV File:"));
+    }
+}
+
 }  // namespace
 }  // namespace fw::testing

@@ -47,7 +47,7 @@ TEST_F(ProgramResourcesTest, EveryStringOfTheTableIsInTheProgramExactly) {
         const int count = strings.LoadText(Handle(), e.id, buffer.data(), 1200);
         EXPECT_EQ(Text(buffer.data(), count > 0 ? count : 0), e.text);
     }
-    for (uint32_t id : {63u, 64u, 100u, 134u, 0x1000Du}) {
+    for (uint32_t id : {63u, 64u, 100u, 143u, 0x1000Du}) {
         SCOPED_TRACE(id);
         char16_t buffer[1200] = {};
         EXPECT_EQ(strings.LoadText(Handle(), id, buffer, 1200), 0);
@@ -107,7 +107,7 @@ TEST(BuiltInStringTest, OwnModuleGivesEachTextWholeAndRaisesForAMissingId) {
     Win32ResourceStrings strings;
     for (const EnglishString& e : EnglishStrings())
         EXPECT_EQ(strings.BuiltInString(e.id), e.text) << e.id;
-    for (uint32_t id : {63u, 134u, 5000u, 0x1000Du}) {
+    for (uint32_t id : {63u, 143u, 5000u, 0x1000Du}) {
         SCOPED_TRACE(id);
         try {
             strings.BuiltInString(id);

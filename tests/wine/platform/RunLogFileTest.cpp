@@ -41,7 +41,7 @@ TEST_F(RunLogFileTest, MissingLogIsCreatedAndEachRunAppends) {
     log.CloseRunLog();
 
     log.OpenRunLog();
-    log.WriteLogLine(u"(error) second run, M\u00fcller \u20ac");
+    log.WriteErrorLine(u"(error) second run, M\u00fcller \u20ac");
     log.CloseRunLog();
 
     EXPECT_EQ(FileText(),

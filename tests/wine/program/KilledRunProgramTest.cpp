@@ -125,7 +125,7 @@ TEST_F(KilledRunProgram, EveryLineBeforeTheKillIsWholeAndTheNextRunAppendsItsOwn
     const size_t extraBytes = rng() % rowBytes;
 
     ASSERT_NO_FATAL_FAILURE(StartWithAllSubscribers());
-    PostMessageW(Ctl(cmdLogOutUsers), BM_CLICK, 0, 0);
+    StartRun(*program_, Ctl(cmdLogOutUsers), kTimeout);
     size_t killAt = std::string::npos;
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -157,7 +157,7 @@ TEST_F(KilledRunProgram, EveryLineBeforeTheKillIsWholeAndTheNextRunAppendsItsOwn
 
     // The next run: the cut-off section stays byte for byte, a whole one follows.
     ASSERT_NO_FATAL_FAILURE(StartWithAllSubscribers());
-    PostMessageW(Ctl(cmdLogOutUsers), BM_CLICK, 0, 0);
+    StartRun(*program_, Ctl(cmdLogOutUsers), kTimeout);
     HWND summary = program_->WaitForMessageBox(kTimeout);
     ASSERT_NE(summary, nullptr) << "no summary";
     EXPECT_EQ(MessageBoxText(summary), L"Selected users logged out. 0 error(s) encountered in logout process.");

@@ -84,7 +84,7 @@ protected:
     // Starts a run from its button and answers its two boxes: the summary,
     // whose text it returns, and the question whether to view the log.
     std::wstring Run(Id button, bool viewLog) {
-        PostMessageW(Ctl(button), BM_CLICK, 0, 0);  // the handler waits in its boxes
+        StartRun(*program_, Ctl(button), kBoxTimeout);
         return AnswerRunBoxes(*program_, kBoxTimeout, viewLog);
     }
 

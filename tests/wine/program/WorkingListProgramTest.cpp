@@ -124,7 +124,7 @@ TEST_F(WorkingListProgram, FailuresShowRowByRowAndSelectFailedRetriesOnlyThem) {
     EXPECT_EQ(Results(), (std::vector<std::wstring>{L"", L"", L"", L""}));
     PressSpaceOnListViewItem(program_->Handle(), Ctl(gridSubscribers), 3);  // carol unticked
 
-    PostMessageW(Ctl(cmdLogOutUsers), BM_CLICK, 0, 0);
+    StartRun(*program_, Ctl(cmdLogOutUsers), kTimeout);
     EXPECT_EQ(FinishRun(), L"Selected users logged out. 2 error(s) encountered in logout process.");
     EXPECT_EQ(Results(), (std::vector<std::wstring>{L"Done", L"Failed: -2147467259 Notifier busy",
                                                     L"Not a subscriber", L""}));
@@ -134,7 +134,7 @@ TEST_F(WorkingListProgram, FailuresShowRowByRowAndSelectFailedRetriesOnlyThem) {
     EXPECT_EQ(Ticks(), (std::vector<bool>{false, true, true, false}));
 
     const size_t before = CallAliases(Journal(), "NotifierService.Logout").size();
-    PostMessageW(Ctl(cmdLogOutUsers), BM_CLICK, 0, 0);
+    StartRun(*program_, Ctl(cmdLogOutUsers), kTimeout);
     EXPECT_EQ(FinishRun(), L"Selected users logged out. 1 error(s) encountered in logout process.");
     const std::vector<std::string> logouts = CallAliases(Journal(), "NotifierService.Logout");
     EXPECT_EQ(std::vector<std::string>(logouts.begin() + static_cast<std::ptrdiff_t>(before), logouts.end()),
@@ -156,7 +156,7 @@ TEST_F(WorkingListProgram, ALongRunStopsBetweenTwoSubscribers) {
         const bool byExit = by == By::Exit;
         SCOPED_TRACE(by == By::Stop ? "Stop" : by == By::Esc ? "Esc" : "Exit");
         const size_t before = CallAliases(Journal(), "NotifierService.Resync").size();
-        PostMessageW(Ctl(cmdResyncSubscribers), BM_CLICK, 0, 0);
+        StartRun(*program_, Ctl(cmdResyncSubscribers), kTimeout);
         ASSERT_TRUE(WaitUntil([&] { return CallAliases(Journal(), "NotifierService.Resync").size() >= before + 5; },
                               kTimeout));
         EXPECT_TRUE(IsWindowVisible(Ctl(cmdStop)));
@@ -203,7 +203,7 @@ TEST_F(WorkingListProgram, ALongRunStopsBetweenTwoSubscribers) {
 
 TEST_F(WorkingListProgram, ASavedListReadsBackAsTheSameGrid) {
     ASSERT_NO_FATAL_FAILURE(Start(kFailures, 4));
-    PostMessageW(Ctl(cmdLogOutUsers), BM_CLICK, 0, 0);
+    StartRun(*program_, Ctl(cmdLogOutUsers), kTimeout);
     FinishRun();  // results to save with the rows
     std::vector<std::vector<std::wstring>> shown;
     for (int i = 0; i < Items(); ++i) {
@@ -248,6 +248,32 @@ TEST_F(WorkingListProgram, ASavedListReadsBackAsTheSameGrid) {
     EXPECT_EQ(WindowText(Ctl(lblCsvStatus)),
               L"CSV file: 4 lines read, 4 rows added; not found: 0, ambiguous: 0, refused: 0, already in the grid: 0.");
     EXPECT_TRUE(IsWindowVisible(Ctl(cmdCsvDetails)));
+}
+
+// The directory stops answering after two subscribers of "All Subscribers":
+// the two rows stay, and a message names the source, the count and the error.
+TEST_F(WorkingListProgram, AWalkThatBreaksOffKeepsItsRowsAndSaysSo) {
+    std::string fixture = LongDirectory(5);
+    fixture.insert(fixture.size() - 1, R"(, "faults": [{"on": "SubscriberEnumerator._NewEnum", "item": 3,
+        "error": "0x80010108", "description": "The object invoked has disconnected from its clients."}])");
+    Prepare(fixture);
+    program_ = std::make_unique<ProgramProcess>(Exe());
+    main_ = program_->WaitForWindow(L"FerrowindMain", 20000);
+    ASSERT_NE(main_, nullptr) << "no main window";
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(Ctl(cmdAddToGrid)) != FALSE; }, 10000));
+    PostMessageW(Ctl(cmdAddToGrid), BM_CLICK, 0, 0);
+    HWND box = program_->WaitForMessageBox(kTimeout);
+    ASSERT_NE(box, nullptr) << "no message";
+    EXPECT_EQ(MessageBoxText(box),
+              L"The subscribers of 'All Subscribers' were read only in part: 2 had been offered to the grid when the "
+              L"directory failed with error 0x80010108 (The object invoked has disconnected from its clients). The "
+              L"selection is incomplete.");
+    EXPECT_EQ(Items(), 2);  // shown behind the message
+    PressOk(box);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 10000));
+    EXPECT_EQ(Cell(0, 1), L"u100");
+    EXPECT_EQ(Cell(1, 1), L"u101");
+    EXPECT_EQ(WindowText(Ctl(txtUsersInGrid)), L"2");
 }
 
 }  // namespace

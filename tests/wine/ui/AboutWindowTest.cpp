@@ -431,6 +431,46 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
         return Fit{static_cast<int>(need.right), room};
     };
 
+    // Texts that are not a control's own text: the filter box's cue banner
+    // and the Show list's entries, each against the room its control leaves.
+    struct Inner {
+        std::wstring text;
+        int room;
+        const char* name;
+    };
+    auto inner = [&] {
+        std::vector<Inner> texts;
+        HWND filter = main_->ControlAt(mainwin::txtFilter);
+        wchar_t cue[256] = {};
+        SendMessageW(filter, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(cue), 256);
+        RECT r{};
+        SendMessageW(filter, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+        texts.push_back({cue, static_cast<int>(r.right - r.left), "txtFilter's cue banner"});
+        HWND show = main_->ControlAt(mainwin::comShow);
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        GetComboBoxInfo(show, &info);
+        const int n = static_cast<int>(SendMessageW(show, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            wchar_t entry[256] = {};
+            SendMessageW(show, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
+            texts.push_back({entry, static_cast<int>(info.rcItem.right - info.rcItem.left), "comShow's entry"});
+        }
+        return texts;
+    };
+    auto innerNeed = [&](HWND control, const std::wstring& text) {
+        HDC dc = GetDC(control);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+        RECT need{0, 0, 0, 0};
+        DrawTextW(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE);
+        SelectObject(dc, old);
+        ReleaseDC(control, dc);
+        return static_cast<int>(need.right);
+    };
+    HWND filterBox = main_->ControlAt(mainwin::txtFilter);
+    ASSERT_EQ(inner().size(), 4u);  // the cue banner and three entries
+    for (const Inner& t : inner()) EXPECT_LE(innerNeed(filterBox, t.text), t.room) << t.name << " in English";
+
     for (Shown& s : shown) s.englishNeed = measure(s).need;
     for (const int32_t language : {1031, 1036, 3082, 1041}) {
         Choose(language);
@@ -440,6 +480,10 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
             EXPECT_LE(fit.need, std::max(fit.room, s.englishNeed))
                 << language << " " << s.name << " \"" << Utf8(TextOf(s.control)) << "\" has " << fit.room
                 << " px (English needs " << s.englishNeed << ")";
+        }
+        for (const Inner& t : inner()) {
+            const int need = innerNeed(filterBox, t.text);
+            EXPECT_LE(need, t.room) << language << " " << t.name << " \"" << Utf8(t.text) << "\"";
         }
     }
     windows_.Close(help);

@@ -456,7 +456,21 @@ TEST_F(MainWindowTest, RunsTakeTheTickedRowsTheLampBoxAndFillTheBar) {
     ListView_SetItemState(Grid(), 1, 0, LVIS_FOCUSED);
     ClickCheckBox(1);  // adoe unticked
     ASSERT_FALSE(ModelTicked(2));
-    boxes_.answers = {MsgResult::Ok};
+    Click(chkForceLampOff);
+    ASSERT_TRUE(On(chkForceLampOff));
+    // Asked first, with the count and the lamps; No changes nothing.
+    const size_t journalBefore = server_->JournalLines().size();
+    boxes_.answers = {MsgResult::No};
+    Click(cmdLogOutUsers);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text, u"Log out " + ToDecimal(kFixtureRows - 1) +
+                                        u" ticked subscribers and force their message-waiting lamps off?");
+    EXPECT_EQ(boxes_.shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(server_->JournalLines().size(), journalBefore);
+    EXPECT_FALSE(logFiles_.Exists(kRunLogPath));
+    boxes_.shown.clear();
+
+    boxes_.answers = {MsgResult::Yes, MsgResult::Ok};
     bool clickedDuringRun = false;
     logPump_.onDoEvents = [&] {
         if (clickedDuringRun) return;  // the log's pump runs only while a run goes on
@@ -464,8 +478,6 @@ TEST_F(MainWindowTest, RunsTakeTheTickedRowsTheLampBoxAndFillTheBar) {
         Click(cmdClearGrid);  // ignored while the run goes on
         Click(cmdAddToGrid);
     };
-    Click(chkForceLampOff);
-    ASSERT_TRUE(On(chkForceLampOff));
     Click(cmdLogOutUsers);
     logPump_.onDoEvents = nullptr;
 
@@ -488,16 +500,17 @@ TEST_F(MainWindowTest, RunsTakeTheTickedRowsTheLampBoxAndFillTheBar) {
     size_t lampTries = 0;
     for (size_t at = 0; (at = firstLog.find("Attempting to turn off lamp", at)) != std::string::npos; ++at) ++lampTries;
     EXPECT_EQ(lampTries, static_cast<size_t>(kFixtureRows - 1));
-    ASSERT_EQ(boxes_.shown.size(), 2u);
-    EXPECT_EQ(boxes_.shown[0].text, u"Selected users logged out. 4 error(s) encountered in logout process.")
+    ASSERT_EQ(boxes_.shown.size(), 3u);
+    EXPECT_EQ(boxes_.shown[1].text, u"Selected users logged out. 4 error(s) encountered in logout process.")
         << firstLog;
     EXPECT_EQ(process_.notepadFiles, std::vector<Text>{u"c:\\Ferrowind.log"});
 
     boxes_.shown.clear();
-    boxes_.answers = {MsgResult::Cancel};
+    boxes_.answers = {MsgResult::Yes, MsgResult::Cancel};
     Click(cmdResyncSubscribers);
-    ASSERT_EQ(boxes_.shown.size(), 2u);
-    EXPECT_EQ(boxes_.shown[0].text, u"Selected users logged back in. 0 error(s) encountered in resync process.");
+    ASSERT_EQ(boxes_.shown.size(), 3u);
+    EXPECT_EQ(boxes_.shown[0].text, u"Resynch " + ToDecimal(kFixtureRows - 1) + u" ticked subscribers?");
+    EXPECT_EQ(boxes_.shown[1].text, u"Selected users logged back in. 0 error(s) encountered in resync process.");
     const std::string log = logFiles_.Contents(kRunLogPath);
     EXPECT_NE(log.find("Starting log out process at:"), std::string::npos);
     EXPECT_NE(log.find("User resync process complete at:"), std::string::npos);

@@ -1,0 +1,267 @@
+#include "selection/ShownRows.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fakes/FakeCollation.h"
+#include "fakes/FakeMessageBoxes.h"
+#include "fakes/FakeResourceStrings.h"
+#include "selection/CountsText.h"
+#include "selection/SubscriberGrid.h"
+
+namespace fw {
+namespace {
+
+enum Col { kSelected = 1, kAlias, kDisplay, kFirst, kLast, kExtension, kHomeServer, kCos, kObjectId, kResult };
+
+struct RowData {
+    const char16_t *alias, *display, *first, *last, *extension, *homeServer;
+    bool ticked;
+    RowResult result;
+};
+
+// Six subscribers whose keys tie, differ only in letter case, sit outside
+// ASCII, or hold no number, in the order they were added.
+constexpr RowData kRows[] = {
+    {u"jsmith", u"John Smith", u"John", u"Smith", u"4150", u"Bravo", true, RowResult::Done},
+    {u"adams", u"Amy Adams", u"Amy", u"Adams", u"310", u"alpha", true, RowResult::Failed},
+    {u"Bsmith", u"Bob Smith", u"Bob", u"smith", u"4150", u"Bravo", false, RowResult::None},
+    {u"carla", u"Carla Diaz", u"Carla", u"Diaz", u"99", u"alpha", true, RowResult::NotFound},
+    {u"dave", u"Dave Ng", u"Dave", u"Ng", u"4150a", u"Charlie", true, RowResult::Done},
+    {u"émile", u"Émile Zola", u"Émile", u"Zola", u"", u"alpha", false, RowResult::NotSubscriber},
+};
+
+GridModel SmallGrid() {
+    GridModel g;
+    for (const RowData& d : kRows) {
+        const int r = g.AddRow(ToDecimal(g.Rows()));
+        g.SetCell(r, kAlias, d.alias);
+        g.SetCell(r, kDisplay, d.display);
+        g.SetCell(r, kFirst, d.first);
+        g.SetCell(r, kLast, d.last);
+        g.SetCell(r, kExtension, d.extension);
+        g.SetCell(r, kHomeServer, d.homeServer);
+        g.SetCell(r, kObjectId, u"id" + ToDecimal(r));
+        g.SetCheckState(r, kSelected, d.ticked ? kTicked : kUnticked);
+        if (d.result != RowResult::None) g.SetResult(r, d.result, u"r");
+    }
+    return g;
+}
+
+std::vector<int32_t> Shown(const ShownRows& v) { return {v.Rows().begin(), v.Rows().end()}; }
+
+struct NoView : IGridView {
+    void Repaint() override {}
+    void SetRedraw(bool) override {}
+    void RepaintRow(int) override {}
+    void SetUsersInGrid(const Text&) override {}
+    void EnableLogOut(bool) override {}
+    void EnableResync(bool) override {}
+    void EnableSelectFailed(bool) override {}
+};
+
+class ShownRowsTest : public ::testing::Test {
+protected:
+    GridModel grid = SmallGrid();
+    OrdinalCollation collation;
+    ShownRows view{grid, collation};
+};
+
+TEST_F(ShownRowsTest, FilterShowAndSortPickAndOrderTheRows) {
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        ShowRows show;
+        std::vector<int> clicks;  // header clicks, model columns, in turn
+        std::vector<int32_t> shown;
+    };
+    const Case cases[] = {
+        {"everything in add order", u"", ShowRows::All, {}, {1, 2, 3, 4, 5, 6}},
+        {"text in any letter case, names", u"SMITH", ShowRows::All, {}, {1, 3}},
+        {"text inside the extension", u"415", ShowRows::All, {}, {1, 3, 5}},
+        {"text outside ASCII, other case", u"ÉMI", ShowRows::All, {}, {6}},
+        {"first name only", u"amy", ShowRows::All, {}, {2}},
+        {"home server is not searched", u"bravo", ShowRows::All, {}, {}},
+        {"ticked", u"", ShowRows::Ticked, {}, {1, 2, 4, 5}},
+        {"failed of the last run", u"", ShowRows::Failed, {}, {2, 4, 6}},
+        {"text and Show together", u"smith", ShowRows::Ticked, {}, {1}},
+        {"extension as a number, ties in add order", u"", ShowRows::All, {kExtension}, {6, 4, 2, 1, 3, 5}},
+        {"extension descending, ties still in add order", u"", ShowRows::All, {kExtension, kExtension},
+         {1, 3, 5, 2, 4, 6}},
+        {"a third click sorts ascending again", u"", ShowRows::All, {kExtension, kExtension, kExtension},
+         {6, 4, 2, 1, 3, 5}},
+        {"alias in collation order", u"", ShowRows::All, {kAlias}, {2, 3, 4, 5, 1, 6}},
+        {"last name: Smith and smith tie", u"", ShowRows::All, {kLast}, {2, 4, 5, 1, 3, 6}},
+        {"last name descending", u"", ShowRows::All, {kLast, kLast}, {6, 1, 3, 5, 4, 2}},
+        {"another column starts ascending", u"", ShowRows::All, {kLast, kLast, kHomeServer}, {2, 4, 6, 1, 3, 5}},
+        {"check boxes: ticked first", u"", ShowRows::All, {kSelected}, {1, 2, 4, 5, 3, 6}},
+        {"filter over a sort", u"smith", ShowRows::All, {kExtension, kExtension}, {1, 3}},
+        {"Show over a sort", u"", ShowRows::Failed, {kAlias}, {2, 4, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownRows v(grid, collation);
+        v.Follow();
+        v.SetFilter({c.text, c.show});
+        for (int col : c.clicks) v.SortBy(col);
+        EXPECT_EQ(Shown(v), c.shown);
+        // The same filter set after the sort gives the same rows.
+        ShownRows w(grid, collation);
+        for (int col : c.clicks) w.SortBy(col);
+        w.SetFilter({c.text, c.show});
+        EXPECT_EQ(Shown(w), c.shown);
+    }
+}
+
+// Sorting and filtering only change what the view shows: the model keeps its
+// rows, their order and their ticks.
+TEST_F(ShownRowsTest, SortAndFilterLeaveTheModelAsAdded) {
+    view.SortBy(kAlias);
+    view.SortBy(kAlias);
+    view.SetFilter({u"a", ShowRows::Ticked});
+    for (int r = 1; r <= 6; ++r) {
+        EXPECT_EQ(grid.Cell(r, kAlias), kRows[r - 1].alias);
+        EXPECT_EQ(grid.CheckState(r, kSelected) == kTicked, kRows[r - 1].ticked);
+        EXPECT_EQ(grid.Cell(r, 0), ToDecimal(r));
+    }
+}
+
+// Typing a letter at a time narrows the shown rows from those shown; each
+// step, and each step back, shows what a fresh view with that text shows.
+TEST_F(ShownRowsTest, TypingAndErasingShowWhatTheWholeFilterShows) {
+    view.SortBy(kLast);
+    const Text word = u"sMiTh";
+    std::vector<Text> steps;
+    for (size_t n = 0; n <= word.size(); ++n) steps.push_back(word.substr(0, n));
+    for (size_t n = word.size(); n-- > 0;) steps.push_back(word.substr(0, n));
+    steps.push_back(u"ada");
+    for (const Text& text : steps) {
+        SCOPED_TRACE(ToUtf8(text));
+        view.SetFilter({text, ShowRows::All});
+        ShownRows fresh(grid, collation);
+        fresh.SortBy(kLast);
+        fresh.SetFilter({text, ShowRows::All});
+        EXPECT_EQ(Shown(view), Shown(fresh));
+    }
+}
+
+TEST_F(ShownRowsTest, RowsAddedLaterTakeTheirPlaceAndClearGridEmptiesTheView) {
+    view.SetFilter({u"4", ShowRows::All});
+    EXPECT_EQ(Shown(view), (std::vector<int32_t>{1, 3, 5}));
+    // Unsorted: a new row that passes follows the others.
+    int r = grid.AddRow(u"7");
+    grid.SetCell(r, kAlias, u"zed");
+    grid.SetCell(r, kExtension, u"40");
+    r = grid.AddRow(u"8");
+    grid.SetCell(r, kAlias, u"yan");
+    grid.SetCell(r, kExtension, u"5");
+    view.Follow();
+    EXPECT_EQ(Shown(view), (std::vector<int32_t>{1, 3, 5, 7}));
+    // Sorted: a new row goes where the sort puts it.
+    view.SortBy(kExtension);
+    EXPECT_EQ(Shown(view), (std::vector<int32_t>{7, 1, 3, 5}));
+    r = grid.AddRow(u"9");
+    grid.SetCell(r, kExtension, u"1400");
+    view.Follow();
+    EXPECT_EQ(Shown(view), (std::vector<int32_t>{7, 9, 1, 3, 5}));
+
+    grid.SetRows(1);
+    view.Follow();
+    EXPECT_EQ(view.Count(), 0);
+    EXPECT_EQ(view.ModelRow(0), 0);
+    r = grid.AddRow(u"1");
+    grid.SetCell(r, kExtension, u"42");
+    view.Follow();
+    EXPECT_EQ(Shown(view), (std::vector<int32_t>{1}));
+}
+
+TEST_F(ShownRowsTest, TypingFindsTheNextRowWhoseSortedColumnStartsWithIt) {
+    view.SortBy(kLast);  // Adams, Diaz, Ng, Smith, smith, Zola
+    EXPECT_EQ(view.FindPrefix(u"SM", 0), 3);
+    EXPECT_EQ(view.FindPrefix(u"sm", 4), 4);
+    EXPECT_EQ(view.FindPrefix(u"sm", 5), 3);  // wraps round to the top
+    EXPECT_EQ(view.FindPrefix(u"x", 0), -1);
+    EXPECT_EQ(view.FindPrefix(u"", 2), 2);
+    ShownRows unsorted(grid, collation);
+    unsorted.Follow();
+    EXPECT_EQ(unsorted.FindPrefix(u"c", 0), 3);  // the alias while nothing is sorted
+    unsorted.SortBy(kSelected);
+    EXPECT_EQ(unsorted.FindPrefix(u"b", 0), 4);  // the alias while the check boxes are sorted
+}
+
+// Select All, deSelect All and Select Failed act on the rows shown; the
+// counts say what is ticked in all the grid and how many are shown.
+TEST_F(ShownRowsTest, CommandsActOnTheShownRowsAndTheCountsFollow) {
+    NoView noView;
+    SubscriberGrid commands(grid, noView);
+    FakeResourceStrings resources;
+    FakeMessageBoxes boxes;
+    LibraryHandle library = 0;
+    StringTable strings{resources, boxes, library};
+    auto ticks = [&] {
+        std::vector<int> t;
+        for (int r = 1; r < grid.Rows(); ++r) t.push_back(grid.CheckState(r, kSelected));
+        return t;
+    };
+
+    view.Follow();
+    EXPECT_EQ(CountsText(view.Counts(), strings), u"4 ticked");
+    view.SetFilter({u"smith", ShowRows::All});
+    commands.UnselectAll(view.Rows());
+    EXPECT_EQ(ticks(), (std::vector<int>{0, 1, 0, 1, 1, 0}));
+    commands.SelectAll(view.Rows());
+    EXPECT_EQ(ticks(), (std::vector<int>{1, 1, 1, 1, 1, 0}));
+    GridCounts c = view.Counts();
+    EXPECT_EQ(c.ticked, 5);
+    EXPECT_EQ(c.shown, 2);
+    EXPECT_EQ(c.tickedNotShown, 3);
+    EXPECT_EQ(CountsText(c, strings), u"5 ticked · 2 shown of 6");
+
+    view.SetFilter({u"a", ShowRows::All});  // adams, carla, dave, émile (Zola)
+    commands.SelectFailed(view.Rows());
+    EXPECT_EQ(ticks(), (std::vector<int>{1, 1, 1, 1, 0, 1}));
+
+    view.SetFilter({u"", ShowRows::All});
+    commands.UnselectAll(view.Rows());
+    c = view.Counts();
+    EXPECT_EQ(c.ticked, 0);
+    EXPECT_FALSE(c.filtered);
+    EXPECT_EQ(CountsText(c, strings), u"0 ticked");
+}
+
+TEST(GroupedNumber, GroupsOfThreeWithTheLanguagesSeparator) {
+    struct Case {
+        int64_t value;
+        const char16_t* separator;
+        const char16_t* text;
+    };
+    for (const Case& c : {Case{0, u",", u"0"}, Case{999, u",", u"999"}, Case{1000, u",", u"1,000"},
+                          Case{2644, u".", u"2.644"}, Case{100000, u"\u00a0", u"100\u00a0000"},
+                          Case{1234567, u",", u"1,234,567"}, Case{-4321, u",", u"-4,321"}})
+        EXPECT_EQ(GroupedNumber(c.value, c.separator), c.text) << c.value;
+}
+
+// The view holds at most two row numbers of four bytes a row, however it
+// is filtered and sorted.
+TEST(ShownRowsSize, AtMostEightBytesARow) {
+    GridModel g;
+    constexpr int kRowsAdded = 5000;
+    for (int i = 0; i < kRowsAdded; ++i) {
+        const int r = g.AddRow(ToDecimal(i + 1));
+        g.SetCell(r, kAlias, u"user" + ToDecimal(i % 97));
+        g.SetCell(r, kExtension, ToDecimal(i % 13));
+    }
+    OrdinalCollation collation;
+    ShownRows v(g, collation);
+    v.Follow();
+    EXPECT_LE(v.BytesHeld(), 4u * kRowsAdded);
+    v.SortBy(kAlias);
+    v.SetFilter({u"user1", ShowRows::All});
+    v.SetFilter({u"", ShowRows::All});
+    EXPECT_EQ(v.Count(), kRowsAdded);
+    EXPECT_LE(v.BytesHeld(), 8u * kRowsAdded);
+}
+
+}  // namespace
+}  // namespace fw
