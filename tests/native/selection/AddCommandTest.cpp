@@ -521,9 +521,16 @@ TEST_F(AddCommandTest, TheWalkIsReportedCandidateByCandidate) {
     const Case cases[] = {
         {"all", {.source = SelectionSource::All}, 13, 11},  // the listed ones
         {"switch", {.source = SelectionSource::Switch, .switchEntry = 0}, 14, 2},
-        {"range", Range(u"100", u"199"), 19, 7},
+        {"range", Range(u"100", u"199"), 19, 6},  // as ExtensionRange: the handler with an unreadable flag takes no part
         {"list", {.source = SelectionSource::DistributionList, .distributionList = 1}, 4, 2},
         {"csv", Csv("alias\r\na1\r\nnobody\r\na2\r\n"), 3, 2},
+        // The file's lines are counted before the walk: LF alone, no line end
+        // at the end, and UTF-16 whose line ends are two bytes each.
+        {"csv, LF", Csv("alias\na1\nnobody\na2"), 3, 2},
+        {"csv, UTF-16 LE", Csv(std::string("\xFF\xFE" "a\0l\0i\0a\0s\0\r\0\n\0" "a\0" "1\0\r\0\n\0"
+                                           "n\0o\0\r\0\n\0" "a\0" "2\0\r\0\n\0",
+                                           40)),
+         3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
