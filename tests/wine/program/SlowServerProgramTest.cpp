@@ -141,7 +141,7 @@ TEST_F(SlowServerProgram, TheStatusLineFollowsARunAndSaysWhatItCameTo) {
     ASSERT_EQ(Items(), kSubscribers);
     EXPECT_NE(Status().find("Added 150 rows in "), std::string::npos) << Status();
 
-    PostMessageW(Ctl(cmdLogOutUsers), BM_CLICK, 0, 0);
+    EXPECT_EQ(StartRun(*program_, Ctl(cmdLogOutUsers), kTimeout), L"Log out 150 ticked subscribers?");
     const std::regex steady(R"(Logging out: (\d+) of 150   (\d+) a second   .+ left   u(\d+).*)");
     std::string midway;
     ASSERT_TRUE(WaitUntil(
