@@ -65,6 +65,10 @@ trap '"$root/scripts/wine-env.sh" stop "$prefix" "$display"' EXIT
 aedebug='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
 wine reg add "$aedebug" /v Auto /t REG_SZ /d 0 /f >/dev/null 2>&1
 wine reg add "$aedebug" /v Debugger /t REG_SZ /d "" /f >/dev/null 2>&1
+# Xvfb runs no window manager, and Wine waits up to 2 s for one to confirm
+# every top-level window it hides (each message box a run answers). Windows
+# has no such wait: the bench's windows are left unmanaged.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 
 out=$root/bench/results/$(date -u +%Y%m%d-%H%M%S)
 mkdir -p "$out" "$win/bench-fixtures"
