@@ -102,17 +102,17 @@ for size in $sizes; do
   fi
   read -r -a order <<<"$who"
   for rep in $(seq "$reps"); do
-    for who in "${order[@]}"; do
+    for c in "${order[@]}"; do
       rm -f "$journal"
-      case $who in
+      case $c in
         program) args=(program "$(w "$win/bin/Ferrowind.exe")") ;;
         before) args=(program "$(w "$before/bin/Ferrowind.exe")") ;;
         floor) args=(floor "$(w "$win/bin/bench_floor.exe")" 'C:\bench\floor.log') ;;
         peer) args=(peer 'C:\bench\logout-all.vbs' 'C:\bench\peer.log') ;;
       esac
       line=$(timeout 1800 wine "$driver" "${args[@]}" </dev/null 2>"$out/stderr.txt" | tr -d '\r') ||
-        { log "$who at $size failed: $(cat "$out/stderr.txt")"; exit 1; }
-      echo "size=$size rep=$rep who=$who $line" | tee -a "$out/raw.txt" >&2
+        { log "$c at $size failed: $(cat "$out/stderr.txt")"; exit 1; }
+      echo "size=$size rep=$rep who=$c $line" | tee -a "$out/raw.txt" >&2
     done
     order=("${order[@]:1}" "${order[0]}")  # rotate, so no contender always goes first
   done

@@ -397,6 +397,7 @@ void MainWindow::CheckForUpdatedVersion() {
 }
 
 LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (status_.OnShellMessage(msg)) return 0;
     switch (msg) {
     case WM_SIZE: OnSize(); return 0;
     case WM_GETMINMAXINFO: {

@@ -37,6 +37,8 @@ public:
     void Attach(const Parts& parts, std::function<void()> onStopShown);
 
     HWND BarHwnd() const { return bar_.Hwnd(); }
+    // True for a message of the shell's that the area has taken.
+    bool OnShellMessage(UINT message) { return taskbar_.OnMessage(message); }
     // Work in progress: Stop is offered.
     bool Working() const { return working_; }
     // Stop or Esc: taken when work is in progress; the work ends before its

@@ -1,5 +1,8 @@
 #include "Latency.h"
 
+#include <chrono>
+#include <thread>
+
 #include "FaultRules.h"
 #include "FixtureReading.h"
 
@@ -23,6 +26,16 @@ uint32_t Latency::For(std::string_view kind, std::string_view member) const {
     for (const auto& [k, m] : on)
         if (SameName(k, kind) && SameName(m, member)) return ms;
     return 0;
+}
+
+void WaitFor(uint32_t ms) {
+    using Clock = std::chrono::steady_clock;
+    if (ms == 0) return;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+    // Sleep all but the last millisecond, then give the processor away until
+    // the deadline.
+    if (ms > 1) std::this_thread::sleep_for(std::chrono::milliseconds(ms - 1));
+    while (Clock::now() < deadline) std::this_thread::yield();
 }
 
 Latency ReadLatency(const nlohmann::json& v, const std::string& where) {

@@ -22,6 +22,11 @@ struct Latency {
     uint32_t For(std::string_view kind, std::string_view member) const;
 };
 
+// Waits `ms` milliseconds as closely as the system allows: a plain sleep
+// overshoots by a fraction of a millisecond (about a fifth of a 2 ms wait
+// under Wine), which a client's own cost per call would hide behind.
+void WaitFor(uint32_t ms);
+
 // 2, or {"ms": 2, "on": ["NotifierService.*", "Subscriber.Get"]}.
 Latency ReadLatency(const nlohmann::json& value, const std::string& where);
 // The setup tool's form: milliseconds and "Kind.Member" patterns separated

@@ -156,7 +156,7 @@ auto Node::Guarded(size_t member, std::span<fw::Arg> args, std::span<const uint1
     struct Pause {
         uint32_t ms = 0;
         ~Pause() {
-            if (ms) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            WaitFor(ms);
         }
     } pause;
     std::lock_guard<std::mutex> hold(core_->lock);
