@@ -120,8 +120,11 @@ private:
 
     // Before each candidate: the window's messages when due, where the walk
     // stands (the alias shown is the last row added), and the stop request.
+    // By time alone: a candidate takes microseconds, so a Stop waits at most
+    // one pump interval, and looking for input before each one would cost
+    // the walk more than the walk itself under Wine.
     void NextCandidate() {
-        s_.pacer.YieldBeforeNextStep();
+        s_.pacer.YieldWhenDue();
         const GridModel& model = s_.grid.Model();
         const int rows = model.Rows();
         s_.progress.Step({.done = walked_,

@@ -592,6 +592,16 @@ TEST_F(AddCommandTest, TheWalkYieldsToTheWindowByTime) {
     pump.doEventsCalls = 0;
     AddFresh({.source = SelectionSource::All});
     EXPECT_EQ(pump.doEventsCalls, 13);
+
+    // By time only: the look for input (a round trip to the display under
+    // Wine) is not taken per candidate, and pending input pumps no sooner.
+    clock.step = 0.0;
+    pump.doEventsCalls = 0;
+    int looks = 0;
+    pump.inputPending = [&] { return ++looks, true; };
+    AddFresh({.source = SelectionSource::All});
+    EXPECT_EQ(looks, 0);
+    EXPECT_EQ(pump.doEventsCalls, 1);
 }
 
 }  // namespace
