@@ -31,6 +31,7 @@ void StatusArea::Begin(WorkKind kind, int64_t total) {
     last_ = {.total = total};
     lastItem_.clear();
     lineShownAt_.reset();
+    barShownAt_.reset();
     estimate_.Begin();
     barTotal_ = -1;
     bar_.SetMin(0);
@@ -50,13 +51,19 @@ void StatusArea::SetRange(int64_t total) {
 
 void StatusArea::Step(const ProgressStep& step) {
     last_ = step;
-    SetRange(step.total);
-    bar_.SetValue(BarValue(step.done));
-    bar_.Repaint();
     const double now = clock_.MonotonicSeconds();
+    if (barShownAt_ && now - *barShownAt_ < kBarIntervalSeconds) return;
+    barShownAt_ = now;
+    ShowBar();
     if (lineShownAt_ && now - *lineShownAt_ < kTextIntervalSeconds) return;
     lastItem_ = step.item;
     ShowLine();
+}
+
+void StatusArea::ShowBar() {
+    SetRange(last_.total);
+    bar_.SetValue(BarValue(last_.done));
+    bar_.Repaint();
 }
 
 void StatusArea::ShowLine() {
@@ -72,6 +79,8 @@ void StatusArea::ShowLine() {
 
 void StatusArea::End(const WorkSummary& summary) {
     working_ = false;
+    last_.item = TextView();  // the work's own text, gone with it
+    ShowBar();                // where the last steps left it
     summary_ = summary;
     ShowStop(false);
     taskbar_.Clear();

@@ -23,6 +23,9 @@ class StatusArea : public IProgress {
 public:
     // How often the status line and the taskbar button follow the work.
     static constexpr double kTextIntervalSeconds = 0.25;
+    // How often the bar follows it: a frame, so a walk of microseconds a
+    // candidate pays for a clock reading per step and nothing more.
+    static constexpr double kBarIntervalSeconds = 0.016;
 
     struct Parts {
         HWND owner;  // receives the bar's timer
@@ -64,6 +67,7 @@ private:
     void SetRange(int64_t total);
     void ShowText(const Text& text);
     void ShowLine();
+    void ShowBar();
 
     ThrottledProgressBar bar_;
     IClock& clock_;
@@ -81,6 +85,7 @@ private:
     ProgressStep last_;
     Text lastItem_;
     std::optional<double> lineShownAt_;
+    std::optional<double> barShownAt_;
     std::optional<WorkSummary> summary_;  // after the work, until cleared
 };
 
