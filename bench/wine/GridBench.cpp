@@ -7,7 +7,7 @@
 // until its summary box shows). One line of key=value pairs (milliseconds);
 // a program without the filter row gives only the figures it has.
 //
-//   bench_grid.exe EXE
+//   bench_grid.exe EXE [--no-run]     (--no-run: all but the logout run)
 #include <windows.h>
 #include <commctrl.h>
 
@@ -41,7 +41,10 @@ LONGLONG Now() {
     return t.QuadPart;
 }
 
+HANDLE program = nullptr;  // the program timed, ended with the bench when it fails
+
 [[noreturn]] void Fail(const char* what) {
+    if (program) TerminateProcess(program, 99);
     std::fprintf(stderr, "bench_grid: %s\n", what);
     std::fflush(stderr);
     ExitProcess(1);
@@ -99,9 +102,10 @@ double Median(std::vector<double> v) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_grid.exe EXE\n");
+        std::fprintf(stderr, "usage: bench_grid.exe EXE [--no-run]\n");
         return 2;
     }
+    const bool run = !(argc > 2 && lstrcmpW(argv[2], L"--no-run") == 0);
     DeleteFileW(L"c:\\Ferrowind.log");
     STARTUPINFOW si{};
     si.cb = sizeof si;
@@ -109,6 +113,7 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring cmd = L"\"" + std::wstring(argv[1]) + L"\"";
     if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         Fail("CreateProcess failed");
+    program = pi.hProcess;
     HWND main = nullptr;
     auto ctl = [&](Id id) { return GetDlgItem(main, IDC_MAIN_FIRST + id); };
     if (!Until([&] {
@@ -127,8 +132,10 @@ int wmain(int argc, wchar_t** argv) {
     HWND filter = ctl(txtFilter);
     if (filter && fw::drive::ClassOf(filter) == L"Edit") {
         // Typing an alias a letter at a time, then erasing it: each keystroke
-        // is one change of the box's text, which the window filters on.
-        const std::wstring word = L"smith12";
+        // is one change of the box's text, which the window filters on. A
+        // surname the generated directory holds often, then digits, so each
+        // letter leaves fewer rows shown (thousands, then a handful).
+        const std::wstring word = L"keller12";
         std::vector<double> typed, erased;
         std::wstring text;
         for (wchar_t c : word) {
@@ -151,12 +158,27 @@ int wmain(int argc, wchar_t** argv) {
             for (int click = 0; click < 2; ++click) {
                 HWND header = nullptr;
                 POINT at{};
-                if (!fw::drive::ListViewHeaderPoint(process, ctl(gridSubscribers), column, &header, &at))
-                    Fail("no such header");
+                HWND grid = ctl(gridSubscribers);
+                if (!fw::drive::ListViewHeaderPoint(process, grid, column, &header, &at)) Fail("no such header");
+                RECT client{};
+                GetClientRect(grid, &client);
+                if (at.x >= client.right) {
+                    // Scrolled into view first, as the user would: the
+                    // header takes clicks only over the list's width.
+                    Send(grid, LVM_SCROLL, static_cast<WPARAM>(at.x - client.right / 2), 0);
+                }
+                const auto columns = fw::drive::ListViewColumns(process, ctl(gridSubscribers));
+                const int sub = static_cast<int>(std::find(columns.begin(), columns.end(), column) - columns.begin());
+                const std::wstring topBefore = fw::drive::ListViewText(process, ctl(gridSubscribers), 0, sub);
                 const double ms = Timed([&] {
                     Send(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
                     Send(header, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
                 });
+                // Each click reverses the order, or sorts another column: the
+                // top row changes (88,353 rows hold no single key), or the click
+                // missed its header.
+                if (fw::drive::ListViewText(process, ctl(gridSubscribers), 0, sub) == topBefore)
+                    Fail("a header click did not sort");
                 sorts.push_back(ms);
                 char one[96];
                 std::snprintf(one, sizeof one, " sort_%ls%s_ms=%.1f", column[0] == L'D' ? L"display" : column,
@@ -174,21 +196,26 @@ int wmain(int argc, wchar_t** argv) {
         filterFigures = buf;
     }
 
-    PostMessageW(ctl(cmdLogOutUsers), BM_CLICK, 0, 0);
-    LONGLONG runStart = Now();
-    HWND box = WaitBox(pi.dwProcessId);
-    if (GetDlgItem(box, IDYES)) {
-        // The question before the run: the run starts with Yes.
-        runStart = Now();
-        Press(box, IDYES);
-        box = WaitBox(pi.dwProcessId);
+    double logout = 0;
+    if (run) {
+        PostMessageW(ctl(cmdLogOutUsers), BM_CLICK, 0, 0);
+        LONGLONG runStart = Now();
+        HWND box = WaitBox(pi.dwProcessId);
+        if (GetDlgItem(box, IDYES)) {
+            // The question before the run: the run starts with Yes.
+            runStart = Now();
+            Press(box, IDYES);
+            box = WaitBox(pi.dwProcessId);
+        }
+        logout = Ms(Now() - runStart);
+        Press(box, IDOK);
+        Press(WaitBox(pi.dwProcessId), IDCANCEL);  // "View output log now?"
     }
-    const double logout = Ms(Now() - runStart);
-    Press(box, IDOK);
-    Press(WaitBox(pi.dwProcessId), IDCANCEL);  // "View output log now?"
 
-    std::printf("rows=%lld add_ms=%.1f select_all_ms=%.1f deselect_all_ms=%.1f logout_ms=%.1f%s\n",
-                static_cast<long long>(rows), add, select, deselect, logout, filterFigures.c_str());
+    char runFigure[48] = "";
+    if (run) std::snprintf(runFigure, sizeof runFigure, " logout_ms=%.1f", logout);
+    std::printf("rows=%lld add_ms=%.1f select_all_ms=%.1f deselect_all_ms=%.1f%s%s\n", static_cast<long long>(rows),
+                add, select, deselect, runFigure, filterFigures.c_str());
     PostMessageW(main, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 99);
     CloseHandle(pi.hThread);

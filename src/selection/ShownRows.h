@@ -74,6 +74,10 @@ private:
     bool Matches(int row) const;
     bool TextMatches(int row) const;
     void SortAll();
+    std::vector<int32_t> Sorted(int first, int last) const;
+    void SortByKeys(std::vector<int32_t>& rows) const;
+    bool Before(int32_t a, int32_t b) const;
+    void PlaceNew(int firstNew);
     void ShowFrom(std::span<const int32_t> candidates);
     int DataRows() const { return grid_.Rows() - 1; }
 

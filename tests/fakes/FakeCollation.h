@@ -15,6 +15,14 @@ public:
         }
         return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
     }
+    // The folded code units, high byte first: byte order is Compare's order.
+    void AppendSortKey(TextView text, std::vector<uint8_t>& key) const override {
+        for (char16_t c : text) {
+            const char16_t f = FoldCase(c);
+            key.push_back(static_cast<uint8_t>(f >> 8));
+            key.push_back(static_cast<uint8_t>(f & 0xFF));
+        }
+    }
 };
 
 }  // namespace fw

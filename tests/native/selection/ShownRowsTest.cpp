@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "fakes/FakeCollation.h"
@@ -174,6 +175,86 @@ TEST_F(ShownRowsTest, RowsAddedLaterTakeTheirPlaceAndClearGridEmptiesTheView) {
     grid.SetCell(r, kExtension, u"42");
     view.Follow();
     EXPECT_EQ(Shown(view), (std::vector<int32_t>{1}));
+}
+
+// A text column sorts by one key a row; the order must be the one the
+// collation's Compare gives, with ties in add order, both ways. The texts
+// share long starts (beyond the keys' first 8 bytes), tie in other letter
+// cases, are empty, or are the start of another.
+std::vector<Text> TrickyTexts(int count) {
+    const Text stems[] = {u"smithsonian", u"SMITHSONIAN", u"smith", u"", u"smithsonia", u"a", u"Zed",
+                          u"smithsonian1", u"smithsonian0", u"\u00e9mile", u"smi"};
+    std::vector<Text> texts;
+    for (int i = 0; i < count; ++i) texts.push_back(stems[(i * 7) % std::size(stems)] + (i % 3 ? u"" : u"x"));
+    return texts;
+}
+
+std::vector<int32_t> ByCompare(const std::vector<Text>& texts, const ICollation& collation, bool down) {
+    std::vector<int32_t> rows(texts.size());
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int32_t>(i + 1);
+    std::stable_sort(rows.begin(), rows.end(), [&](int32_t a, int32_t b) {
+        const int c = collation.Compare(texts[static_cast<size_t>(a - 1)], texts[static_cast<size_t>(b - 1)]);
+        return down ? c > 0 : c < 0;
+    });
+    return rows;
+}
+
+TEST(ShownRowsTextSort, KeysGiveTheCollationsOrderWithTiesInAddOrder) {
+    const std::vector<Text> texts = TrickyTexts(200);
+    GridModel g;
+    for (const Text& t : texts) g.SetCell(g.AddRow(ToDecimal(g.Rows())), kDisplay, t);
+    OrdinalCollation collation;
+    ShownRows v(g, collation);
+    v.SortBy(kDisplay);
+    EXPECT_EQ(Shown(v), ByCompare(texts, collation, false));
+    v.SortBy(kDisplay);
+    EXPECT_EQ(Shown(v), ByCompare(texts, collation, true));
+}
+
+// Rows added to a sorted view go where a fresh sort of all rows puts them:
+// a few placed one by one, many by sorting again; a column whose cells
+// change after the add (the results) is sorted again with them.
+TEST(ShownRowsTextSort, RowsAddedLaterGoWhereAFreshSortPutsThem) {
+    struct Case {
+        const char* name;
+        int col;
+        int clicks;
+        int before, added;
+    };
+    const Case cases[] = {
+        {"one row into many", kDisplay, 1, 150, 1},
+        {"a few rows, descending", kDisplay, 2, 150, 4},
+        {"as many again", kDisplay, 1, 60, 60},
+        {"into an empty grid", kDisplay, 1, 0, 5},
+        {"extension as a number", kExtension, 2, 100, 3},
+        {"results that changed after the sort", kResult, 1, 100, 2},
+    };
+    const std::vector<Text> texts = TrickyTexts(300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridModel g;
+        OrdinalCollation collation;
+        ShownRows v(g, collation);
+        auto add = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                const int r = g.AddRow(ToDecimal(g.Rows()));
+                const Text& t = texts[static_cast<size_t>(r - 1)];
+                g.SetCell(r, kDisplay, t);
+                g.SetCell(r, kExtension, ToDecimal(static_cast<int64_t>(t.size())));
+                g.SetResult(r, RowResult::Done, t);
+            }
+        };
+        add(c.before);
+        for (int i = 0; i < c.clicks; ++i) v.SortBy(c.col);
+        for (int r = 1; r < g.Rows(); r += 2) g.SetResult(r, RowResult::Failed, u"failed");
+        v.Refilter();
+        add(c.added);
+        v.Follow();
+        ShownRows fresh(g, collation);
+        for (int i = 0; i < c.clicks; ++i) fresh.SortBy(c.col);
+        EXPECT_EQ(Shown(v), Shown(fresh));
+        EXPECT_EQ(v.Count(), c.before + c.added);
+    }
 }
 
 TEST_F(ShownRowsTest, TypingFindsTheNextRowWhoseSortedColumnStartsWithIt) {
