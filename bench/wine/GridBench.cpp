@@ -147,6 +147,32 @@ int wmain(int argc, wchar_t** argv) {
             text.pop_back();
             erased.push_back(Timed([&] { Send(filter, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())); }));
         }
+        // The same typing again as the user sees it: each keystroke from an
+        // idle program until the list has repainted the rows it now shows.
+        HWND grid = ctl(gridSubscribers);
+        // The list's repaint of its page alone, nothing changed: the floor of
+        // what the user sees after a keystroke.
+        std::vector<double> repaints;
+        for (int i = 0; i < 5; ++i) {
+            UpdateWindow(grid);
+            Sleep(50);
+            repaints.push_back(Timed([&] {
+                InvalidateRect(grid, nullptr, TRUE);
+                UpdateWindow(grid);
+            }));
+        }
+        std::vector<double> seen;
+        for (wchar_t c : word) {
+            text += c;
+            UpdateWindow(grid);
+            Sleep(50);
+            seen.push_back(Timed([&] {
+                Send(filter, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+                UpdateWindow(grid);
+            }));
+        }
+        Send(filter, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        UpdateWindow(grid);
         const double typedMax = *std::max_element(typed.begin(), typed.end());
         const double erasedMax = *std::max_element(erased.begin(), erased.end());
         // Sorts by header clicks: the extension (a number), the alias and the
@@ -187,11 +213,12 @@ int wmain(int argc, wchar_t** argv) {
             }
         }
         CloseHandle(process);
-        char buf[512];
+        char buf[640];
         std::snprintf(buf, sizeof buf,
                       " filter_key_median_ms=%.1f filter_key_max_ms=%.1f filter_erase_max_ms=%.1f found=%lld"
-                      " sort_max_ms=%.1f%s",
-                      Median(typed), typedMax, erasedMax, static_cast<long long>(found),
+                      " filter_seen_median_ms=%.1f filter_seen_max_ms=%.1f repaint_median_ms=%.1f sort_max_ms=%.1f%s",
+                      Median(typed), typedMax, erasedMax, static_cast<long long>(found), Median(seen),
+                      *std::max_element(seen.begin(), seen.end()), Median(repaints),
                       *std::max_element(sorts.begin(), sorts.end()), sortFigures.c_str());
         filterFigures = buf;
     }
