@@ -24,15 +24,13 @@ struct Window : fw::IGridView, fw::IRunView {
     void EnableResync(bool) override {}
     void EnableSelectFailed(bool) override {}
     bool ForceLampOffTicked() override { return false; }
-    void SetProgressMin(int) override {}
-    void SetProgressValue(int v) override {
-        value = v;
-        if (v > 0 && v % 1000 == 0) marks.push_back(Clock::now());
+    void Begin(fw::WorkKind, int64_t) override {}
+    void Step(const fw::ProgressStep& s) override {
+        value = static_cast<int>(s.done);
+        if (value > 0 && value % 1000 == 0) marks.push_back(Clock::now());
     }
-    void SetProgressMax(int) override {}
-    void RepaintProgress() override {}
-    void OfferStop(bool) override {}
     bool StopRequested() override { return false; }
+    void End(const fw::WorkSummary&) override {}
     int value = 0;
     std::vector<Clock::time_point> marks;
 };

@@ -49,6 +49,10 @@ trap 'eval "$cleanup"' EXIT
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64 DISPLAY=$display
 "$root/scripts/wine-env.sh" start "$prefix" "$display"
 trap '"$root/scripts/wine-env.sh" stop "$prefix" "$display"; eval "$cleanup"' EXIT
+# Xvfb runs no window manager, and Wine waits up to 2 s for one to confirm
+# every top-level window it hides (the question before the run). Windows has
+# no such wait: the bench's windows are left unmanaged.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 
 out=$root/bench/results/grid-$(date -u +%Y%m%d-%H%M%S)
 mkdir -p "$out" "$win/bench-fixtures"

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
         fw::SubscriberGrid grid(model, window);
         const size_t heapBefore = HeapInUse();
         const auto start = Clock::now();
-        fw::RunAddCommand({}, {session, home, lists, grid, boxes, strings, files, codePage});
+        fw::Pacer pacer(quiet, quiet);
+        fw::RunAddCommand({}, {session, home, lists, grid, boxes, strings, files, codePage, pacer, window});
         const double ms = MsSince(start);
         const int rows = model.Rows() - 1;
         std::printf("add command, all subscribers: %d rows in %.0f ms (%.2f ms per 1,000)\n", rows, ms,

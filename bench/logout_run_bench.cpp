@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     fw::SubscriberGrid grid(model, window);
     fw::SelectionLists lists;
     const fw::Text home;
-    fw::RunAddCommand({}, {session, home, lists, grid, quiet, strings, files, quiet});
+    fw::RunAddCommand({}, {session, home, lists, grid, quiet, strings, files, quiet, log.Pacing(), window});
     const int rows = model.Rows() - 1;
 
     serverTime = {};

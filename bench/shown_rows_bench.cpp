@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     const fw::Text home;
     fw::GridModel model;
     fw::SubscriberGrid grid(model, window);
-    fw::RunAddCommand({}, {session, home, lists, grid, quiet, strings, files, quiet});
+    fw::Pacer pacer(quiet, quiet);
+    fw::RunAddCommand({}, {session, home, lists, grid, quiet, strings, files, quiet, pacer, window});
 
     CodeUnitOrder order;
     fw::ShownRows view(model, order);

@@ -81,6 +81,7 @@ constexpr Verb kVerbs[] = {
     {"menu", 1, 8},   {"menus", 0, 0},  {"popup", 1, 8}, {"wait-exit", 0, 0}, {"shot", 1, 1},
     {"timeout", 1, 1}, {"key", 1, 1},   {"focus", 0, 0},  {"header", 1, 1}, {"copy", 0, 0},
     {"clipboard", 0, 0}, {"keys", 1, 1},
+    {"timeout", 1, 1}, {"key", 1, 1},   {"focus", 0, 0}, {"click", 1, 1}, {"pause", 1, 1},
 };
 
 bool Checked(HWND control) { return SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -272,6 +273,15 @@ json Driver::Do(const Action& action) {
             if (blocked.starts_with(L"still")) return fail("\"" + Utf8(arg) + "\" " + Utf8(blocked));
             out["waiting"] = Utf8(blocked);
         }
+    } else if (v == "click") {
+        // A press that does not wait for the program: long work (a run)
+        // goes on while the next actions look at it.
+        HWND control = WaitForControl(arg, {}, true, &error);
+        if (!control) return fail(error);
+        if (!Clickable(control)) return fail("\"" + Utf8(arg) + "\" does not answer clicks");
+        PostMessageW(control, BM_CLICK, 0, 0);
+    } else if (v == "pause") {
+        Sleep(static_cast<DWORD>(wcstoul(arg.c_str(), nullptr, 10)));
     } else if (v == "type" || v == "choose") {
         HWND control = WaitForControl(arg, {v == "type" ? ControlKind::TextBox : ControlKind::List}, true, &error);
         if (!control) return fail(error);

@@ -75,6 +75,8 @@ cat >>"$fixture" <<'JSON'
   {"name": "lamp", "on": "MessageWaitingDevice.Commit", "nth": 2, "description": "Switch link down"},
   {"name": "resync", "on": "NotifierService.Resync", "nth": 12, "description": "Notifier busy"}
 ],
+"latency": {"ms": 2, "on": ["NotifierService.Logout"],
+            "comment": "a slow server's notifier, so the first logout shows its status area mid-run"},
 "states": {
   "notifier-down": {"faults": [{"name": "down", "on": "NotifierService.*", "error": "0x800706BA",
                                 "description": "The RPC server is unavailable."}]},
@@ -126,7 +128,12 @@ echo "==== no \$DISPLAY: running on a private Xvfb display ($DISPLAY) and drivin
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1100x800 /f >/dev/null
 
-w() { winepath -w "$1"; }
+# Windows paths on the prefix's drive Z:, which Wine maps to the root folder:
+# made here, not by a `winepath -w` round trip, which once came back empty
+# and stopped the tour at `shot ""`.
+[ "$(readlink "$WINEPREFIX/dosdevices/z:")" = / ] ||
+  { echo "demo.sh: drive Z: of $WINEPREFIX is not the root folder" >&2; exit 1; }
+w() { local p; p=$(realpath -m "$1"); printf 'Z:%s' "${p//\//\\}"; }
 shot() { echo "shot \"$(w "$demo/$1.bmp")\""; }
 tour=$demo/tour.txt
 cat >"$tour" <<TOUR
@@ -148,9 +155,15 @@ grid 6
 $(shot 03-three-unticked)
 press "Log Out Subscribers"
 $(shot 04-logout-question)
-# Yes starts the run; the summary box comes when it has ended.
-timeout 1800000
+# Yes starts the run. The notifier answers 2 ms late: the status area
+# mid-run (done of total, rate, time left, the alias) and the taskbar's
+# progress.
 answer Yes
+pause 4000
+$(shot 04b-logout-mid-run)
+# The summary box comes when the run has ended; the status area then says
+# what the run came to.
+timeout 1800000
 answer OK
 timeout 30000
 answer Cancel

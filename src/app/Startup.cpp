@@ -30,7 +30,14 @@ void AddListEntry(BoundList& list, const ObjectRef& entry, int32_t displayTag) {
     list.Add(alias, display);
 }
 
+// Thrown out of a list walk when the stop request came; not an error.
+struct WalkStopped {};
+
 }  // namespace
+
+void Startup::StopIfAsked() const {
+    if (stopRequested_ && stopRequested_()) throw WalkStopped{};
+}
 
 void Startup::Message(TextView text) { boxes_.Show(text, kProgramTitle, MsgButtons::Ok); }
 
@@ -54,6 +61,8 @@ StartupOutcome Startup::Run() {
     StartupOutcome outcome;
     try {
         outcome = OpenSession();
+    } catch (const WalkStopped&) {
+        return StartupOutcome::Stopped;
     } catch (const std::exception& failure) {
         const AppError e = AsAppError(failure);
         Message(strings_.Load(IDS_CANNOT_LOG_ON));
@@ -103,10 +112,16 @@ StartupOutcome Startup::OpenSession() {
         return StartupOutcome::ShutDown;
     }
 
-    ForEachItem(root.ClassesOfService(),
-                [&](const ObjectRef& cos) { AddListEntry(lists_.classesOfService, cos, tag::CosDisplayName); });
-    ForEachItem(root.DistributionLists(),
-                [&](const ObjectRef& dl) { AddListEntry(lists_.distributionLists, dl, tag::DisplayName); });
+    StopIfAsked();
+    ForEachItem(root.ClassesOfService(), [&](const ObjectRef& cos) {
+        StopIfAsked();
+        AddListEntry(lists_.classesOfService, cos, tag::CosDisplayName);
+    });
+    ForEachItem(root.DistributionLists(), [&](const ObjectRef& dl) {
+        StopIfAsked();
+        AddListEntry(lists_.distributionLists, dl, tag::DisplayName);
+    });
+    StopIfAsked();
     FillSwitchList();
 
     values_.notifier = Invoke(ServerControl(), u"GetComponent", {Variant(u"Notifier")}).AsObject();

@@ -2,6 +2,9 @@
 // Start-up of the main window: the server checks, the directory session held
 // for the life of the process, and the selection lists. The window itself
 // (captions, showing it, the update hook) is reached through IStartupHost.
+#include <functional>
+#include <utility>
+
 #include "core/MervaneVersion.h"
 #include "core/RegistryAPI.h"
 #include "localize/StringTable.h"
@@ -37,6 +40,7 @@ enum class StartupOutcome {
     Started,   // window shown, session and notifier held
     EndNow,    // end the program at once
     ShutDown,  // end through ShutDown
+    Stopped,   // the stop request came during the list walks: end, nothing acted on
 };
 
 inline constexpr int32_t kServerStateRunning = 32;
@@ -53,6 +57,9 @@ public:
     StartupOutcome Run();
 
     const StartupValues& Values() const { return values_; }
+    // Asked between two entries of the list walks (the console's Ctrl+C);
+    // none: start-up is never stopped.
+    void StopWhen(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
 
 private:
     ObjectRef ServerControl();
@@ -60,6 +67,7 @@ private:
     StartupOutcome OpenSession();  // session, lists, notifier, window
     void FillSwitchList();
     void Message(TextView text);
+    void StopIfAsked() const;
 
     IComFactory& com_;
     RegistryAPI& registry_;
@@ -70,6 +78,7 @@ private:
     SelectionLists& lists_;
     GridModel& grid_;
     StartupValues values_;
+    std::function<bool()> stopRequested_;
 };
 
 }  // namespace fw

@@ -67,25 +67,22 @@ public:
     void EnableResync(bool) override {}
     void EnableSelectFailed(bool) override {}
 
-    // IRunView
+    // IRunView, and the add command's progress. A request made before the
+    // work began still stops it: the console has no earlier work whose
+    // request must be forgotten.
     bool ForceLampOffTicked() override { return args_.lampsOff; }
-    void SetProgressMin(int) override {}
-    void SetProgressValue(int value) override { progress_ = value; }
-    void SetProgressMax(int value) override { progressMax_ = value; }
-    void RepaintProgress() override {
+    void Begin(WorkKind, int64_t) override { meter_.Start(s_.clock.MonotonicSeconds()); }
+    void Step(const ProgressStep& step) override {
         if (!s_.console.ErrIsConsole()) return;
-        if (std::optional<Text> line = meter_.Update(progress_, progressMax_, s_.clock.MonotonicSeconds()))
+        if (std::optional<Text> line = meter_.Update(static_cast<int>(step.done), static_cast<int>(step.total),
+                                                     s_.clock.MonotonicSeconds()))
             s_.console.Err(*line + u"\r\n");
-    }
-    // A request made before the rows began still stops the run: the console
-    // has no earlier run whose request must be forgotten.
-    void OfferStop(bool on) override {
-        if (on) meter_.Start(s_.clock.MonotonicSeconds());
     }
     bool StopRequested() override {
         if (s_.stop.load()) stopped_ = true;
         return stopped_;
     }
+    void End(const WorkSummary&) override {}
 
     // IRowResults: each result also kept in the grid, as the window keeps it.
     // The header goes out when the rows begin, so a run refused before them
@@ -116,7 +113,12 @@ private:
         if (!s_.elevated) return Refuse(NotElevatedText());
         Startup startup(s_.com, s_.core.registryApi, s_.codePage, s_.core.strings, s_.boxes, *this, s_.core.lists,
                         s_.core.grid);
-        if (startup.Run() != StartupOutcome::Started) return Refuse(Text());
+        startup.StopWhen([&] { return s_.stop.load(); });
+        switch (startup.Run()) {
+            case StartupOutcome::Started: break;
+            case StartupOutcome::Stopped: return Stopped();
+            default: return Refuse(Text());
+        }
         const StartupValues& values = startup.Values();
 
         SelectionInput input;
@@ -131,7 +133,11 @@ private:
             .strings = s_.core.strings,
             .files = s_.files,
             .codePage = s_.codePage,
+            .pacer = s_.core.pacer,
+            .progress = *this,
         });
+        // Stopped during the walk: nothing is acted on.
+        if (add_->stopped || s_.stop.load()) return Stopped();
         if (add_->csvReport && !add_->csvReport->headerRefused)
             s_.console.Err((add_->csvReport->missed.empty()
                                 ? CsvStatusLine(*add_->csvReport, s_.core.strings)
@@ -141,7 +147,6 @@ private:
         // A selection the directory gave only in part is acted on by no one.
         if (add_->walkFailure) return Refuse(WalkFailureMessage(*add_->walkFailure, s_.core.strings) + u"\r\n");
         if (add_->rowsAdded == 0) return Refuse(s_.core.strings.Load(IDS_NO_USERS_SELECTED) + u"\r\n");
-        if (s_.stop.load()) return kExitStopped;
 
         if (args_.command == Command::List) {
             Data(SavedListText(s_.core.grid, s_.core.strings));
@@ -178,6 +183,8 @@ private:
         refusal_ = line.empty() ? s_.boxes.TakeShown() : line;
         return kExitRefused;
     }
+    // Ctrl+C before any subscriber was acted on: no data, no refusal.
+    static int Stopped() { return kExitStopped; }
 
     // The subscribers a run would act on; no log, no notifier.
     void WhatIf() {
@@ -289,8 +296,6 @@ private:
     const Arguments& args_;
     const CommandServices& s_;
     SubscriberGrid grid_;
-    int progress_ = 0;
-    int progressMax_ = 0;
     ProgressMeter meter_;
     bool stopped_ = false;
     std::optional<AddOutcome> add_;

@@ -1,17 +1,10 @@
 #include "core/RunLog.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace fw {
 namespace {
 
 constexpr char16_t kStars[] = u"***************************************************";  // 51
 constexpr char16_t kLineBreak[] = u"\r\n";
-
-// Longest single rest between two polls of WaitSeconds: short enough that the
-// wait ends close to its deadline even when no message wakes it earlier.
-constexpr double kMaxRestSeconds = 0.010;
 
 Text VersionLine() {
     return Text(u"Ferrowind Utility version ") + SignedNumberText(FERROWIND_VERSION_MAJOR) + u"." +
@@ -76,41 +69,11 @@ void RunLog::WriteLogLine(TextView line) {
         ++lostLines_;
         throw;
     }
-    YieldWhenDue();
-}
-
-void RunLog::YieldBeforeNextStep() {
-    if (pump_.InputMayBePending())
-        HandMessages(clock_.MonotonicSeconds());
-    else
-        YieldWhenDue();
-}
-
-void RunLog::YieldWhenDue() {
-    const double now = clock_.MonotonicSeconds();
-    if (!lastYield_ || now - *lastYield_ >= kPumpIntervalSeconds) HandMessages(now);
-}
-
-void RunLog::HandMessages(double now) {
-    lastYield_ = now;
-    pump_.DoEvents();
+    pacer_.YieldWhenDue();
 }
 
 void RunLog::CloseRunLog() {
     if (fileNumber_ != 0) files_.Close(fileNumber_);
-}
-
-void RunLog::WaitSeconds(double seconds) {
-    // The deadline is taken on the monotonic clock: the time of day starts
-    // again at 0 after midnight, which would stretch a wait across it by a day.
-    double now = clock_.MonotonicSeconds();
-    const double deadline = now + seconds;
-    while (deadline > now) {
-        HandMessages(now);
-        const double rest = std::min(deadline - now, kMaxRestSeconds);
-        pump_.WaitForMessage(static_cast<uint32_t>(std::ceil(rest * 1000.0)));
-        now = clock_.MonotonicSeconds();
-    }
 }
 
 }  // namespace fw

@@ -2,12 +2,13 @@
 // The run log: one append-only text file that every logout or resync run
 // heads and writes into, counting the lines that report a problem. Writing a
 // line and waiting both let the window handle its pending messages, which is
-// what keeps the window alive during long runs. Lines let it do so at most
-// once every kPumpIntervalSeconds (each look at the queue is a round trip to
-// the window system, dearer than the line itself); a wait always does.
+// what keeps the window alive during long runs. Lines let it do so through
+// the pacer (at most once every kPumpIntervalSeconds); a wait always does.
 #include <cstdint>
+#include <memory>
 #include <optional>
 
+#include "core/Pacer.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -19,14 +20,14 @@ namespace fw {
 
 inline constexpr char16_t kRunLogPath[] = u"c:\\Ferrowind.log";
 inline constexpr char16_t kErrorMarker[] = u"(error)";  // what every problem line starts with
-// Longest time a run's lines keep the window from its messages: well under
-// what a person notices, and the progress bar's frame.
-inline constexpr double kPumpIntervalSeconds = 0.010;
 
 class RunLog : public ILogSink {
 public:
+    // Pumps through the program's one pacer.
+    RunLog(IFiles& files, Pacer& pacer, ICodePage& codePage) : files_(files), pacer_(pacer), codePage_(codePage) {}
+    // Pumps through a pacer of its own.
     RunLog(IFiles& files, IMessagePump& pump, IClock& clock, ICodePage& codePage)
-        : files_(files), pump_(pump), clock_(clock), codePage_(codePage) {}
+        : files_(files), ownPacer_(std::make_unique<Pacer>(pump, clock)), pacer_(*ownPacer_), codePage_(codePage) {}
     RunLog(const RunLog&) = delete;
     RunLog& operator=(const RunLog&) = delete;
 
@@ -49,32 +50,25 @@ public:
     // The same for a problem line, which is counted first, so a problem line
     // that cannot be written still shows in the count.
     void WriteErrorLine(TextView line) override;
-    // Lets the window handle its messages when kPumpIntervalSeconds have
-    // passed since it last did, or at once when the user may be asking for
-    // something (Stop, Esc): a run calls it before each subscriber, so a
-    // Stop given during one subscriber is seen before the next begins.
-    void YieldBeforeNextStep();
+    // The pacer's YieldBeforeNextStep: a run calls it before each subscriber.
+    void YieldBeforeNextStep() { pacer_.YieldBeforeNextStep(); }
+    Pacer& Pacing() { return pacer_; }
     // Closes the log. Harmless when no log is open (never opened or already
     // closed); raises only when the platform fails to close an open file.
     void CloseRunLog();
     // Returns after the given time, letting the window handle its messages
     // meanwhile; 0 or less returns at once without yielding.
-    void WaitSeconds(double seconds);
+    void WaitSeconds(double seconds) { pacer_.Wait(seconds); }
 
 private:
-    // Yields when kPumpIntervalSeconds have passed since the last yield.
-    void YieldWhenDue();
-    void HandMessages(double now);
-
     IFiles& files_;
-    IMessagePump& pump_;
-    IClock& clock_;
+    std::unique_ptr<Pacer> ownPacer_;
+    Pacer& pacer_;
     ICodePage& codePage_;
     FileNumber fileNumber_ = 0;
     int64_t errorCount_ = 0;
     int64_t lostLines_ = 0;
     Text lastProblem_;
-    std::optional<double> lastYield_;  // monotonic seconds; none before the first
 };
 
 // The header's version text: each number as text with a leading blank when it

@@ -139,6 +139,24 @@ inline constexpr int32_t IDS_ASK_LOG_OUT_LAMPS_ONE = 163;
 inline constexpr int32_t IDS_ASK_RESYNC_ONE = 164;
 inline constexpr int32_t IDS_ASK_NOT_SHOWN = 165;
 inline constexpr int32_t IDS_ASK_NOT_SHOWN_ONE = 166;
+
+// Beyond the original table: the status area of long work (the add command, the runs).
+inline constexpr int32_t IDS_STATUS_ADDING = 180;
+inline constexpr int32_t IDS_STATUS_ADDING_WALKED = 181;
+inline constexpr int32_t IDS_STATUS_LOGGING_OUT = 182;
+inline constexpr int32_t IDS_STATUS_RESYNCING = 183;
+inline constexpr int32_t IDS_STATUS_RATE = 184;
+inline constexpr int32_t IDS_STATUS_TIME_LEFT = 185;
+inline constexpr int32_t IDS_STATUS_FAILURES = 186;
+inline constexpr int32_t IDS_STATUS_ADD_DONE = 187;
+inline constexpr int32_t IDS_STATUS_ADD_STOPPED = 188;
+inline constexpr int32_t IDS_STATUS_RUN_DONE = 189;
+inline constexpr int32_t IDS_STATUS_RUN_STOPPED = 190;
+inline constexpr int32_t IDS_DURATION_SECONDS = 191;
+inline constexpr int32_t IDS_DURATION_MINUTES = 192;
+inline constexpr int32_t IDS_DURATION_HOURS = 193;
+inline constexpr int32_t IDS_STATUS_STOPPING = 194;
+
 // Beyond the original table: the console program's --whatif results.
 inline constexpr int32_t IDS_RESULT_WHATIF_LOGOUT = 210;
 inline constexpr int32_t IDS_RESULT_WHATIF_RESYNC = 211;

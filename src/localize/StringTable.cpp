@@ -64,4 +64,21 @@ Text StringTable::Load(int32_t id) {
     }
 }
 
+Text FillIn(TextView pattern, std::initializer_list<Text> values) {
+    Text out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char16_t c = pattern[i];
+        if (c == u'%' && i + 1 < pattern.size() && pattern[i + 1] >= u'1' && pattern[i + 1] <= u'9') {
+            const size_t n = static_cast<size_t>(pattern[i + 1] - u'1');
+            if (n < values.size()) {
+                out += *(values.begin() + static_cast<std::ptrdiff_t>(n));
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace fw

@@ -4,6 +4,7 @@
 // library that is loaded at that moment, so a language switch needs nothing
 // to be invalidated.
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/MessageBoxes.h"
 #include "platform/ResourceStrings.h"
@@ -29,5 +30,8 @@ class StringTable {
     IMessageBoxes& messageBoxes_;
     const LibraryHandle& languageLibrary_;
 };
+
+// The string table's texts take their values at %1, %2, ... (up to %9).
+Text FillIn(TextView pattern, std::initializer_list<Text> values);
 
 }  // namespace fw

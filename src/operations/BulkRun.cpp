@@ -1,5 +1,6 @@
 #include "operations/BulkRun.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "core/Directory.h"
@@ -22,13 +23,14 @@ struct RunTexts {
     bool breakBeforeComplete;  // the logout run's completion line has an empty line above it too
     int32_t doneId;
     int32_t errorsId;
+    WorkKind kind;
 };
 
 constexpr RunTexts kLogoutTexts{u"Starting log out process at:", u"     Attempting to log out user with alias=",
-                                u"User logout process complete at:", true, IDS_LOGGED_OUT, IDS_LOGOUT_ERRORS};
+                                u"User logout process complete at:", true, IDS_LOGGED_OUT, IDS_LOGOUT_ERRORS, WorkKind::Logout};
 constexpr RunTexts kResyncTexts{u"Starting resync process at:", u"     Attempting to resync user with alias=",
                                 u"User resync process complete at:", false, IDS_LOGGED_BACK_IN,
-                                IDS_RESYNC_ERRORS};
+                                IDS_RESYNC_ERRORS, WorkKind::Resync};
 
 enum class Row {
     ReadTick,
@@ -59,7 +61,6 @@ enum class Row {
     WriteResynced,
     // every row
     AdvanceBar,
-    RepaintBar,
     Done,
 };
 
@@ -158,13 +159,19 @@ private:
         s_.log.WriteLogLine(u"         Resynced user OK.");
         return Row::AdvanceBar;
     }
-    Row AdvanceBar() {
-        s_.view.SetProgressValue(row_);
-        return Row::RepaintBar;
-    }
-    Row RepaintBar() {
-        s_.view.RepaintProgress();
-        return Row::Done;
+    // Every row ends here; a ticked one is counted and reported once its
+    // result is known (RecordRowResult).
+    Row AdvanceBar() { return Row::Done; }
+
+    // The status area's view of the run so far.
+    WorkSummary Summary() const {
+        return {.kind = texts_.kind,
+                .done = summary_.done,
+                .failed = summary_.failed,
+                .notFound = summary_.notFound + summary_.skipped,
+                .notReached = summary_.notReached,
+                .stopped = summary_.stopped,
+                .seconds = summary_.seconds};
     }
 
     // The directory's root, asked of the session once a run rather than for
@@ -209,6 +216,13 @@ private:
         const RowResult kind = RowResultKind();
         Count(kind);
         Attempt([&] { s_.results.SetResult(row_, kind, RowResultText()); });
+        ++reported_;
+        Attempt([&] {
+            s_.view.Step({.done = reported_,
+                          .total = std::max(ticked_, reported_),
+                          .failures = summary_.Unsuccessful(),
+                          .item = alias_});
+        });
     }
 
     void Count(RowResult kind) {
@@ -316,6 +330,9 @@ private:
     std::optional<DirectoryRoot> root_;
     int64_t errorsBefore_ = 0;
     RunSummary summary_;
+    // Progress: the ticked rows and those reported so far.
+    int64_t ticked_ = 0;
+    int64_t reported_ = 0;
 };
 
 // The rows' "failed step -> continues with" rules. A failed test continues
@@ -369,8 +386,7 @@ struct RowSteps {
     };
 
     static constexpr Step kTail[] = {
-        {Row::AdvanceBar, &BulkRun::AdvanceBar, Row::RepaintBar},
-        {Row::RepaintBar, &BulkRun::RepaintBar, Row::Done},
+        {Row::AdvanceBar, &BulkRun::AdvanceBar, Row::Done},
     };
 
     static constexpr auto kLogout = JoinSteps(kHead, kLogoutCalls, kTail);
@@ -397,12 +413,11 @@ RunSummary BulkRun::Run() {
     Attempt([&] { startedAt = s_.clock.MonotonicSeconds(); });
     Attempt([&] { s_.results.ClearResults(); });
     Attempt([&] { s_.log.WriteLogLine(texts_.start + s_.clock.NowGeneralDateTime()); });
-    Attempt([&] { s_.view.SetProgressMin(0); });
-    Attempt([&] { s_.view.SetProgressValue(0); });
-    Attempt([&] { s_.view.SetProgressMax(rows - 1); });
 
     const int lastRow = rows - 1;
-    Attempt([&] { s_.view.OfferStop(true); });
+    // Progress counts the ticked rows, as the row steps take them.
+    ticked_ = TickedFrom(1, lastRow);
+    Attempt([&] { s_.view.Begin(texts_.kind, ticked_); });
     for (row_ = 1; row_ <= lastRow; ++row_) {
         bool stop = false;
         Attempt([&] { s_.log.YieldBeforeNextStep(); });
@@ -420,8 +435,8 @@ RunSummary BulkRun::Run() {
         RunSteps<BulkRun, Row>(*this, rowSteps_, Row::ReadTick, Row::Done);
         RecordRowResult();
     }
-    Attempt([&] { s_.view.OfferStop(false); });
     Attempt([&] { summary_.seconds = s_.clock.MonotonicSeconds() - startedAt; });
+    Attempt([&] { s_.view.End(Summary()); });
     Attempt([&] { s_.results.ResultsComplete(); });
 
     Attempt([&] {

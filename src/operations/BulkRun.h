@@ -5,6 +5,7 @@
 // to the alias, the shared error handler and the closing dialogue.
 #include <cstdint>
 
+#include "core/Progress.h"
 #include "core/RunLog.h"
 #include "localize/StringTable.h"
 #include "platform/Clock.h"
@@ -16,20 +17,13 @@
 
 namespace fw {
 
-// The main window as a run sees it.
-class IRunView {
+// The main window as a run sees it: the lamp box and where the run's
+// progress goes. Begin comes before the first row (Stop offered from then
+// on), a Step after each ticked row, End after the last row or the stop,
+// before the closing messages.
+class IRunView : public IProgress {
 public:
-    virtual ~IRunView() = default;
     virtual bool ForceLampOffTicked() = 0;  // chkForceLampOff holds 1
-    virtual void SetProgressMin(int value) = 0;
-    virtual void SetProgressValue(int value) = 0;
-    virtual void SetProgressMax(int value) = 0;
-    virtual void RepaintProgress() = 0;
-    // The Stop command is offered from the first row to the end of the
-    // rows; offering it clears any earlier request.
-    virtual void OfferStop(bool on) = 0;
-    // The user asked to stop (the window sets this while a run yields).
-    virtual bool StopRequested() = 0;
 };
 
 struct RunServices {

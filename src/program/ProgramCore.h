@@ -1,6 +1,7 @@
 #pragma once
 // The core modules that own the process-wide values, as every front end
 // (the window, the console program) composes them over its adapters.
+#include "core/Pacer.h"
 #include "core/RegistryAPI.h"
 #include "core/RunLog.h"
 #include "localize/LanguageState.h"
@@ -37,7 +38,8 @@ struct ProgramCore {
           languages(language, p.languageServices, p.files, boxes),
           registryApi(p.registry, p.codePage),
           strings(p.resources, boxes, language.languageLibrary),
-          runLog(p.files, p.pump, p.clock, p.codePage) {}
+          pacer(p.pump, p.clock),
+          runLog(p.files, pacer, p.codePage) {}
     ProgramCore(const ProgramCore&) = delete;
     ProgramCore& operator=(const ProgramCore&) = delete;
 
@@ -47,6 +49,8 @@ struct ProgramCore {
     Languages languages;
     RegistryAPI registryApi;
     StringTable strings;
+    // Keeps the window alive during the add command and the runs.
+    Pacer pacer;
     RunLog runLog;
     SelectionLists lists;
     GridModel grid;

@@ -1,5 +1,6 @@
 #include "selection/AddCommand.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -61,19 +62,41 @@ std::optional<double> ParseBound(TextView text) {
     return v;
 }
 
+// The data lines of a CSV file, for the progress: its line ends after the
+// header's, quoted line breaks counted too. An estimate, never a limit.
+int64_t DataLinesAbout(std::string_view bytes) {
+    // LF ends a line in every form but the old Mac one (CR alone); in UTF-16
+    // LE its byte stands alone too.
+    const char end = bytes.find('\n') != std::string_view::npos ? '\n' : '\r';
+    int64_t ends = std::count(bytes.begin(), bytes.end(), end);
+    if (!bytes.empty() && bytes.find_last_not_of(std::string_view("\r\n\0", 3)) > bytes.find_last_of(end)) ++ends;
+    return ends > 1 ? ends - 1 : 0;
+}
+
+// Thrown out of a walk when the user asked to stop; no std::exception, so
+// the sources' "a walk that fails yields nothing more" does not take it.
+struct WalkStopped {};
+
 class AddCommand {
 public:
-    explicit AddCommand(const AddCommandServices& s) : s_(s) {}
+    explicit AddCommand(const AddCommandServices& s)
+        : s_(s), rowsBefore_(s.grid.Model().Rows()), aliasColumn_(s.grid.Model().ColIndex(u"Alias")) {}
 
     AddOutcome TakeOutcome() { return std::move(outcome_); }
 
     void Run(const SelectionInput& input) {
+        const double started = s_.pacer.Clock().MonotonicSeconds();
+        s_.progress.Begin(WorkKind::Add, 0);
         s_.grid.SetRedraw(false);
         bool finished;
         try {
             finished = RunSource(input);
+        } catch (const WalkStopped&) {
+            outcome_.stopped = true;
+            finished = true;
         } catch (...) {
             s_.grid.SetRedraw(true);
+            s_.progress.End(Summary(started));
             throw;
         }
         s_.grid.SetRedraw(true);
@@ -81,9 +104,44 @@ public:
             s_.grid.Repaint();
             s_.grid.UpdateGridTotals();
         }
+        s_.progress.End(Summary(started));
     }
 
 private:
+    int64_t Added() const { return s_.grid.Model().Rows() - rowsBefore_; }
+
+    WorkSummary Summary(double started) const {
+        return {.kind = WorkKind::Add,
+                .done = walked_,
+                .added = Added(),
+                .stopped = outcome_.stopped,
+                .seconds = s_.pacer.Clock().MonotonicSeconds() - started};
+    }
+
+    // Before each candidate: the window's messages when due, where the walk
+    // stands (the alias shown is the last row added), and the stop request.
+    // By time alone: a candidate takes microseconds, so a Stop waits at most
+    // one pump interval, and looking for input before each one would cost
+    // the walk more than the walk itself under Wine.
+    void NextCandidate() {
+        s_.pacer.YieldWhenDue();
+        const GridModel& model = s_.grid.Model();
+        const int rows = model.Rows();
+        s_.progress.Step({.done = walked_,
+                          .total = total_,
+                          .added = Added(),
+                          .item = rows > rowsBefore_ && rows > 1 ? TextView(model.Cell(rows - 1, aliasColumn_))
+                                                                 : TextView()});
+        if (s_.progress.StopRequested()) throw WalkStopped{};
+        ++walked_;
+    }
+
+    // How many candidates a walk will offer, for the progress; 0 when the
+    // server cannot tell.
+    void CountFrom(const ObjectRef& cursor) {
+        total_ = OrDefault([&] { return static_cast<int64_t>(Invoke(cursor, u"Count").AsInt32()); }, int64_t{0});
+    }
+
     // False when the command ended early with a message.
     bool RunSource(const SelectionInput& in) {
         input_ = &in;
@@ -149,8 +207,10 @@ private:
     // only. A walk that cannot start yields nothing; one that breaks off
     // after its start is kept for the outcome.
     void Walk(const ObjectRef& items, const std::function<void(const ObjectRef&)>& visit) {
+        CountFrom(items);
         try {
             if (std::optional<AppError> broke = WalkEnumerator(items, [&](const ObjectRef& item) {
+                    NextCandidate();
                     try {
                         visit(item);
                     } catch (const std::exception&) {
@@ -290,8 +350,10 @@ private:
         const ObjectRef members = OrDefault([&] { return list.Members(); }, ObjectRef());
         // A First that fails is a walk that never started: nothing more. A
         // Next that fails ends the walk part-way.
+        CountFrom(members);
         ObjectRef m = OrDefault([&] { return Invoke(members, u"First").AsObject(); }, ObjectRef());
         while (m) {
+            NextCandidate();
             const Subscriber s(OrDefault([&] { return Invoke(m, u"Subscriber").AsObject(); }, ObjectRef()));
             const CallHandler h = s.IsNone() ? CallHandler() : CallHandlerOf(s);
             if (!h.IsNone()) Offer(s, h);
@@ -340,15 +402,18 @@ private:
         }
 
         const ObjectRef subscribers = OrDefault([&] { return root_.Subscribers(); }, ObjectRef());
+        total_ = DataLinesAbout(bytes);
         for (;;) {
             std::optional<CsvDataLine> line;
             try {
                 line = reader->Next();
             } catch (const std::exception&) {
                 ++report.linesRead;
+                NextCandidate();
                 continue;  // a line that cannot be read or split is passed over
             }
             if (!line) break;
+            NextCandidate();
             ++report.linesRead;
             std::optional<CsvMiss> miss;
             switch (line->kind) {
@@ -414,6 +479,10 @@ private:
     const SelectionInput* input_ = nullptr;
     DirectoryRoot root_;
     AddOutcome outcome_;
+    const int rowsBefore_;
+    const int aliasColumn_;
+    int64_t walked_ = 0;  // candidates taken up so far
+    int64_t total_ = 0;   // candidates the walk will offer; 0 when unknown
     size_t offered_ = 0;  // calls of AddSubscriberRow
 };
 

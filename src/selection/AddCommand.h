@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "core/Pacer.h"
+#include "core/Progress.h"
 #include "localize/StringTable.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -63,6 +65,8 @@ struct AddOutcome {
     std::optional<CsvReport> csvReport{};
     // A walk that broke off part-way; none when it ended, or never started.
     std::optional<WalkFailure> walkFailure{};
+    // The user stopped the walk; the rows added until then stay.
+    bool stopped = false;
 };
 
 // The message about a walk that broke off, for the window's box and the
@@ -78,10 +82,15 @@ struct AddCommandServices {
     StringTable& strings;
     IFiles& files;
     ICodePage& codePage;
+    // Between two candidates the window gets its messages when due, the
+    // walk is reported, and a stop request ends it.
+    Pacer& pacer;
+    IProgress& progress;
 };
 
 // The add button's command. Never raises: a failing directory call skips its
-// candidate; invalid input ends with its message.
+// candidate; invalid input ends with its message. A stop request ends the
+// walk between two candidates and keeps the rows added so far.
 AddOutcome RunAddCommand(const SelectionInput& input, const AddCommandServices& s);
 
 }  // namespace fw

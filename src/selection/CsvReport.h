@@ -49,7 +49,4 @@ Text CsvStatusLine(const CsvReport& report, StringTable& strings);
 // number, at most maxLines of them and then how many more there are.
 Text CsvDetails(const CsvReport& report, StringTable& strings, size_t maxLines = 40);
 
-// The string table's texts take their values at %1, %2, ... (up to %9).
-Text FillIn(TextView pattern, std::initializer_list<Text> values);
-
 }  // namespace fw

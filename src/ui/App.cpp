@@ -99,6 +99,7 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                                     .lists = core.lists,
                                     .grid = core.grid,
                                     .runLog = runLog,
+                                    .pacer = core.pacer,
                                     .clock = platform.clock,
                                     .process = process,
                                     .startupValues = [&]() -> const StartupValues& { return startup->Values(); },
@@ -140,7 +141,8 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
     startup.emplace(platform.com, core.registryApi, codePage, strings, boxes, host, core.lists, core.grid);
     switch (startup->Run()) {
     case StartupOutcome::Started: break;
-    case StartupOutcome::EndNow: process.EndProgram(); return 0;
+    case StartupOutcome::EndNow:
+    case StartupOutcome::Stopped: process.EndProgram(); return 0;
     case StartupOutcome::ShutDown: ShutDown(runLog, process); return 0;
     }
 

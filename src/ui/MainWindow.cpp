@@ -65,8 +65,8 @@ const MainWindow::Command MainWindow::kCommands[] = {
     {Idc(cmdUnselectAll), &MainWindow::UnselectAll, WhenBusy::Run, ActsOn::ShownRows},
     {Idc(cmdSelectFailed), &MainWindow::SelectFailed, WhenBusy::Run, ActsOn::ShownRows},
     // Stop and Esc (IsDialogMessage turns Esc into IDCANCEL) act only while
-    // a run yields, so they must get through while it is busy.
-    {Idc(cmdStop), &MainWindow::StopRun, WhenBusy::Run},
+    // an add or a run yields, so they must get through while it is busy.
+    {Idc(cmdStop), &MainWindow::StopWork, WhenBusy::Run},
     {IDCANCEL, &MainWindow::OnEscape, WhenBusy::Run},
     {Idc(cmdSaveList), &MainWindow::SaveGridList, WhenBusy::NotWhileBusy, ActsOn::AllRows},
     {Idc(cmdCsvDetails), &MainWindow::ShowCsvDetails, WhenBusy::Run},
@@ -81,7 +81,7 @@ MainWindow::MainWindow(HINSTANCE instance, Services services)
     : WindowBase(instance, services.boxes, services.strings, services.languageId),
       services_(std::move(services)),
       listView_(services_.grid, services_.strings),
-      progress_(kProgressTimerId) {}
+      status_(kProgressTimerId, services_.clock, services_.strings) {}
 
 MainWindow::~MainWindow() {
     // Destroyed here, while the window's own handlers still exist.
@@ -104,7 +104,8 @@ bool MainWindow::Create() {
                      [this](int twips) { return Px(twips); });
     columnsDpi_ = Dpi();
     ShowShowEntries();
-    progress_.Attach(ControlAt(progressBar), Hwnd());
+    status_.Attach({.owner = Hwnd(), .bar = ControlAt(progressBar), .stop = ControlAt(cmdStop), .text = ControlAt(lblStatus)},
+                   [this] { PlaceProgressBar(); });
     SizeClientTo(kDesignClientWidth, kDesignClientHeight);
     OnSize();
     return true;
@@ -123,7 +124,7 @@ void MainWindow::OnSize() {
     });
     if (!place) return;
     PlaceControls([&](int index) { return ClientRect(places_, static_cast<Id>(index)); });
-    if (stopOffered_) PlaceProgressBar();
+    if (status_.Working()) PlaceProgressBar();
 }
 
 void MainWindow::ApplyLanguage() {
@@ -131,6 +132,7 @@ void MainWindow::ApplyLanguage() {
     listView_.SetHeaders([this](int id) { return S(id); });
     ShowShowEntries();
     if (csvReport_) SetControlText(lblCsvStatus, CsvStatusLine(*csvReport_, services_.strings));
+    status_.ApplyLanguage();
 }
 
 void MainWindow::ShowShowEntries() {
@@ -234,29 +236,32 @@ std::span<const int32_t> MainWindow::RowsToActOn() {
 
 void MainWindow::AddSubscribersToGrid() {
     const StartupValues& values = services_.startupValues();
-    AddOutcome outcome;
-    {
-        const HourglassScope hourglass(*this);
-        outcome = RunAddCommand(ReadSelection(), AddCommandServices{
-                                                     .session = values.directorySession,
-                                                     .homeServerId = values.homeServerId,
-                                                     .lists = services_.lists,
-                                                     .grid = Grid(),
-                                                     .boxes = services_.boxes,
-                                                     .strings = services_.strings,
-                                                     .files = services_.files,
-                                                     .codePage = services_.codePage,
-                                                 });
-    }
+    // No hourglass: the add keeps the window alive, shows where it is in the
+    // status area and can be stopped there.
+    AddOutcome outcome = RunAddCommand(ReadSelection(), AddCommandServices{
+                                                            .session = values.directorySession,
+                                                            .homeServerId = values.homeServerId,
+                                                            .lists = services_.lists,
+                                                            .grid = Grid(),
+                                                            .boxes = services_.boxes,
+                                                            .strings = services_.strings,
+                                                            .files = services_.files,
+                                                            .codePage = services_.codePage,
+                                                            .pacer = services_.pacer,
+                                                            .progress = status_,
+                                                        });
+    status_.EmptyBar();  // the grid changed: a previous run's bar no longer tells of it
     if (outcome.resetToAllSubscribers) {
         CheckOption(optSubscriberAll);
         SetControlText(txtCSVPath, Text());
     }
     ShowCsvReport(std::move(outcome.csvReport));
-    // Said after the grid shows the rows that did come in.
-    if (outcome.walkFailure)
+    // Said after the grid shows the rows that did come in (unless the window
+    // is closing).
+    if (outcome.walkFailure && endAfterRun_ == EndAfterRun::None)
         services_.boxes.Show(WalkFailureMessage(*outcome.walkFailure, services_.strings), kProgramTitle,
                              MsgButtons::Ok);
+    EndIfAskedDuringRun();
 }
 
 void MainWindow::ShowCsvReport(std::optional<CsvReport> report) {
@@ -280,6 +285,7 @@ void MainWindow::SaveGridList() {
 void MainWindow::ClearGrid() {
     Grid().ClearGrid();
     ShowCsvReport(std::nullopt);
+    status_.Clear();
 }
 void MainWindow::SelectAll() {
     Grid().SelectAll(RowsToActOn());
@@ -300,14 +306,10 @@ void MainWindow::OnEscape() {
         filter.SetText(Text());  // the box's change applies the empty filter
         return;
     }
-    StopRun();
+    StopWork();
 }
 
-void MainWindow::StopRun() {
-    if (!stopOffered_) return;
-    stopRequested_ = true;
-    Control(ControlAt(cmdStop)).Enable(false);  // taken: the run ends after the current subscriber
-}
+void MainWindow::StopWork() { status_.RequestStop(); }
 
 void MainWindow::BrowseForCsvFile() {
     const Control path(ControlAt(txtCSVPath));
@@ -315,7 +317,7 @@ void MainWindow::BrowseForCsvFile() {
 }
 
 void MainWindow::Exit() {
-    if (stopOffered_) {
+    if (status_.Working()) {
         if (AskToStopFirst()) endAfterRun_ = EndAfterRun::Exit;
         return;
     }
@@ -325,7 +327,7 @@ void MainWindow::Exit() {
 bool MainWindow::AskToStopFirst() {
     if (services_.boxes.Show(S(IDS_STOP_BEFORE_EXIT), kProgramTitle, MsgButtons::OkCancel) != MsgResult::Ok)
         return false;
-    StopRun();
+    StopWork();
     return true;
 }
 
@@ -374,21 +376,12 @@ void MainWindow::Resync() {
 
 bool MainWindow::ForceLampOffTicked() { return Button(ControlAt(chkForceLampOff)).IsChecked(); }
 
-void MainWindow::OfferStop(bool on) {
-    stopOffered_ = on;
-    if (on) stopRequested_ = false;
-    const Control stop(ControlAt(cmdStop));
-    stop.Enable(on);
-    stop.Show(on);
-    PlaceProgressBar();
-}
-
 void MainWindow::PlaceProgressBar() {
-    TwipsRect bar = stopOffered_ ? ProgressBarBesideStop(places_) : places_[progressBar];
+    TwipsRect bar = status_.Working() ? ProgressBarBesideStop(places_) : places_[progressBar];
     const TwipsRect frame = places_[frameProgress];
     bar.left += frame.left;
     bar.top += frame.top;
-    Control(progress_.Hwnd()).Move(RECT{Px(bar.left), Px(bar.top), Px(bar.left + bar.width), Px(bar.top + bar.height)});
+    Control(status_.BarHwnd()).Move(RECT{Px(bar.left), Px(bar.top), Px(bar.left + bar.width), Px(bar.top + bar.height)});
 }
 
 void MainWindow::ShowHelp() {
@@ -404,6 +397,7 @@ void MainWindow::CheckForUpdatedVersion() {
 }
 
 LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (status_.OnShellMessage(msg)) return 0;
     switch (msg) {
     case WM_SIZE: OnSize(); return 0;
     case WM_GETMINMAXINFO: {
@@ -424,11 +418,12 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         if (const auto answer = listView_.OnNotify(*reinterpret_cast<const NMHDR*>(lp))) return *answer;
         return 0;
     case WM_TIMER:
-        if (progress_.OnTimer(wp)) return 0;
+        if (status_.OnTimer(wp)) return 0;
         break;
     case WM_CLOSE:
-        // Closing the window under a run would end it inside a subscriber.
-        if (stopOffered_) {
+        // Closing the window under an add or a run would end it inside a
+        // subscriber.
+        if (status_.Working()) {
             if (AskToStopFirst()) endAfterRun_ = EndAfterRun::Close;
             return 0;
         }

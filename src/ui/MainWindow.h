@@ -3,13 +3,15 @@
 // and the grid, applies the resize rules and hands each command to the
 // portable code: a handler reads the controls, calls the operation with what
 // it read, and shows what the operation returns. The grid's ListView and the
-// progress bar are objects of their own; the runs drive the window as their
-// IRunView.
+// status area (bar, Stop, status line, taskbar button) are objects of their
+// own; the add command reports to the status area, the runs drive the window
+// as their IRunView.
 #include <windows.h>
 
 #include <functional>
 #include <span>
 
+#include "core/Pacer.h"
 #include "core/RunLog.h"
 #include "app/Startup.h"
 #include "operations/BulkRun.h"
@@ -19,8 +21,8 @@
 #include "platform/Files.h"
 #include "selection/AddCommand.h"
 #include "ui/BusyState.h"
+#include "ui/StatusArea.h"
 #include "ui/SubscriberListView.h"
-#include "ui/ThrottledProgressBar.h"
 #include "ui/WindowBase.h"
 #include "ui/layout/MainWindowLayout.h"
 
@@ -37,6 +39,7 @@ public:
         SelectionLists& lists;
         GridModel& grid;
         RunLog& runLog;
+        Pacer& pacer;  // keeps the window alive during the add command
         IClock& clock;
         IProcessControl& process;
         // The session and the home server's identifier, held by start-up.
@@ -71,14 +74,14 @@ public:
     // What the selection frame's controls hold.
     SelectionInput ReadSelection() const;
 
-    // IRunView
+    StatusArea& Status() { return status_; }
+
+    // IRunView: the lamp box, and the progress to the status area.
     bool ForceLampOffTicked() override;
-    void SetProgressMin(int value) override { progress_.SetMin(value); }
-    void SetProgressValue(int value) override { progress_.SetValue(value); }
-    void SetProgressMax(int value) override { progress_.SetMax(value); }
-    void RepaintProgress() override { progress_.Repaint(); }
-    void OfferStop(bool on) override;
-    bool StopRequested() override { return stopRequested_; }
+    void Begin(WorkKind kind, int64_t total) override { status_.Begin(kind, total); }
+    void Step(const ProgressStep& step) override { status_.Step(step); }
+    bool StopRequested() override { return status_.StopRequested(); }
+    void End(const WorkSummary& summary) override { status_.End(summary); }
 
 private:
     struct Command;
@@ -99,9 +102,9 @@ private:
     void SelectAll();
     void UnselectAll();
     void SelectFailed();
-    void StopRun();
+    void StopWork();
     // Esc: clears the filter box when it has the focus and holds text;
-    // stops a run otherwise.
+    // stops an add or a run otherwise.
     void OnEscape();
     // The filter box's text and the Show choice, to the grid.
     void ApplyFilter();
@@ -117,10 +120,10 @@ private:
     void Exit();
     void LogOut();
     void Resync();
-    // After a run: the exit or close asked for while it ran.
+    // After an add or a run: the exit or close asked for while it ran.
     void EndIfAskedDuringRun();
-    // Exit or close while a run goes on: true when the user agreed to stop
-    // first (the end then follows the run).
+    // Exit or close while an add or a run goes on: true when the user agreed
+    // to stop first (the end then follows the work).
     bool AskToStopFirst();
     void PlaceProgressBar();
     void ShowHelp();
@@ -129,14 +132,11 @@ private:
 
     Services services_;
     SubscriberListView listView_;
-    ThrottledProgressBar progress_;
+    StatusArea status_;
     BusyState busy_;
     const Command* command_ = nullptr;  // the command being handled
     int columnsDpi_ = 96;               // the DPI the grid's column widths are in
     mainwin::Placement places_ = mainwin::DesignPlacement();
-    // The Stop command while a run's rows are processed.
-    bool stopOffered_ = false;
-    bool stopRequested_ = false;
     enum class EndAfterRun { None, Exit, Close } endAfterRun_ = EndAfterRun::None;
     // What the last CSV add read, behind the status line and Details.
     std::optional<CsvReport> csvReport_;

@@ -1,5 +1,7 @@
 #include "com/ServerHost.h"
 
+#include <cwchar>
+
 #include "com/AnsiPath.h"
 #include "com/JournalFile.h"
 #include "com/StandInIds.h"
@@ -58,7 +60,17 @@ std::shared_ptr<standin::Server> ServerHost::Load() {
                                             OpenJournalFile);
     requests_ = std::make_unique<StateCounter>();
     server_ = std::move(server);
+    ApplyLatency();
     return server_;
+}
+
+void ServerHost::ApplyLatency() {
+    const std::wstring ms = ReadConfig(kLatencyMsValue);
+    const std::wstring on = ReadConfig(kLatencyOnValue);
+    if (ms.empty() || ms + L"|" + on == latencyApplied_) return;
+    latencyApplied_ = ms + L"|" + on;  // a bad value fails one call, not every call
+    const unsigned long value = std::wcstoul(ms.c_str(), nullptr, 10);
+    server_->SetLatency(static_cast<uint32_t>(value), fw::ToUtf8(fw::FromWide(on.data(), on.size())));
 }
 
 void ServerHost::CheckState() {
@@ -69,6 +81,7 @@ void ServerHost::CheckState() {
         if (seen_ == count) return;
         seen_ = count;  // before reading, so a request made meanwhile is seen next time
     }
+    ApplyLatency();
     const std::wstring wanted = ReadConfig(kStateValue);
     if (wanted.empty() || wanted == applied_) return;
     applied_ = wanted;  // a name the fixture lacks fails one call, not every call

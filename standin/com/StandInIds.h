@@ -24,6 +24,10 @@ inline constexpr wchar_t kConfigKey[] = L"Software\\Ferrowind StandIn";
 inline constexpr wchar_t kFixtureValue[] = L"Fixture";  // Windows path of the fixture (JSON)
 inline constexpr wchar_t kJournalValue[] = L"Journal";  // Windows path of the journal file
 inline constexpr wchar_t kStateValue[] = L"State";      // the fixture state wanted now
+// The setup tool's latency, which replaces the fixture's: milliseconds as
+// decimal text, and the "Kind.Member" patterns it applies to (empty: all).
+inline constexpr wchar_t kLatencyMsValue[] = L"LatencyMs";
+inline constexpr wchar_t kLatencyOnValue[] = L"LatencyOn";
 
 // Named shared memory: a counter of state requests (see StateCounter.h).
 inline constexpr wchar_t kStateCounterName[] = L"Local\\Ferrowind StandIn State Requests";

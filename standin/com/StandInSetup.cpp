@@ -6,6 +6,7 @@
 #include "com/RegistryViews.h"
 #include "com/StandInIds.h"
 #include "com/StateCounter.h"
+#include "model/Latency.h"
 #include "model/StandIn.h"
 #include "win32/Win32Error.h"
 #include "win32/WideText.h"
@@ -87,8 +88,22 @@ void ApplyFixture(const std::wstring& fixturePath, const std::wstring& journalPa
     }
     WriteConfig(kFixtureValue, fixturePath);
     WriteConfig(kJournalValue, journalPath);
-    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
-        RegKey::Create(HKEY_LOCAL_MACHINE, kConfigKey, view).DeleteValue(kStateValue);
+    // A new fixture starts as it says: no state, its own latency.
+    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        RegKey config = RegKey::Create(HKEY_LOCAL_MACHINE, kConfigKey, view);
+        config.DeleteValue(kStateValue);
+        config.DeleteValue(kLatencyMsValue);
+        config.DeleteValue(kLatencyOnValue);
+    }
+}
+
+void SetLatency(uint32_t ms, const std::wstring& patterns) {
+    const std::string utf8 = fw::ToUtf8(fw::FromWide(patterns.data(), patterns.size()));
+    LatencyFromText(ms, utf8);  // a pattern that names no member raises here, not in the server
+    WriteConfig(kLatencyMsValue, std::to_wstring(ms));
+    WriteConfig(kLatencyOnValue, patterns);
+    StateCounter requests;
+    if (requests) requests.Increment();
 }
 
 void RequestState(const std::wstring& name) {

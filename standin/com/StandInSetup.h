@@ -1,6 +1,7 @@
 #pragma once
 // What standin-setup does, kept apart from its command line so the tests can
 // call it too.
+#include <cstdint>
 #include <string>
 
 namespace standin::com {
@@ -19,5 +20,11 @@ void ApplyFixture(const std::wstring& fixturePath, const std::wstring& journalPa
 // the value "State" (both views) and moves the StateCounter, so running
 // clients pick it up before their next call.
 void RequestState(const std::wstring& name);
+
+// Makes the server slow: every call, or those of the "Kind.Member" patterns
+// given (separated by commas), waits `ms` milliseconds, in place of the
+// fixture's latency. Running clients pick it up before their next call, as
+// they do a state. Checks the patterns against the model's names first.
+void SetLatency(uint32_t ms, const std::wstring& patterns);
 
 }  // namespace standin::com

@@ -13,6 +13,7 @@
 #include "Directory.h"
 #include "Faults.h"
 #include "Journal.h"
+#include "Latency.h"
 #include "StandIn.h"
 
 namespace standin {
@@ -42,6 +43,7 @@ struct Core {
     RegistrySetup registry;
     Enumeration enumeration;
     bool typeInfo = true;  // objects publish their kind as a type (the fixture's "typeInfo")
+    Latency latency;       // how long calls wait before they are answered
 };
 
 }  // namespace standin

@@ -43,6 +43,12 @@ uint32_t Count(const json& v, const std::string& where, const std::string& key) 
 
 }  // namespace
 
+std::pair<std::string, std::string> ReadCallPattern(const std::string& on, const std::string& where) {
+    Fault f;
+    On(on, where, &f);
+    return {f.kind, f.member};
+}
+
 Fault ReadFault(const json& o, const std::string& where) {
     RequireObject(o, where);
     Fault f;

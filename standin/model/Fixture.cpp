@@ -88,7 +88,7 @@ public:
         static constexpr std::string_view kSections[] = {
             "registry",     "server",      "classesOfService", "distributionLists",
             "callHandlers", "subscribers", "faults",           "states",
-            "enumeration",  "typeInfo"};
+            "enumeration",  "typeInfo",    "latency"};
         constexpr size_t kCount = std::size(kSections);
         const json* sections[kCount] = {};
         for (auto it = root.begin(); it != root.end(); ++it) {
@@ -121,6 +121,7 @@ public:
             if (!sections[9]->is_boolean()) Bad("typeInfo", "true or false expected");
             core_.typeInfo = sections[9]->get<bool>();
         }
+        if (sections[10]) core_.latency = ReadLatency(*sections[10], "latency");
         core_.registry = ReadRegistryBlock(sections[0]);
     }
 

@@ -1,6 +1,8 @@
 #include "Objects.h"
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 #include "VarTypes.h"
 
@@ -148,7 +150,17 @@ auto Node::Guarded(size_t member, std::span<fw::Arg> args, std::span<const uint1
     const MemberInfo& info = InfoOf(GetKind()).members[member];
     const std::string_view ruleKind = InfoOf(RuleKind()).name;
 
+    // A slow server answers late: the wait comes after the call, once the
+    // lock is let go (destroyed after `hold`), so a state switch from another
+    // thread is not kept waiting; the journal is the same.
+    struct Pause {
+        uint32_t ms = 0;
+        ~Pause() {
+            WaitFor(ms);
+        }
+    } pause;
     std::lock_guard<std::mutex> hold(core_->lock);
+    pause.ms = core_->latency.For(ruleKind, info.name);
     const Record* concerned = Concerned(member, args);
     CallScope scope;
     // The arguments as passed, before the call writes into by-reference ones.

@@ -40,6 +40,12 @@ public:
         return core_->journal.Lines();
     }
 
+    void SetLatency(uint32_t ms, std::string_view patterns) override {
+        Latency latency = LatencyFromText(ms, patterns);
+        std::lock_guard<std::mutex> hold(core_->lock);
+        core_->latency = std::move(latency);
+    }
+
     std::vector<std::string> StateNames() const override {
         std::vector<std::string> names;
         for (const auto& s : core_->states) names.push_back(s.name);

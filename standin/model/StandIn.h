@@ -107,6 +107,12 @@ public:
 
     // The names of the fixture's next states, in name order.
     virtual std::vector<std::string> StateNames() const = 0;
+
+    // Replaces the fixture's latency: calls wait `ms` milliseconds before
+    // they are answered, all of them or those of the "Kind.Member" patterns
+    // listed (separated by commas). Raises fw::AppError (kErrBadFixture) for
+    // a pattern that names no member.
+    virtual void SetLatency(uint32_t ms, std::string_view patterns) = 0;
 };
 
 // The kind of an object the model handed out ("Subscriber",

@@ -26,7 +26,7 @@ WindowSize ApplyResize(Placement& p, WindowSize outer, bool minimized) {
 
     auto& select = p[frameSelectSubscribers];
     select.width = W - 105;
-    select.height = H - 2155;
+    select.height = H - 2155 - kStatusRowHeight;
 
     p[frameProgress].width = select.width;
     p[progressBar].width = p[frameProgress].width - 120;
@@ -59,6 +59,7 @@ WindowSize ApplyResize(Placement& p, WindowSize outer, bool minimized) {
     p[lblCsvStatus].width = select.width - 120;
     // The counts end where the grid ends.
     p[lblCounts].width = p[gridSubscribers].left + p[gridSubscribers].width - p[lblCounts].left;
+    p[lblStatus].width = p[progressBar].width;
     return {W, H};
 }
 

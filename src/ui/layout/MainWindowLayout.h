@@ -53,6 +53,7 @@ enum Id : int {
     lblShow,
     comShow,
     lblCounts,
+    lblStatus,
     kControlCount
 };
 
@@ -60,8 +61,12 @@ using namespace layout::table;
 
 using ControlSpec = layout::ControlRow<Id>;
 
+// The status line under the progress bar: the progress frame is this much
+// taller than it was designed, and the window with it.
+inline constexpr int kStatusRowHeight = 240;
+
 inline constexpr int kDesignClientWidth = 9900;
-inline constexpr int kDesignClientHeight = 8280;
+inline constexpr int kDesignClientHeight = 8280 + kStatusRowHeight;
 inline constexpr int kMinWidth = 9900;
 inline constexpr int kMinHeight = 6105;
 
@@ -80,14 +85,16 @@ inline constexpr int kOuterAllowanceHeight = 690;
 inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
     {frameSelectSubscribers, "frameSelectSubscribers", Kind::Frame, kNoParent, IDS_SELECT_SUBSCRIBERS,
      {60, 60, 9795, 6915}, kNone, 0},
-    {frameProgress, "frameProgress", Kind::Frame, kNoParent, IDS_PROGRESS, {60, 7020, 9735, 555}, kNone, 0},
+    {frameProgress, "frameProgress", Kind::Frame, kNoParent, IDS_PROGRESS,
+     {60, 7020, 9735, 555 + kStatusRowHeight}, kNone, 0},
     {cmdResyncSubscribers, "cmdResyncSubscribers", Kind::Button, kNoParent, IDS_RESYNC,
-     {30, 7740, 2145, 495}, kDisabled, 280},
-    {cmdLogOutUsers, "cmdLogOutUsers", Kind::Button, kNoParent, IDS_LOG_OUT, {2220, 7740, 1875, 495},
-     kDisabled, 290},
+     {30, 7740 + kStatusRowHeight, 2145, 495}, kDisabled, 280},
+    {cmdLogOutUsers, "cmdLogOutUsers", Kind::Button, kNoParent, IDS_LOG_OUT,
+     {2220, 7740 + kStatusRowHeight, 1875, 495}, kDisabled, 290},
     {chkForceLampOff, "chkForceLampOff", Kind::CheckBox, kNoParent, IDS_FORCE_MWI_OFF,
-     {4320, 7740, 4155, 435}, kNone, 300},
-    {cmdExit, "cmdExit", Kind::Button, kNoParent, IDS_EXIT, {8670, 7740, 1185, 495}, kNone, 310},
+     {4320, 7740 + kStatusRowHeight, 4155, 435}, kNone, 300},
+    {cmdExit, "cmdExit", Kind::Button, kNoParent, IDS_EXIT, {8670, 7740 + kStatusRowHeight, 1185, 495}, kNone,
+     310},
     {progressBar, "ProgressBar", Kind::Progress, frameProgress, kNoCaption, {60, 240, 9615, 255}, kNone, 260,
      IDS_PROGRESS},
     {optSubscriberAll, "optSubscriberAll", Kind::Option, frameSelectSubscribers, IDS_ALL_SUBSCRIBERS,
@@ -153,6 +160,9 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
      IDS_SHOW},
     {lblCounts, "lblCounts", Kind::Label, frameSelectSubscribers, kNoCaption, {6870, 2700, 2865, 195},
      kRightAlign, 175},
+    // Where long work stands (done of total, rate, time left, alias,
+    // failures), and after it what it came to; under the bar.
+    {lblStatus, "lblStatus", Kind::Label, frameProgress, kNoCaption, {60, 540, 9615, 210}, kNone, 275},
 }};
 
 // The menu bar: Help and its items.

@@ -149,6 +149,21 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_CSV_TABS, u"tabs"},
     {IDS_CSV_UNDECODABLE, u"cannot be read in the file's encoding, so it was not looked up"},
     {IDS_CSV_UNDECODABLE_COUNT, u" Lines not readable in the file's encoding: %1."},
+    {IDS_STATUS_ADDING, u"Adding: %1 of %2 subscribers walked, %3 rows added"},
+    {IDS_STATUS_ADDING_WALKED, u"Adding: %1 subscribers walked, %2 rows added"},
+    {IDS_STATUS_LOGGING_OUT, u"Logging out: %1 of %2"},
+    {IDS_STATUS_RESYNCING, u"Resyncing: %1 of %2"},
+    {IDS_STATUS_RATE, u"%1 a second"},
+    {IDS_STATUS_TIME_LEFT, u"%1 left"},
+    {IDS_STATUS_FAILURES, u"%1 failed so far"},
+    {IDS_STATUS_ADD_DONE, u"Added %1 rows in %3 (%2 subscribers walked)."},
+    {IDS_STATUS_ADD_STOPPED, u"Add stopped after %3: the %1 rows added so far are kept (%2 subscribers walked)."},
+    {IDS_STATUS_RUN_DONE, u"Run finished in %4: %1 done, %2 failed, %3 not found."},
+    {IDS_STATUS_RUN_STOPPED, u"Run stopped after %4: %1 done, %2 failed, %3 not found, %5 not reached."},
+    {IDS_DURATION_SECONDS, u"%1 s"},
+    {IDS_DURATION_MINUTES, u"%1 min %2 s"},
+    {IDS_DURATION_HOURS, u"%1 h %2 min"},
+    {IDS_STATUS_STOPPING, u"Stopping after the current subscriber..."},
     {IDS_RESULT_WHATIF_LOGOUT, u"Would be logged out"},
     {IDS_RESULT_WHATIF_RESYNC, u"Would be resynced"},
     {IDS_NAME_EXTENSION_FROM, u"Extension from"},
@@ -181,6 +196,7 @@ TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
     expected.push_back(104);
     for (uint32_t id = 105; id <= 142; ++id) expected.push_back(id);
     for (uint32_t id = 150; id <= 166; ++id) expected.push_back(id);  // the grid's filter, counts and question
+    for (uint32_t id = 180; id <= 194; ++id) expected.push_back(id);  // the status area
     expected.push_back(210);
     expected.push_back(211);
     for (uint32_t id = 230; id <= 236; ++id) expected.push_back(id);

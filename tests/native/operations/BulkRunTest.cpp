@@ -73,10 +73,12 @@ TEST_F(BulkRunTest, RowsButNoneTickedGiveAFramedEmptyRun) {
     RunLogout(Services());
     EXPECT_EQ(LogBodyLines(), LogoutLog({}));
     EXPECT_EQ(Summary(), LogoutSummary(0));
-    EXPECT_EQ(view.min, 0);
-    EXPECT_EQ(view.max, 2);
-    EXPECT_EQ(view.value, 2);  // every row advances the bar, ticked or not
-    EXPECT_EQ(view.repaints, 2);
+    // Progress counts ticked rows: none to do, none reported.
+    EXPECT_EQ(view.begins, (std::vector<std::pair<WorkKind, int64_t>>{{WorkKind::Logout, 0}}));
+    EXPECT_TRUE(view.steps.empty());
+    ASSERT_EQ(view.ends.size(), 1u);
+    EXPECT_EQ(view.ends[0].done, 0);
+    EXPECT_FALSE(view.ends[0].stopped);
     EXPECT_TRUE(Calls().empty());
 }
 
@@ -90,7 +92,7 @@ TEST_F(BulkRunTest, LogoutTakesTheTickedRowsOnly) {
                                                Attempt(u"a3"), "          Logged user out of the notifier table."}));
     EXPECT_EQ(Calls(), (Lines{"Logout a1", "Logout a3"}));
     EXPECT_EQ(Summary(), LogoutSummary(0));
-    EXPECT_EQ(view.value, 3);
+    EXPECT_EQ(view.value, 2);  // the two ticked rows
     // The run changes neither rows nor ticks.
     EXPECT_EQ(model.Rows(), 4);
     EXPECT_FALSE(test_support::IsTicked(model, 2));
@@ -132,18 +134,32 @@ TEST_F(BulkRunTest, AStopGivenDuringOneSubscriberIsHonouredBeforeTheNext) {
     }
 }
 
-// Lines no longer reach the window one by one, so the bar must not depend on
-// them: every row tells it its value and repaints it, however little time
-// passes, so it reaches every pixel column on its way to the end.
-TEST_F(BulkRunTest, TheProgressBarIsToldEveryRowWhenNoTimePasses) {
-    for (const char16_t* alias : {u"a1", u"a2", u"a3", u"pat"}) AddRow(alias);
+// Lines no longer reach the window one by one, so the progress must not
+// depend on them: every ticked row is reported with what it came to and its
+// alias, however little time passes, and the end tells the tally.
+TEST_F(BulkRunTest, EveryTickedRowIsReportedWhenNoTimePasses) {
+    json f = Fixture();
+    f["faults"] = json::parse(R"([{"on": "NotifierService.Logout", "ref": "a3"}])");
+    LoadAfresh(f);
+    for (const char16_t* alias : {u"a1", u"a2", u"a3"}) AddRow(alias);
+    AddRawRow(u"nobody", u"ZZZZZZZZZZZZZZZZ");
     model.SetCheckState(2, 1, kUnticked);
     clock.step = 0.0;
     const int yieldsBefore = pump.doEventsCalls;
     RunLogout(Services());
-    EXPECT_EQ(view.values, (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(view.max, 4);
-    EXPECT_EQ(view.repaints, 4);
+    EXPECT_EQ(view.begins, (std::vector<std::pair<WorkKind, int64_t>>{{WorkKind::Logout, 3}}));
+    EXPECT_EQ(view.steps, (std::vector<RecordedStep>{
+                              {.done = 1, .total = 3, .item = u"a1"},
+                              {.done = 2, .total = 3, .failures = 1, .item = u"a3"},
+                              {.done = 3, .total = 3, .failures = 2, .item = u"nobody"},
+                          }));
+    ASSERT_EQ(view.ends.size(), 1u);
+    const WorkSummary& end = view.ends[0];
+    EXPECT_EQ(end.kind, WorkKind::Logout);
+    EXPECT_EQ(end.done, 1);
+    EXPECT_EQ(end.failed, 1);
+    EXPECT_EQ(end.notFound, 1);
+    EXPECT_FALSE(end.stopped);
     // The window was handed its messages for the header and the start line,
     // not once per line.
     EXPECT_LE(pump.doEventsCalls - yieldsBefore, 2);

@@ -13,6 +13,7 @@
 #include "fakes/FakeMessageBoxes.h"
 #include "fakes/FakeMessagePump.h"
 #include "fakes/FakeProcessControl.h"
+#include "fakes/FakeProgress.h"
 #include "fakes/FakeResourceStrings.h"
 #include "model/StandIn.h"
 #include "operations/BulkRun.h"
@@ -23,24 +24,29 @@ namespace fw::testing {
 
 struct RecordingRunView : IRunView, IGridView {
     bool forceLampOff = false;
-    int min = -1, value = -1, max = -1, repaints = 0;
     bool stopOffered = false, stopRequested = false, selectFailedEnabled = false;
-    std::vector<bool> stopOffers;  // every OfferStop, in order
-    std::vector<int> values;       // every SetProgressValue, in order
+    std::vector<bool> stopOffers;  // true at every Begin, false at every End, in order
+    std::vector<std::pair<WorkKind, int64_t>> begins;
+    std::vector<RecordedStep> steps;  // every Step, in order
+    std::vector<WorkSummary> ends;
     bool ForceLampOffTicked() override { return forceLampOff; }
-    void SetProgressMin(int v) override { min = v; }
-    void SetProgressValue(int v) override {
-        value = v;
-        values.push_back(v);
+    void Begin(WorkKind kind, int64_t total) override {
+        begins.emplace_back(kind, total);
+        stopOffered = true;
+        stopOffers.push_back(true);
+        stopRequested = false;
     }
-    void SetProgressMax(int v) override { max = v; }
-    void RepaintProgress() override { ++repaints; }
-    void OfferStop(bool on) override {
-        stopOffered = on;
-        stopOffers.push_back(on);
-        if (on) stopRequested = false;
+    void Step(const ProgressStep& s) override {
+        value = s.done;
+        steps.push_back({s.done, s.total, s.failures, s.added, Text(s.item)});
     }
+    int64_t value = 0;  // the last step's ticked rows done
     bool StopRequested() override { return stopRequested; }
+    void End(const WorkSummary& summary) override {
+        ends.push_back(summary);
+        stopOffered = false;
+        stopOffers.push_back(false);
+    }
     void Repaint() override {}
     void RepaintRow(int) override {}
     void SetRedraw(bool) override {}

@@ -25,10 +25,10 @@ inline uint32_t EnvNumber(const char* name, uint32_t fallback) {
 // Progress as the run reports it; halfway through, the directory loses
 // subscribers.
 struct SoakView : RecordingRunView {
-    std::function<void(int)> onProgress;
-    void SetProgressValue(int v) override {
-        RecordingRunView::SetProgressValue(v);
-        if (onProgress) onProgress(v);
+    std::function<void(int)> onProgress;  // with the ticked rows done so far
+    void Step(const ProgressStep& s) override {
+        RecordingRunView::Step(s);
+        if (onProgress) onProgress(static_cast<int>(s.done));
     }
 };
 
@@ -85,7 +85,9 @@ protected:
         std::smatch count;
         ASSERT_TRUE(std::regex_search(summary, count, std::regex(R"((\d+) error\(s\))"))) << summary;
         EXPECT_EQ(summary.find("could not be"), std::string::npos) << summary;  // no lost line
-        EXPECT_EQ(view.value, model.Rows() - 1);  // every row passed, none skipped by a failure
+        int ticked = 0;
+        for (int r = 1; r < model.Rows(); ++r) ticked += model.CheckState(r, model.ColIndex(u"Selected")) == kTicked;
+        EXPECT_EQ(view.value, ticked);  // every ticked row reported, none skipped by a failure
         *errors = std::stoll(count[1]);
     }
 

@@ -504,3 +504,105 @@ TEST_F(AddCommandTest, EachWritersFileAddsWhatThePlainFileAdds) {
 
 }  // namespace
 }  // namespace fw::testing
+
+namespace fw::testing {
+namespace {
+
+// The walk reports each candidate before it is taken, with the rows added so
+// far and the last alias added; every source knows its total where the
+// server can count (the CSV source its lines).
+TEST_F(AddCommandTest, TheWalkIsReportedCandidateByCandidate) {
+    struct Case {
+        const char* what;
+        SelectionInput in;
+        int64_t total;  // candidates the walk offers
+        int64_t added;
+    };
+    const Case cases[] = {
+        {"all", {.source = SelectionSource::All}, 13, 11},  // the listed ones
+        {"switch", {.source = SelectionSource::Switch, .switchEntry = 0}, 14, 2},
+        {"range", Range(u"100", u"199"), 19, 6},  // as ExtensionRange: the handler with an unreadable flag takes no part
+        {"list", {.source = SelectionSource::DistributionList, .distributionList = 1}, 4, 2},
+        {"csv", Csv("alias\r\na1\r\nnobody\r\na2\r\n"), 3, 2},
+        // The file's lines are counted before the walk: LF alone, no line end
+        // at the end, and UTF-16 whose line ends are two bytes each.
+        {"csv, LF", Csv("alias\na1\nnobody\na2"), 3, 2},
+        {"csv, UTF-16 LE", Csv(std::string("\xFF\xFE" "a\0l\0i\0a\0s\0\r\0\n\0" "a\0" "1\0\r\0\n\0"
+                                           "n\0o\0\r\0\n\0" "a\0" "2\0\r\0\n\0",
+                                           40)),
+         3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        progress = FakeProgress();
+        const Rows rows = AddFresh(c.in);
+        ASSERT_EQ(progress.begins.size(), 1u);
+        EXPECT_EQ(progress.begins[0].first, WorkKind::Add);
+        ASSERT_EQ(progress.steps.size(), static_cast<size_t>(c.total));
+        for (size_t i = 0; i < progress.steps.size(); ++i) {
+            EXPECT_EQ(progress.steps[i].done, static_cast<int64_t>(i));
+            EXPECT_EQ(progress.steps[i].total, c.total);
+        }
+        // The alias shown is the last row added before that candidate.
+        const RecordedStep& last = progress.steps.back();
+        if (last.added > 0) {
+            EXPECT_EQ(ToUtf8(last.item), rows[static_cast<size_t>(last.added) - 1]);
+        }
+        ASSERT_EQ(progress.ends.size(), 1u);
+        EXPECT_EQ(progress.ends[0].done, c.total);
+        EXPECT_EQ(progress.ends[0].added, c.added);
+        EXPECT_EQ(static_cast<int64_t>(rows.size()), c.added);
+        EXPECT_FALSE(progress.ends[0].stopped);
+        EXPECT_FALSE(stopped);
+    }
+}
+
+// A stop ends the walk before the next candidate: the rows added so far
+// stay, with the totals and the run buttons, and the outcome says stopped.
+TEST_F(AddCommandTest, AStopEndsTheWalkAndKeepsTheRowsAddedSoFar) {
+    const SelectionInput sources[] = {
+        {.source = SelectionSource::All},
+        {.source = SelectionSource::Switch, .switchEntry = 1},
+        Range(u"0", u"5000"),
+        Csv("alias\r\na1\r\na2\r\na4\r\na6\r\na7\r\n"),
+    };
+    for (const SelectionInput& in : sources) {
+        SCOPED_TRACE(static_cast<int>(in.source));
+        progress = FakeProgress();
+        progress.stopWhen = [](const RecordedStep& s) { return s.added == 2; };
+        const Rows rows = AddFresh(in);
+        EXPECT_TRUE(stopped);
+        EXPECT_EQ(rows.size(), 2u);
+        EXPECT_EQ(view.usersInGrid, u"2");
+        EXPECT_TRUE(view.redraw);
+        ASSERT_EQ(progress.ends.size(), 1u);
+        EXPECT_TRUE(progress.ends[0].stopped);
+        EXPECT_EQ(progress.ends[0].added, 2);
+        EXPECT_LT(progress.ends[0].done, progress.steps.back().total);
+    }
+}
+
+// Between candidates the window gets its messages by time, not once per
+// candidate: a walk in no time at all yields once.
+TEST_F(AddCommandTest, TheWalkYieldsToTheWindowByTime) {
+    clock.step = 0.0;
+    AddFresh({.source = SelectionSource::All});
+    EXPECT_EQ(pump.doEventsCalls, 1);
+    clock.step = 2 * kPumpIntervalSeconds;  // each candidate takes that long
+    pump.doEventsCalls = 0;
+    AddFresh({.source = SelectionSource::All});
+    EXPECT_EQ(pump.doEventsCalls, 13);
+
+    // By time only: the look for input (a round trip to the display under
+    // Wine) is not taken per candidate, and pending input pumps no sooner.
+    clock.step = 0.0;
+    pump.doEventsCalls = 0;
+    int looks = 0;
+    pump.inputPending = [&] { return ++looks, true; };
+    AddFresh({.source = SelectionSource::All});
+    EXPECT_EQ(looks, 0);
+    EXPECT_EQ(pump.doEventsCalls, 1);
+}
+
+}  // namespace
+}  // namespace fw::testing

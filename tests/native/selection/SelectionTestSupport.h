@@ -7,9 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "common/StandInSession.h"
+#include "fakes/FakeClock.h"
 #include "fakes/FakeCodePage.h"
 #include "fakes/FakeFiles.h"
 #include "fakes/FakeMessageBoxes.h"
+#include "fakes/FakeMessagePump.h"
+#include "fakes/FakeProgress.h"
 #include "fakes/FakeResourceStrings.h"
 #include "localize/EnglishStrings.h"
 #include "model/StandIn.h"
@@ -64,6 +67,11 @@ protected:
     FakeFiles files;
     FakeCodePage codePage;
     std::optional<WalkFailure> walkFailure;  // of the last Add
+    FakeMessagePump pump;
+    FakeClock clock;
+    Pacer pacer{pump, clock};
+    FakeProgress progress;
+    bool stopped = false;  // the last add's outcome
 
     void Load(const nlohmann::json& fixture) {
         server = standin::Server::FromJson(fixture.dump());
@@ -75,9 +83,10 @@ protected:
     std::optional<CsvReport> Add(SelectionInput in) {
         view.input = std::move(in);
         AddOutcome outcome =
-            RunAddCommand(view.input, {session, homeServerId, lists, grid, boxes, strings, files, codePage});
+            RunAddCommand(view.input, {session, homeServerId, lists, grid, boxes, strings, files, codePage, pacer, progress});
         view.Show(outcome);
         walkFailure = std::move(outcome.walkFailure);
+        stopped = outcome.stopped;
         return std::move(outcome.csvReport);
     }
 

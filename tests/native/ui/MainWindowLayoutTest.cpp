@@ -115,7 +115,7 @@ TEST(MainWindowLayout, DesignedClientSizeKeepsTheFrameAndRunButtonsInside) {
     Placement p = DesignPlacement();
     const WindowSize client{kDesignClientWidth, kDesignClientHeight};
     ApplyResize(p, OuterFromClient(client), false);
-    EXPECT_EQ(p[cmdLogOutUsers].top, 7740);
+    EXPECT_EQ(p[cmdLogOutUsers].top, 7740 + kStatusRowHeight);
     EXPECT_EQ(p[frameSelectSubscribers].width, 9795);
     for (const auto& c : kControls) {
         if (c.flags & kHidden) continue;
@@ -183,6 +183,16 @@ TEST(MainWindowLayout, AddedControlsFitBesideTheDesignedOnesAtEverySize) {
         }
         EXPECT_EQ(p[cmdSelectFailed].top, p[cmdSelectAll].top);
         EXPECT_EQ(p[cmdCsvDetails].top, p[cmdSelectAll].top);
+
+        // The status line: in the progress frame under the bar and Stop, as
+        // wide as the bar, clear of the run buttons below.
+        const TwipsRect line = ClientRect(p, lblStatus);
+        EXPECT_TRUE(Inside(line, progress));
+        EXPECT_GE(line.top, ClientRect(p, progressBar).top + p[progressBar].height);
+        EXPECT_GE(line.top, stop.top + stop.height);
+        EXPECT_EQ(line.width, p[progressBar].width);
+        for (Id below : {cmdLogOutUsers, cmdResyncSubscribers, chkForceLampOff, cmdExit})
+            EXPECT_FALSE(Overlap(progress, ClientRect(p, below))) << kControls[below].name;
     }
 }
 

@@ -241,6 +241,54 @@ TEST_F(CommandLineE2e, CtrlCStopsALongRunBetweenTwoSubscribersAndExitsThree) {
     EXPECT_EQ(resynced, done);
 }
 
+// A slow server (its calls answered late): Ctrl+C while the start-up's
+// lists are walked, or while the add walks the directory, ends the program
+// with exit code 3 long before the walk could have ended, having acted on
+// nobody: no result line, no run log, no call on a subscriber in the
+// journal (the session and the notifier are journaled as they are opened).
+TEST_F(CommandLineE2e, CtrlCDuringTheAddOrTheStartUpWalksExitsThreeActingOnNothing) {
+    struct Case {
+        const char* what;
+        int subscribers, classes;
+        const char* slow;  // the calls answered late, 10 s of them in all
+        int ms;
+    };
+    const Case cases[] = {
+        {"add", 5000, 1, "Subscriber.CallHandler", 2},
+        {"start-up", 5, 250, "ClassOfService.Get", 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string subscribers, classes;
+        for (int k = 0; k < c.subscribers; ++k)
+            subscribers += std::string(k ? "," : "") + R"({"alias": "s)" + std::to_string(k) + R"(", "extension": ")" +
+                           std::to_string(10000 + k) + R"("})";
+        for (int k = 0; k < c.classes; ++k)
+            classes += std::string(k ? "," : "") + R"({"alias": "c)" + std::to_string(k) + R"(", "displayName": "C)" +
+                       std::to_string(k) + R"("})";
+        Prepare(R"({"registry": {"version": "0x00040000", "connector": "QlZellExchange.QlZellExchange.1",
+                                 "integration1": "PBX Integration"},
+                    "server": {"state": 32, "homeServerId": 1001},
+                    "latency": {"ms": )" + std::to_string(c.ms) + R"(, "on": [")" + c.slow + R"("]},
+                    "classesOfService": [)" + classes + R"(],
+                    "subscribers": [)" + subscribers + "]}");
+        RemoveRunLog();
+
+        const auto start = std::chrono::steady_clock::now();
+        CommandProcess run({L"logout", L"--all"});
+        Sleep(2000);  // past the program's start, well inside the 10 s walk
+        EXPECT_TRUE(run.SendCtrlC()) << GetLastError();
+        const CommandResult r = run.Finish();
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(r.code, 3u) << drive::Utf8(r.err);
+        EXPECT_LT(took, std::chrono::seconds(8)) << "the walk was not stopped";
+        EXPECT_EQ(r.out, L"");
+        EXPECT_FALSE(LogExists());
+        EXPECT_EQ(Journal().find("NotifierService."), std::string::npos) << Journal();
+        EXPECT_EQ(Journal().find("MessageWaitingDevice."), std::string::npos) << Journal();
+    }
+}
+
 // "иван" lies outside the ANSI code page; two classes of service share the
 // display name "Staff".
 constexpr char kScriptDirectory[] = R"({

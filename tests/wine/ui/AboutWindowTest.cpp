@@ -147,6 +147,7 @@ protected:
             .lists = lists_,
             .grid = model_,
             .runLog = runLog_,
+            .pacer = runLog_.Pacing(),
             .clock = clock_,
             .process = process_,
             .startupValues = []() -> const StartupValues& { throw std::runtime_error("no session here"); },

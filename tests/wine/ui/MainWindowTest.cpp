@@ -91,6 +91,7 @@ protected:
             .lists = lists_,
             .grid = model_,
             .runLog = runLog_,
+            .pacer = runLog_.Pacing(),
             .clock = clock_,
             .process = process_,
             .startupValues = [this]() -> const StartupValues& {
@@ -356,7 +357,8 @@ TEST_F(MainWindowTest, AHundredThousandRowsAreShownAndScrollToTheEnd) {
 TEST_F(MainWindowTest, WhileAnAddIsBusyASecondAddAndClearGridAreIgnored) {
     // The ambiguous alias stops the add command at a message box; the user's
     // clicks that reach the window meanwhile are what the box lets through.
-    // The pointer over the window is the hourglass while the command works.
+    // No hourglass while the command works: it keeps the window alive and
+    // can be stopped, so the pointer stays the window's own.
     const HCURSOR wait = LoadCursorW(nullptr, MAKEINTRESOURCEW(32514));
     const auto pointerOverWindow = [&] {
         SendMessageW(window_->Hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window_->Hwnd()),
@@ -378,8 +380,10 @@ TEST_F(MainWindowTest, WhileAnAddIsBusyASecondAddAndClearGridAreIgnored) {
     EXPECT_EQ(TextOf(txtUsersInGrid), L"2") << "Clear Grid ran in the middle";
     EXPECT_FALSE(ModelTicked(1)) << "deSelect All is not held back";
     EXPECT_TRUE(ModelTicked(2));
-    EXPECT_EQ(duringBox, wait);
+    EXPECT_NE(duringBox, wait);
     EXPECT_NE(pointerOverWindow(), wait);
+    // Stop was offered while the add worked, and is withdrawn after it.
+    EXPECT_FALSE(IsWindowVisible(Ctl(cmdStop)));
 
     Click(cmdClearGrid);  // and afterwards it works again
     EXPECT_EQ(TextOf(txtUsersInGrid), L"0");
@@ -479,8 +483,10 @@ TEST_F(MainWindowTest, RunsTakeTheTickedRowsTheLampBoxAndFillTheBar) {
 
     EXPECT_TRUE(clickedDuringRun);
     EXPECT_EQ(ItemCount(), kFixtureRows);
-    EXPECT_EQ(SendMessageW(Ctl(mainwin::progressBar), PBM_GETPOS, 0, 0), kFixtureRows);
-    EXPECT_EQ(SendMessageW(Ctl(mainwin::progressBar), PBM_GETRANGE, FALSE, 0), kFixtureRows);
+    // The bar counts the ticked rows: full at the end.
+    EXPECT_EQ(SendMessageW(Ctl(mainwin::progressBar), PBM_GETPOS, 0, 0), kFixtureRows - 1);
+    EXPECT_EQ(SendMessageW(Ctl(mainwin::progressBar), PBM_GETRANGE, FALSE, 0), kFixtureRows - 1);
+    EXPECT_EQ(TextOf(lblStatus).rfind(L"Run finished in ", 0), 0u) << TextOf(lblStatus);
     // The fixture's devices have no lamp string: each lamp-off request is
     // skipped with its counted line, and the run logs every ticked row out.
     int logouts = 0, adoe = 0;

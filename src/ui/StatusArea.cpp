@@ -1,0 +1,129 @@
+#include "ui/StatusArea.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+#include "core/StatusText.h"
+#include "localize/FerrowindResCONST.h"
+#include "ui/Controls.h"
+
+namespace fw::ui {
+namespace {
+
+// The bar's range is an int; a longer walk is shown in proportion.
+int BarValue(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, 0, INT_MAX)); }
+
+}  // namespace
+
+void StatusArea::Attach(const Parts& parts, std::function<void()> onStopShown) {
+    parts_ = parts;
+    onStopShown_ = std::move(onStopShown);
+    bar_.Attach(parts.bar, parts.owner);
+    taskbar_.Attach(parts.owner);
+}
+
+void StatusArea::Begin(WorkKind kind, int64_t total) {
+    kind_ = kind;
+    working_ = true;
+    stopRequested_ = false;
+    summary_.reset();
+    last_ = {.total = total};
+    lastItem_.clear();
+    lineShownAt_.reset();
+    barShownAt_.reset();
+    estimate_.Begin();
+    barTotal_ = -1;
+    bar_.SetMin(0);
+    bar_.SetValue(0);
+    SetRange(total);
+    bar_.Repaint();
+    ShowStop(true);
+    ShowLine();
+}
+
+void StatusArea::SetRange(int64_t total) {
+    if (total == barTotal_) return;
+    barTotal_ = total;
+    // An unknown total leaves the bar empty until the walk can tell.
+    bar_.SetMax(BarValue(std::max<int64_t>(total, 1)));
+}
+
+void StatusArea::Step(const ProgressStep& step) {
+    last_ = step;
+    const double now = clock_.MonotonicSeconds();
+    if (barShownAt_ && now - *barShownAt_ < kBarIntervalSeconds) return;
+    barShownAt_ = now;
+    ShowBar();
+    if (lineShownAt_ && now - *lineShownAt_ < kTextIntervalSeconds) return;
+    lastItem_ = step.item;
+    ShowLine();
+}
+
+void StatusArea::ShowBar() {
+    SetRange(last_.total);
+    bar_.SetValue(BarValue(last_.done));
+    bar_.Repaint();
+}
+
+void StatusArea::ShowLine() {
+    lineShownAt_ = clock_.MonotonicSeconds();
+    ProgressStep step = last_;
+    step.item = lastItem_;
+    const ProgressFigures figures = estimate_.Update(step.done, step.total);
+    Text line = ProgressStatusText(kind_, step, figures, strings_);
+    if (stopRequested_) line = strings_.Load(IDS_STATUS_STOPPING) + u"   " + line;
+    ShowText(line);
+    taskbar_.Show(step.done, step.total, step.failures > 0);
+}
+
+void StatusArea::End(const WorkSummary& summary) {
+    working_ = false;
+    last_.item = TextView();  // the work's own text, gone with it
+    ShowBar();                // where the last steps left it
+    summary_ = summary;
+    ShowStop(false);
+    taskbar_.Clear();
+    ShowText(SummaryStatusText(summary, strings_));
+}
+
+void StatusArea::RequestStop() {
+    if (!working_ || stopRequested_) return;
+    stopRequested_ = true;
+    Control(parts_.stop).Enable(false);  // taken: the work ends after the current subscriber
+    ShowLine();
+}
+
+void StatusArea::EmptyBar() {
+    barTotal_ = -1;
+    bar_.SetMin(0);
+    bar_.SetValue(0);
+    bar_.SetMax(1);
+    bar_.Repaint();
+}
+
+void StatusArea::Clear() {
+    EmptyBar();
+    if (working_) return;
+    summary_.reset();
+    taskbar_.Clear();
+    ShowText(Text());
+}
+
+void StatusArea::ApplyLanguage() {
+    if (working_)
+        ShowLine();
+    else if (summary_)
+        ShowText(SummaryStatusText(*summary_, strings_));
+}
+
+void StatusArea::ShowStop(bool on) {
+    const Control stop(parts_.stop);
+    stop.Enable(on);
+    stop.Show(on);
+    if (onStopShown_) onStopShown_();
+}
+
+void StatusArea::ShowText(const Text& text) { Control(parts_.text).SetText(text); }
+
+}  // namespace fw::ui
