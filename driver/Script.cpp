@@ -80,8 +80,7 @@ constexpr Verb kVerbs[] = {
     {"grid", 0, 1},   {"field", 1, 1},  {"state", 1, 1},  {"texts", 0, 0},  {"answer", 1, 1},
     {"menu", 1, 8},   {"menus", 0, 0},  {"popup", 1, 8}, {"wait-exit", 0, 0}, {"shot", 1, 1},
     {"timeout", 1, 1}, {"key", 1, 1},   {"focus", 0, 0},  {"header", 1, 1}, {"copy", 0, 0},
-    {"clipboard", 0, 0}, {"keys", 1, 1},
-    {"timeout", 1, 1}, {"key", 1, 1},   {"focus", 0, 0}, {"click", 1, 1}, {"pause", 1, 1},
+    {"clipboard", 0, 0}, {"keys", 1, 1}, {"click", 1, 1},  {"pause", 1, 1},
 };
 
 bool Checked(HWND control) { return SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED; }

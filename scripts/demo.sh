@@ -127,6 +127,10 @@ echo "==== no \$DISPLAY: running on a private Xvfb display ($DISPLAY) and drivin
 # so the screenshots show what a user would see.
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1100x800 /f >/dev/null
+# Xvfb runs no window manager, and Wine keeps a closed box on the screen for
+# up to 2 s while it waits for one to confirm: a shot taken after an answer
+# would still show the box. Windows are left unmanaged here.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
 
 # Windows paths on the prefix's drive Z:, which Wine maps to the root folder:
 # made here, not by a `winepath -w` round trip, which once came back empty
