@@ -71,6 +71,10 @@ class KilledRunProgram : public ProgramTest {
                                  {"integration1", "PBX Integration"},
                                  {"integration2", "SIP Integration"}}},
                                {"server", {{"state", 32}, {"homeServerId", 1001}}},
+                               // Each logout answers 1 ms late, so the run lasts
+                               // long enough for the kill to land inside it
+                               // however quickly the program handles a row.
+                               {"latency", {{"ms", 1}, {"on", {"NotifierService.Logout"}}}},
                                {"subscribers", subscribers}}
                     .dump());
     }
