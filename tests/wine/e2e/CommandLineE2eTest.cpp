@@ -311,9 +311,9 @@ std::wstring FromUtf8Bytes(const std::string& bytes) {
     return out;
 }
 
-TEST_F(CommandLineE2e, Utf8KeepsEveryAliasOfARedirectedOutputIntact) {
-    Prepare(kScriptDirectory);
-    const CommandResult r = RunCommand({L"resync", L"--all", L"--utf8"});
+// A run over the script directory's two subscribers, both done, its
+// standard output in UTF-8: the header and both aliases intact.
+void ExpectBothDoneInUtf8(const CommandResult& r) {
     EXPECT_EQ(r.code, 0u) << drive::Utf8(r.err);
     std::vector<std::wstring> lines = Lines(FromUtf8Bytes(r.outBytes));
     ASSERT_EQ(lines.size(), 3u) << r.outBytes;
@@ -321,6 +321,12 @@ TEST_F(CommandLineE2e, Utf8KeepsEveryAliasOfARedirectedOutputIntact) {
     std::sort(lines.begin() + 1, lines.end());
     EXPECT_EQ(lines[1], L"jsmith,Done," + English(IDS_RESULT_DONE));
     EXPECT_EQ(lines[2], L"иван,Done," + English(IDS_RESULT_DONE));
+}
+
+TEST_F(CommandLineE2e, Utf8KeepsEveryAliasOfARedirectedOutputIntact) {
+    Prepare(kScriptDirectory);
+    const CommandResult r = RunCommand({L"resync", L"--all", L"--utf8"});
+    ASSERT_NO_FATAL_FAILURE(ExpectBothDoneInUtf8(r));
     EXPECT_EQ(Count(Calls(Journal()), "NotifierService.Resync", "иван"), 2);
 }
 
@@ -338,13 +344,7 @@ TEST_F(CommandLineE2e, ListOutThenLogoutCsvReachesTheSameSubscribersEveryAliasIn
     EXPECT_NE(FromUtf8Bytes(bytes.substr(3)).find(L"\r\nиван,Иван Петров,"), std::wstring::npos);
 
     const CommandResult r = RunCommand({L"logout", L"--csv", listFile, L"--utf8"});
-    EXPECT_EQ(r.code, 0u) << drive::Utf8(r.err);
-    std::vector<std::wstring> lines = Lines(FromUtf8Bytes(r.outBytes));
-    ASSERT_EQ(lines.size(), 3u) << r.outBytes;
-    EXPECT_EQ(lines[0], L"Alias,Outcome,Result");
-    std::sort(lines.begin() + 1, lines.end());
-    EXPECT_EQ(lines[1], L"jsmith,Done," + English(IDS_RESULT_DONE));
-    EXPECT_EQ(lines[2], L"иван,Done," + English(IDS_RESULT_DONE));
+    ASSERT_NO_FATAL_FAILURE(ExpectBothDoneInUtf8(r));
     const std::vector<Call> calls = Calls(Journal());
     EXPECT_EQ(Count(calls, "NotifierService.Logout", "jsmith"), 1);
     EXPECT_EQ(Count(calls, "NotifierService.Logout", "иван"), 1);
