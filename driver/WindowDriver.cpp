@@ -224,7 +224,12 @@ bool ListViewHeaderPoint(HANDLE process, HWND listView, const std::wstring& colu
                  reinterpret_cast<LPARAM>(remote.at()));
     RECT r{};
     if (!remote.Read(0, &r, sizeof r)) return false;
-    *at = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    // The middle of the part in view: a column running past the list's right
+    // edge has its middle out of reach of a click.
+    RECT view{};
+    GetClientRect(*header, &view);
+    const LONG right = r.left < view.right ? std::min(r.right, view.right) : r.right;
+    *at = POINT{(std::max(r.left, view.left) + right) / 2, (r.top + r.bottom) / 2};
     return true;
 }
 
