@@ -341,12 +341,17 @@ json Driver::Do(const Action& action) {
             out["waiting"] = Utf8(blocked);
         }
     } else if (v == "copy") {
-        // Ctrl+C in the grid: the character the keys make, through the
-        // program's message loop as typed keys go.
+        // Ctrl+C in the grid, typed as a person types it once the grid has
+        // the focus (moved there as the dialog keys move it).
         HWND grid = Grid(&error);
         if (!grid) return fail(error);
+        HWND top = GetAncestor(grid, GA_ROOT);
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(top, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(grid), TRUE, SMTO_NORMAL, timeout_, &ignored);
+        if (FocusOf(top) != grid) return fail("the grid did not take the focus");
         const DWORD before = GetClipboardSequenceNumber();
-        PostMessageW(grid, WM_CHAR, 3, 0);
+        std::wstring blocked;
+        if (!TypeKeys(process_, handle_, top, {VK_CONTROL, 'C'}, timeout_, &blocked)) return fail(Utf8(blocked));
         if (!WaitUntil([&] { return GetClipboardSequenceNumber() != before; }, timeout_))
             return fail("the clipboard did not change");
         out["text"] = Utf8(ClipboardText());

@@ -27,7 +27,6 @@ AboutWindow::AboutWindow(HINSTANCE instance, Services services)
 AboutWindow::~AboutWindow() {
     // Destroyed here, while the window's own handlers still exist.
     if (Hwnd()) DestroyWindow(Hwnd());
-    DestroyMenus();
 }
 
 void AboutWindow::ShowFromCommand(HWND owner) {
@@ -56,8 +55,8 @@ bool AboutWindow::Load(HWND owner) {
     CreateControls(kControls, kFirstControlId);
     SizeClientTo(kClientWidth, kClientHeight);
     PlaceAndPicture();
-    languageList_ = CreatePopupMenu();
-    AppendMenuW(languageList_, MF_STRING, kFirstLanguageCommand, L"");  // element 0, as designed
+    languageList_.reset(CreatePopupMenu());
+    AppendMenuW(languageList_.get(), MF_STRING, kFirstLanguageCommand, L"");  // element 0, as designed
     tags_.assign(1, Text());
     services_.windows.Open(*this);
 
@@ -85,8 +84,8 @@ void AboutWindow::BuildLanguageMenu() {
     const std::vector<LanguageMenuItem> items = LanguageMenuItems(services_.languages, services_.strings);
     for (size_t i = 0; i < items.size(); ++i) {
         const UINT command = kFirstLanguageCommand + static_cast<UINT>(i);
-        if (i > 0) AppendMenuW(languageList_, MF_STRING, command, L"");  // placed below the one before
-        ModifyMenuW(languageList_, command, MF_BYCOMMAND | MF_STRING, command, W(items[i].caption));
+        if (i > 0) AppendMenuW(languageList_.get(), MF_STRING, command, L"");  // placed below the one before
+        ModifyMenuW(languageList_.get(), command, MF_BYCOMMAND | MF_STRING, command, W(items[i].caption));
         if (i >= tags_.size()) tags_.resize(i + 1);
         tags_[i] = items[i].tag;
     }
@@ -101,7 +100,7 @@ void AboutWindow::ShowLanguageMenu() {
     GetWindowRect(ControlAt(lblChangeLanguage), &link);
     if (!PtInRect(&link, at)) at = {link.left, link.bottom};
     SetForegroundWindow(Hwnd());
-    TrackPopupMenu(languageList_, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, Hwnd(), nullptr);
+    TrackPopupMenu(languageList_.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, Hwnd(), nullptr);
 }
 
 void AboutWindow::OnLanguageItem(int index) {
@@ -115,24 +114,19 @@ void AboutWindow::PlaceAndPicture() {
     // The pictures are drawn for the window's DPI; a missing one stays blank.
     for (size_t i = 0; i < std::size(kLogos); ++i) {
         const TwipsRect r = kControls[static_cast<size_t>(kLogos[i].control)].rect;
-        auto fresh = static_cast<HBITMAP>(LoadImageW(instance_, MAKEINTRESOURCEW(kLogos[i].resourceId),
-                                                     IMAGE_BITMAP, Px(r.width), Px(r.height), LR_DEFAULTCOLOR));
-        SendMessageW(ControlAt(kLogos[i].control), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(fresh));
-        if (logos_[i]) DeleteObject(logos_[i]);
-        logos_[i] = fresh;
+        UniqueBitmap fresh(static_cast<HBITMAP>(LoadImageW(instance_, MAKEINTRESOURCEW(kLogos[i].resourceId),
+                                                           IMAGE_BITMAP, Px(r.width), Px(r.height), LR_DEFAULTCOLOR)));
+        SendMessageW(ControlAt(kLogos[i].control), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(fresh.get()));
+        logos_[i] = std::move(fresh);  // the old picture goes once the control no longer shows it
     }
 }
 
 void AboutWindow::OnDpiChanged() { PlaceAndPicture(); }
 
-void AboutWindow::DestroyMenus() {
-    if (languageList_) DestroyMenu(languageList_);
-    languageList_ = nullptr;
+void AboutWindow::ReleaseMenuAndPictures() {
+    languageList_.reset();
     tags_.clear();
-    for (HBITMAP& logo : logos_) {
-        if (logo) DeleteObject(logo);
-        logo = nullptr;
-    }
+    for (UniqueBitmap& logo : logos_) logo.reset();
 }
 
 LRESULT AboutWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -170,7 +164,7 @@ LRESULT AboutWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_DESTROY:
         services_.windows.Close(*this);
-        DestroyMenus();
+        ReleaseMenuAndPictures();
         return 0;
     }
     return DefaultHandling(msg, wp, lp);

@@ -8,6 +8,7 @@
 
 #include "localize/LanguageMenu.h"
 #include "ui/WindowBase.h"
+#include "ui/WindowHandles.h"
 #include "ui/layout/AboutWindowLayout.h"
 
 namespace fw::ui {
@@ -38,7 +39,7 @@ public:
     // window could not be made.
     bool Load(HWND owner);
 
-    HMENU LanguageMenu() const { return languageList_; }
+    HMENU LanguageMenu() const { return languageList_.get(); }
     const std::vector<Text>& LanguageTags() const { return tags_; }
 
 private:
@@ -49,12 +50,13 @@ private:
     void ShowLanguageMenu();
     void OnLanguageItem(int index);
     void LoadStep(const std::function<void()>& step);
-    void DestroyMenus();
+    // The language menu and the pictures, given back with the window.
+    void ReleaseMenuAndPictures();
 
     Services services_;
-    HMENU languageList_ = nullptr;  // the language menu, a popup
-    std::vector<Text> tags_;        // each item's tag, by index
-    HBITMAP logos_[2] = {};
+    UniqueMenu languageList_;  // the language menu, a popup
+    std::vector<Text> tags_;   // each item's tag, by index
+    UniqueBitmap logos_[2];
     HWND owner_ = nullptr;
 };
 

@@ -28,15 +28,29 @@
 namespace fw::ui {
 namespace {
 
-HWND gMainHwnd = nullptr;  // for keyboard navigation in both message loops
-MainWindow* gMainWindow = nullptr;
+// The window whose keys (its shortcut table, the arrows between options,
+// the dialog keys) are translated before dispatch, in the message loop and
+// in the pump that keeps runs responsive alike; none while no window is
+// attached.
+class KeyRoute {
+public:
+    bool Translate(MSG& msg) const { return window_ && window_->TranslateKeys(msg); }
 
-// The main window's keys (shortcuts, option arrows, dialog keys) in the
-// message loop and in the pump that keeps runs responsive; first the ones
-// it takes by the characters they make (Ctrl+F, Ctrl+C in the grid).
-bool PreTranslate(MSG& msg) {
-    return gMainWindow && (gMainWindow->TranslateKey(msg) || gMainWindow->TranslateKeys(msg));
-}
+    // Routes the keys to `window` for as long as it lives.
+    class [[nodiscard]] Attached {
+    public:
+        Attached(KeyRoute& route, WindowBase& window) : route_(route) { route_.window_ = &window; }
+        ~Attached() { route_.window_ = nullptr; }
+        Attached(const Attached&) = delete;
+        Attached& operator=(const Attached&) = delete;
+
+    private:
+        KeyRoute& route_;
+    };
+
+private:
+    WindowBase* window_ = nullptr;
+};
 
 // What start-up asks of its host: the languages, the main window's texts and
 // showing it, and the update hook beside the program.
@@ -58,9 +72,11 @@ private:
 int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl& process) {
     ComApartment apartment;
 
+    KeyRoute keys;
+    HWND mainHwnd = nullptr;  // the owner of the windows the main window opens
     Win32Platform platform;
     Win32Files files;
-    Win32MessagePump pump(&PreTranslate);
+    Win32MessagePump pump([&keys](MSG& msg) { return keys.Translate(msg); });
     Win32FileOpenDialog fileDialog;
     Win32Internet internet;
     Win32CodePage& codePage = platform.codePage;
@@ -115,10 +131,10 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                                                                        }});
                                             // Open while shown, so a language switch reaches it.
                                             windows.Open(help);
-                                            help.ShowModal(gMainHwnd);
+                                            help.ShowModal(mainHwnd);
                                             windows.Close(help);
                                         },
-                                    .showAbout = [&] { about.ShowFromCommand(gMainHwnd); },
+                                    .showAbout = [&] { about.ShowFromCommand(mainHwnd); },
                                     .checkForUpdatedVersion =
                                         [&] {
                                             CheckForUpdatedVersion({.internet = internet,
@@ -131,9 +147,9 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                                     .languageId = [&] { return language.languageId; },
                                 });
     if (!window.Create()) RaiseLastError();
-    gMainHwnd = window.Hwnd();
-    gMainWindow = &window;
-    process.SetOwnerWindow(gMainHwnd);
+    const KeyRoute::Attached mainKeys(keys, window);
+    mainHwnd = window.Hwnd();
+    process.SetOwnerWindow(mainHwnd);
     windows.Open(window);
 
     StartupHost host(languages, window,
@@ -148,7 +164,7 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (PreTranslate(msg)) continue;
+        if (keys.Translate(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
@@ -167,15 +183,10 @@ int RunFerrowind(HINSTANCE instance) {
     // shown, and the program ends with its windows and COM closed in order.
     std::optional<Text> failure;
     try {
-        const int code = Run(instance, boxes, process);
-        gMainHwnd = nullptr;
-        gMainWindow = nullptr;
-        return code;
+        return Run(instance, boxes, process);
     } catch (...) {
         failure = CurrentFailureText();
     }
-    gMainHwnd = nullptr;
-    gMainWindow = nullptr;
     // A destroyed main window has posted WM_QUIT, which would close the box
     // at once.
     MSG quit;

@@ -26,10 +26,6 @@ HelpWindow::~HelpWindow() {
     if (Hwnd()) DestroyWindow(Hwnd());
 }
 
-RECT HelpWindow::PixelRect(TwipsRect r) const {
-    return RECT{Px(r.left), Px(r.top), Px(r.left + r.width), Px(r.top + r.height)};
-}
-
 bool HelpWindow::Create(HWND owner) {
     owner_ = owner;
     if (!CreateBaseWindow({.className = kClassName, .iconId = IDI_FERROWIND, .owner = owner, .caption = L"Ferrowind"}))

@@ -53,7 +53,6 @@ private:
     void OnDpiChanged() override { OnSize(); }
     void OnSize();
     void Place();
-    RECT PixelRect(TwipsRect r) const;
     void OpenInBrowser();
 
     Services services_;

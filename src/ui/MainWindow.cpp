@@ -19,6 +19,7 @@ constexpr wchar_t kClassName[] = L"FerrowindMain";
 constexpr UINT_PTR kProgressTimerId = 1;
 
 constexpr int Idc(Id id) { return IDC_MAIN_FIRST + static_cast<int>(id); }
+static_assert(IDM_ESCAPE == IDCANCEL);
 
 // Which option button chooses which selection source.
 constexpr std::pair<Id, SelectionSource> kSourceOptions[] = {
@@ -64,10 +65,12 @@ const MainWindow::Command MainWindow::kCommands[] = {
     {Idc(cmdSelectAll), &MainWindow::SelectAll, WhenBusy::Run, ActsOn::ShownRows},
     {Idc(cmdUnselectAll), &MainWindow::UnselectAll, WhenBusy::Run, ActsOn::ShownRows},
     {Idc(cmdSelectFailed), &MainWindow::SelectFailed, WhenBusy::Run, ActsOn::ShownRows},
-    // Stop and Esc (IsDialogMessage turns Esc into IDCANCEL) act only while
-    // an add or a run yields, so they must get through while it is busy.
+    // Stop and Esc act only while an add or a run yields, so they must get
+    // through while it is busy.
     {Idc(cmdStop), &MainWindow::StopWork, WhenBusy::Run},
-    {IDCANCEL, &MainWindow::OnEscape, WhenBusy::Run},
+    {IDM_ESCAPE, &MainWindow::OnEscape, WhenBusy::Run},
+    {IDM_FIND, &MainWindow::FocusFind, WhenBusy::Run},
+    {IDM_COPY, &MainWindow::Copy, WhenBusy::Run},
     {Idc(cmdSaveList), &MainWindow::SaveGridList, WhenBusy::NotWhileBusy, ActsOn::AllRows},
     {Idc(cmdCsvDetails), &MainWindow::ShowCsvDetails, WhenBusy::Run},
     {Idc(cmdBrowseForCSV), &MainWindow::BrowseForCsvFile, WhenBusy::Run},
@@ -149,24 +152,6 @@ void MainWindow::ApplyFilter() {
     if (chosen >= 0 && chosen < static_cast<int>(std::size(kShowEntries)))
         filter.show = kShowEntries[static_cast<size_t>(chosen)].first;
     listView_.SetFilter(std::move(filter));
-}
-
-// By the characters the keys make (Ctrl+F gives 6, Ctrl+C 3), which the
-// keyboard's state at the time comes with.
-bool MainWindow::TranslateKey(const MSG& msg) {
-    constexpr WPARAM kCtrlC = 3, kCtrlF = 6;
-    if (msg.message != WM_CHAR) return false;
-    if (msg.wParam == kCtrlF && (msg.hwnd == Hwnd() || IsChild(Hwnd(), msg.hwnd))) {
-        const Edit filter(ControlAt(txtFilter));
-        filter.Focus();
-        filter.SelectAll();
-        return true;
-    }
-    if (msg.wParam == kCtrlC && msg.hwnd == ControlAt(gridSubscribers)) {
-        listView_.CopyShownRows();
-        return true;
-    }
-    return false;
 }
 
 void MainWindow::ShowLists() {
@@ -309,6 +294,21 @@ void MainWindow::OnEscape() {
     StopWork();
 }
 
+void MainWindow::FocusFind() {
+    const Edit filter(ControlAt(txtFilter));
+    filter.Focus();
+    filter.SelectAll();
+}
+
+void MainWindow::Copy() {
+    const HWND focus = GetFocus();
+    if (focus == ControlAt(gridSubscribers)) {
+        listView_.CopyShownRows();
+    } else if (focus) {
+        SendMessageW(focus, WM_COPY, 0, 0);
+    }
+}
+
 void MainWindow::StopWork() { status_.RequestStop(); }
 
 void MainWindow::BrowseForCsvFile() {
@@ -381,7 +381,7 @@ void MainWindow::PlaceProgressBar() {
     const TwipsRect frame = places_[frameProgress];
     bar.left += frame.left;
     bar.top += frame.top;
-    Control(status_.BarHwnd()).Move(RECT{Px(bar.left), Px(bar.top), Px(bar.left + bar.width), Px(bar.top + bar.height)});
+    Control(status_.BarHwnd()).Move(PixelRect(bar));
 }
 
 void MainWindow::ShowHelp() {

@@ -67,10 +67,6 @@ public:
 
     SubscriberGrid& Grid() { return listView_.Grid(); }
     const ShownRows& Shown() { return listView_.Shown(); }
-    // Keys the window takes before the control with the focus: Ctrl+F
-    // puts the focus in the filter box, Ctrl+C in the grid copies its shown
-    // rows. True when the key was taken.
-    bool TranslateKey(const MSG& msg);
     // What the selection frame's controls hold.
     SelectionInput ReadSelection() const;
 
@@ -106,6 +102,11 @@ private:
     // Esc: clears the filter box when it has the focus and holds text;
     // stops an add or a run otherwise.
     void OnEscape();
+    // Ctrl+F: the cursor in the filter box, its text selected.
+    void FocusFind();
+    // Ctrl+C: the grid's shown rows when it has the focus, the focused
+    // control's selected text otherwise.
+    void Copy();
     // The filter box's text and the Show choice, to the grid.
     void ApplyFilter();
     void ShowShowEntries();

@@ -1,17 +1,22 @@
 #pragma once
-// What the program's windows share: the class and the window-procedure
-// thunk, controls and menus made from a window's layout tables, twips to
-// pixels at the window's own DPI, the language (fonts, captions and the
-// names screen readers read), the keyboard (tab order, option groups,
-// access keys, shortcut keys, Enter), links, the hourglass, the resize
-// rule's minimum, the modal loop, and the barrier that keeps exceptions
-// from crossing the message loop.
+// What the program's windows share, one role to a file:
+//   WindowBase.cpp       the class, the window procedure, the messages every
+//                        window answers alike, and the barrier that keeps
+//                        exceptions from crossing the message loop;
+//   WindowControls.cpp   controls made from a window's layout table, option
+//                        groups, and links drawn as links;
+//   WindowMenu.cpp       the menu bar made from its table;
+//   WindowLanguage.cpp   the language on the whole window: fonts, captions;
+//   WindowKeys.cpp       the keyboard (shortcut keys, arrows between options,
+//                        dialog keys, Enter) and the names screen readers read;
+//   WindowPlacement.cpp  twips to pixels at the window's DPI, placing the
+//                        controls, the resize rule's minimum;
+//   WindowModal.cpp      the modal loop.
 #include <windows.h>
 
 #include <functional>
 #include <memory>
 #include <span>
-#include <type_traits>
 #include <vector>
 
 #include "localize/LanguageFonts.h"
@@ -19,6 +24,7 @@
 #include "localize/StringTable.h"
 #include "platform/MessageBoxes.h"
 #include "ui/AccessibleNames.h"
+#include "ui/WindowHandles.h"
 #include "ui/layout/ControlTable.h"
 #include "ui/layout/Twips.h"
 
@@ -66,8 +72,11 @@ public:
     void ApplyLanguage() override;
 
     // A message on its way to this window or one of its controls, before
-    // dispatch: the shortcut keys, the arrow keys between options, then the
-    // dialog keys (Tab, access keys, Enter, Esc). True when it was used.
+    // dispatch: the shortcut keys (unless the focused control asks for the
+    // key itself, as an open drop-down list does for Esc), the arrow keys
+    // between options, then the dialog keys (Tab, access keys, Enter, Esc).
+    // True when it was used. Every message loop that serves the window
+    // calls it before TranslateMessage.
     bool TranslateKeys(MSG& msg);
 
     // The name a screen reader is given for a control, as last applied,
@@ -110,7 +119,9 @@ protected:
     Text S(int id) const { return strings_.Load(id); }
 
     void CreateMenuBar(std::span<const layout::MenuSpec> menu);
-    // The window's shortcut keys, which TranslateKeys hands on as commands.
+    // The window's table of shortcut keys, which TranslateKeys hands on as
+    // commands (WM_COMMAND with code 1) before the window procedure sees the
+    // key.
     void CreateAccelerators(std::span<const layout::AcceleratorSpec> keys);
 
     // Moves every control to its place in twips within the client area.
@@ -138,6 +149,9 @@ protected:
     void RunModal(const ModalArgs& args);
     int Px(int twips) const { return TwipsToPixels(twips, dpi_); }
     int ToTwips(int pixels) const { return PixelsToTwips(pixels, dpi_); }
+    // A place in twips as pixels at the window's DPI, edge by edge, so that
+    // places that meet in twips meet in pixels.
+    RECT PixelRect(const TwipsRect& r) const;
 
     // The layouts' own face and size at the window's DPI (the system's
     // message font for the rest), in the language's character set and face,
@@ -177,18 +191,18 @@ private:
     const ControlDef* DefOfId(int controlId) const;
     const ControlDef* DefOfControl(HWND control) const;
     void SetFonts(int32_t languageId);
+    void ApplyMenuCaptions();
+    // The menu item's name for a command id; null when no item has it.
+    const char* MenuItemName(int commandId) const;
     void ApplyNames();
     void ClearNames();
     bool MoveBetweenOptions(const MSG& msg);
+    bool FocusedControlWantsKey(MSG& msg) const;
     // Enter's button: the focused push button or link, else the window's
     // default button; 0 for none.
     int DefaultButtonId() const;
     void DrawLink(const DRAWITEMSTRUCT& item) const;
 
-    struct FontDeleter {
-        void operator()(HFONT f) const { DeleteObject(f); }
-    };
-    using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
     struct Fonts {
         UniqueFont regular, bold, underline;
         HFONT For(uint32_t flags) const;
@@ -205,10 +219,7 @@ private:
     std::vector<ControlDef> defs_;
     std::vector<HWND> controls_;
     std::vector<MenuEntry> menu_;
-    struct AcceleratorDeleter {
-        void operator()(HACCEL a) const { DestroyAcceleratorTable(a); }
-    };
-    std::unique_ptr<std::remove_pointer_t<HACCEL>, AcceleratorDeleter> accelerators_;
+    UniqueAccelerators accelerators_;
     AccessibleNames names_;
     std::vector<AppliedName> appliedNames_;  // by control index
     int background_ = COLOR_BTNFACE;

@@ -96,6 +96,7 @@ struct MenuSpec {
 // character).
 enum KeyModifiers : uint8_t { kNoModifier = 0, kCtrl = 1, kShift = 2, kAlt = 4 };
 inline constexpr int kKeyF1 = 0x70;
+inline constexpr int kKeyEscape = 0x1B;
 
 struct AcceleratorSpec {
     int key;

@@ -175,9 +175,16 @@ inline constexpr layout::MenuSpec kMenu[] = {
      layout::MenuKind::Item},
 };
 
-// Keys that act wherever the focus is in the window.
+// Keys that act wherever the focus is in the window, each as its one
+// command: F1 opens the help; Ctrl+F puts the cursor in the Find box; Ctrl+C
+// copies (the shown rows from the grid, the selected text from any other
+// control); Esc empties the Find box when it has the focus and text, and
+// stops an add or a run otherwise.
 inline constexpr layout::AcceleratorSpec kKeys[] = {
     {layout::kKeyF1, layout::kNoModifier, IDM_HELP_HELP, "F1"},
+    {'F', layout::kCtrl, IDM_FIND, "Ctrl+F"},
+    {'C', layout::kCtrl, IDM_COPY, "Ctrl+C"},
+    {layout::kKeyEscape, layout::kNoModifier, IDM_ESCAPE, "Esc"},
 };
 
 // Places of every control, in twips, as the resize rules leave them.

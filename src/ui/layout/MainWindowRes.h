@@ -7,3 +7,10 @@
 #define IDM_HELP_HELP 2001
 #define IDM_HELP_ABOUT 2002
 #define IDM_HELP_CHECK_FOR_UPDATED_VERSION 2003
+
+// Commands of shortcut keys alone, with no menu item.
+#define IDM_FIND 2004
+#define IDM_COPY 2005
+// Esc's command is the one the dialog keys make of Esc (IDCANCEL), so that
+// Esc with a modifier, which only they see, does the same.
+#define IDM_ESCAPE 2

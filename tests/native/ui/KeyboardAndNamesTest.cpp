@@ -190,6 +190,34 @@ TEST(KeyboardAndNamesTest, EveryInputControlHasANameInEveryLanguage) {
     }
 }
 
+// A key's name as the help page writes it, from the key itself.
+std::string NameOfKey(const layout::AcceleratorSpec& k) {
+    std::string name;
+    if (k.modifiers & layout::kCtrl) name += "Ctrl+";
+    if (k.modifiers & layout::kAlt) name += "Alt+";
+    if (k.modifiers & layout::kShift) name += "Shift+";
+    if (k.key == layout::kKeyEscape) return name + "Esc";
+    if (k.key >= layout::kKeyF1 && k.key < layout::kKeyF1 + 24) return name + "F" + std::to_string(k.key - layout::kKeyF1 + 1);
+    if ((k.key >= 'A' && k.key <= 'Z') || (k.key >= '0' && k.key <= '9')) return name + static_cast<char>(k.key);
+    return name + "?";
+}
+
+// One table holds every shortcut of the main window; each key gives one
+// command of its own, and its name (what the help page lists) is the key
+// the table binds.
+TEST(KeyboardAndNamesTest, TheShortcutTableHoldsEachKeyOnceWithACommandOfItsOwn) {
+    std::vector<std::string> names;
+    std::map<int, std::string> commands;
+    for (const layout::AcceleratorSpec& k : mainwin::kKeys) {
+        EXPECT_EQ(NameOfKey(k), k.name);
+        names.push_back(k.name);
+        const auto [at, fresh] = commands.emplace(k.command, k.name);
+        EXPECT_TRUE(fresh) << k.name << " and " << at->second << " give the same command";
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Ctrl+C", "Ctrl+F", "Esc", "F1"}));
+}
+
 TEST(KeyboardAndNamesTest, ShortcutKeysAreDistinct) {
     std::map<std::pair<int, int>, std::string> seen;
     for (const layout::AcceleratorSpec& k : mainwin::kKeys) {

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "common/StandInSession.h"
@@ -325,6 +327,88 @@ TEST_F(MainWindowTest, SelectAllDeselectAllAndClearGrid) {
 
     Click(cmdAddToGrid);
     EXPECT_EQ(model_.Cell(1, 0), u"1") << "numbering starts again";
+}
+
+// A key pressed in the window as its message loop takes it (the window's
+// keys first, the control with the focus otherwise), with Ctrl held or not.
+void PressKey(MainWindow& window, WPARAM key, bool ctrl) {
+    BYTE saved[256] = {};
+    GetKeyboardState(saved);
+    BYTE held[256];
+    std::copy(std::begin(saved), std::end(saved), std::begin(held));
+    held[VK_CONTROL] = held[VK_LCONTROL] = ctrl ? 0x80 : 0;
+    SetKeyboardState(held);
+    MSG msg{GetFocus(), WM_KEYDOWN, key, 1, 0, {}};
+    if (!window.TranslateKeys(msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    Pump();
+    SetKeyboardState(saved);
+}
+
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return L"<clipboard closed>";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) text = chars;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+void EmptyClipboard() {
+    if (OpenClipboard(nullptr)) {
+        ::EmptyClipboard();
+        CloseClipboard();
+    }
+}
+
+// The window's shortcut table, wherever the focus is: Ctrl+C copies the
+// selected text of a text box and the shown rows of the grid; Ctrl+F puts
+// the cursor in the Find box with its text selected; Esc there empties it.
+TEST_F(MainWindowTest, ShortcutKeysCopyFindAndEmptyTheFindBox) {
+    Click(cmdAddToGrid);
+    ShowWindow(window_->Hwnd(), SW_SHOWNA);
+
+    SetTextOf(txtSubscriberExtensionRangeLow, L"4101");
+    SetFocus(Ctl(txtSubscriberExtensionRangeLow));
+    SendMessageW(Ctl(txtSubscriberExtensionRangeLow), EM_SETSEL, 0, -1);
+    EmptyClipboard();
+    PressKey(*window_, 'C', true);
+    EXPECT_EQ(ClipboardText(), L"4101");
+
+    SetFocus(Grid());
+    EmptyClipboard();
+    PressKey(*window_, 'C', true);
+    const std::wstring rows = ClipboardText();
+    EXPECT_TRUE(rows.starts_with(L"Alias\tResult\t")) << rows;
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), L'\n'), kFixtureRows + 1) << "a header and every row";
+    EXPECT_NE(rows.find(L"jsmith\t"), std::wstring::npos);
+
+    SetTextOf(txtFilter, L"smith");
+    Pump();
+    EXPECT_EQ(ItemCount(), 1);
+    PressKey(*window_, 'F', true);
+    EXPECT_EQ(GetFocus(), Ctl(txtFilter));
+    DWORD from = 1, to = 0;
+    SendMessageW(Ctl(txtFilter), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 0u);
+    EXPECT_EQ(to, 5u);
+    EmptyClipboard();
+    PressKey(*window_, 'C', true);
+    EXPECT_EQ(ClipboardText(), L"smith");
+
+    // Without Ctrl the letter is no shortcut.
+    EmptyClipboard();
+    PressKey(*window_, 'C', false);
+    EXPECT_EQ(ClipboardText(), L"");
+
+    PressKey(*window_, VK_ESCAPE, false);
+    EXPECT_EQ(TextOf(txtFilter), L"");
+    EXPECT_EQ(ItemCount(), kFixtureRows);
+    EXPECT_TRUE(boxes_.shown.empty());
 }
 
 TEST_F(MainWindowTest, AHundredThousandRowsAreShownAndScrollToTheEnd) {
