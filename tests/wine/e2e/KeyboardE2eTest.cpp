@@ -1,8 +1,9 @@
 // The shipped program from the keyboard alone, through the driver's keys as
 // a person types them: Tab walks the main window in screen order with the
 // options as one stop and the arrows between them, access keys press their
-// buttons, F1 opens the help window, and in the About window Tab reaches
-// Change Language, whose menu Enter opens.
+// buttons, F1 opens the help window, Ctrl+F, Ctrl+C and Esc act in the Find
+// box, and in the About window Tab reaches Change Language, whose menu Enter
+// opens.
 #include <string>
 #include <vector>
 
@@ -73,6 +74,18 @@ TEST_F(KeyboardE2e, AccessKeysPressTheirButtonsAndF1OpensHelp) {
     Step("close");
     Step("main");
     EXPECT_EQ(program_->WaitForMessageBox(0), nullptr);
+}
+
+// The shortcut table from the keyboard: Ctrl+F moves into the Find box with
+// its text selected, Ctrl+C there copies that text, Esc empties the box.
+TEST_F(KeyboardE2e, CtrlFFindsCtrlCCopiesTheBoxsTextAndEscEmptiesIt) {
+    ASSERT_NO_FATAL_FAILURE(StartAndAttach(kDirectory));
+    Steps({"key Alt+G", "type Find: smith"});
+    EXPECT_EQ(Focus(Step("key Ctrl+F")), "textbox");
+    Step("key Ctrl+C");
+    EXPECT_EQ(Step("clipboard").value("text", ""), "smith");
+    Step("key Esc");
+    EXPECT_EQ(Step("field Find:")["control"].value("text", ""), "");
 }
 
 TEST_F(KeyboardE2e, TabReachesChangeLanguageAndEnterOpensItsMenu) {
