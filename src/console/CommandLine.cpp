@@ -15,8 +15,17 @@ struct CommandName {
 constexpr CommandName kCommands[] = {
     {u"list", Command::List, true},       {u"logout", Command::Logout, true}, {u"resync", Command::Resync, true},
     {u"--help", Command::Help, false},    {u"-h", Command::Help, false},      {u"/?", Command::Help, false},
-    {u"--version", Command::Version, false},
+    {u"-?", Command::Help, false},        {u"help", Command::Help, false},    {u"--version", Command::Version, false},
 };
+
+// After a command too, as PowerShell and cmd users ask for help: "logout --help".
+constexpr const char16_t* kHelpWords[] = {u"--help", u"-h", u"/?", u"-?"};
+
+bool IsHelpWord(TextView arg) {
+    for (const char16_t* word : kHelpWords)
+        if (EqualsNoCase(arg, word)) return true;
+    return false;
+}
 
 struct SourceOption {
     const char16_t* name;
@@ -96,6 +105,11 @@ std::variant<Arguments, ArgumentError> ParseArguments(std::span<const Text> args
     const bool run = out.command == Command::Logout || out.command == Command::Resync;
     for (size_t i = 1; i < args.size(); ++i) {
         const TextView arg = args[i];
+        if (IsHelpWord(arg)) {
+            Arguments help;
+            help.command = Command::Help;
+            return help;
+        }
         if (EqualsNoCase(arg, kLampsOff)) {
             if (out.command != Command::Logout) return Refuse(u"\"--lamps-off\" applies to logout only.");
             if (out.lampsOff) return Refuse(u"\"--lamps-off\" is given twice.");
@@ -113,8 +127,16 @@ std::variant<Arguments, ArgumentError> ParseArguments(std::span<const Text> args
             out.utf8 = true;
             continue;
         }
-        if (EqualsNoCase(arg, kOut)) {
+        // --out PATH, or --out=PATH as PowerShell scripts often write it.
+        const Text outEquals = Text(kOut) + u"=";
+        const bool outJoined = arg.size() >= outEquals.size() && EqualsNoCase(arg.substr(0, outEquals.size()), outEquals);
+        if (EqualsNoCase(arg, kOut) || outJoined) {
             if (!out.outPath.empty()) return Refuse(u"\"--out\" is given twice.");
+            if (outJoined) {
+                if (arg.size() == outEquals.size()) return Refuse(u"\"--out\" needs a value.");
+                out.outPath = Text(arg.substr(outEquals.size()));
+                continue;
+            }
             if (i + 1 >= args.size() || args[i + 1].empty()) return Refuse(u"\"--out\" needs a value.");
             out.outPath = args[++i];
             continue;

@@ -3,10 +3,25 @@
 // output table: its usage and help, and the progress line.
 #include <cstdint>
 #include <optional>
+#include <span>
 
+#include "platform/EventLog.h"
 #include "platform/Text.h"
 
 namespace fw::console {
+
+// What each exit code means and the Application-log event that goes with
+// it: the one table that --help, the README and the help page all give.
+struct ExitCodeRow {
+    int code;
+    const char16_t* meaning;
+    std::optional<EventLevel> event;  // none: no event at all
+    const char16_t* eventDetail;      // after the level and its id
+};
+std::span<const ExitCodeRow> ExitCodeTable();
+
+// "Warning (1001) with the counts", or "none".
+Text EventCell(const ExitCodeRow& row);
 
 Text UsageText();
 Text HelpText();

@@ -171,4 +171,8 @@ inline constexpr int32_t IDS_NAME_SWITCH = 234;
 inline constexpr int32_t IDS_NAME_CSV_PATH = 235;
 inline constexpr int32_t IDS_NAME_SUBSCRIBERS = 236;
 
+// The file types of the "Save list..." dialog.
+inline constexpr int32_t IDS_FILTER_CSV_FILES = 240;
+inline constexpr int32_t IDS_FILTER_ALL_FILES = 241;
+
 }  // namespace fw

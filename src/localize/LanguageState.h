@@ -13,6 +13,7 @@ struct LanguageState {
     int32_t languageId = 0;             // the current language (a Windows language id)
     LibraryHandle languageLibrary = 0;  // the loaded language library; 0 = none (own resources)
     std::vector<Text> languageCodes;    // the three-letter codes of the libraries found
+    Text languageCode;                  // the code of the loaded library; empty while none is loaded
 };
 
 }  // namespace fw

@@ -19,7 +19,26 @@ bool EndsWithNoCase(TextView text, TextView suffix) {
     return text.size() >= suffix.size() && EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
+constexpr int32_t kPrimaryLanguageMask = 0x3FF;
+
+bool Listed(const std::vector<Text>& codes, TextView code) {
+    for (const Text& c : codes)
+        if (c == code) return true;
+    return false;
+}
+
 }  // namespace
+
+Text LibraryCodeFor(int32_t languageId, const std::vector<Text>& libraryCodes) {
+    const Text own = languageId < std::numeric_limits<int16_t>::min() || languageId > std::numeric_limits<int16_t>::max()
+                         ? Text(u"ERROR")
+                         : LanguageCodeFromID(static_cast<int16_t>(languageId));
+    if (Listed(libraryCodes, own)) return own;
+    const int32_t primary = (languageId == 0 ? 1033 : languageId) & kPrimaryLanguageMask;
+    for (const LanguageCode& c : LanguageCodeTable())
+        if ((c.id & kPrimaryLanguageMask) == primary && Listed(libraryCodes, c.code)) return Text(c.code);
+    return own;
+}
 
 Text LanguageLibraryPath(TextView folder, TextView programName, TextView code) {
     return Text(folder) + u"\\" + Text(programName) + u"_" + Text(code) + u".dll";
@@ -53,7 +72,7 @@ void Languages::Report(const std::exception& failure) {
 
 void Languages::InitializeLanguages() {
     try {
-        if (state_.languageId == 0) state_.languageId = platform_.UserDefaultLanguageId();
+        if (state_.languageId == 0) state_.languageId = platform_.UserInterfaceLanguageId();
     } catch (const std::exception& e) {
         Report(e);
     }
@@ -62,24 +81,8 @@ void Languages::InitializeLanguages() {
     } catch (const std::exception& e) {
         Report(e);
     }
-    Text code;
-    try {
-        // The code table takes a 16-bit identifier; a wider one is an overflow.
-        if (state_.languageId < std::numeric_limits<int16_t>::min() ||
-            state_.languageId > std::numeric_limits<int16_t>::max())
-            throw AppError(6, u"Overflow");
-        code = LanguageCodeFromID(static_cast<int16_t>(state_.languageId));
-    } catch (const std::exception& e) {
-        Report(e);
-    }
-    try {
-        // A missing or unloadable library is no failure: 0, and English applies.
-        state_.languageLibrary = 0;
-        state_.languageLibrary =
-            platform_.LoadLibraryAsData(LanguageLibraryPath(files_.ProgramFolder(), files_.ProgramFileName(), code));
-    } catch (const std::exception& e) {
-        Report(e);
-    }
+    // The folder is listed first: a language without a library of its own
+    // takes the library of its primary language, when one lies there.
     std::vector<Text> names;
     Text programName;
     try {
@@ -88,7 +91,28 @@ void Languages::InitializeLanguages() {
     } catch (const std::exception& e) {
         Report(e);
     }
-    state_.languageCodes = DiscoverLanguageCodes(names, programName);
+    const std::vector<Text> codes = DiscoverLanguageCodes(names, programName);
+    Text code;
+    try {
+        // The code table takes a 16-bit identifier; a wider one is an overflow.
+        if (state_.languageId < std::numeric_limits<int16_t>::min() ||
+            state_.languageId > std::numeric_limits<int16_t>::max())
+            throw AppError(6, u"Overflow");
+        code = LibraryCodeFor(state_.languageId, codes);
+    } catch (const std::exception& e) {
+        Report(e);
+    }
+    try {
+        // A missing or unloadable library is no failure: 0, and English applies.
+        state_.languageLibrary = 0;
+        state_.languageCode.clear();
+        state_.languageLibrary =
+            platform_.LoadLibraryAsData(LanguageLibraryPath(files_.ProgramFolder(), files_.ProgramFileName(), code));
+        if (state_.languageLibrary != 0) state_.languageCode = code;
+    } catch (const std::exception& e) {
+        Report(e);
+    }
+    state_.languageCodes = codes;
 }
 
 Text Languages::GetLanguageName(int32_t languageId) {

@@ -26,13 +26,22 @@ std::optional<Text> LanguageCodeOfFile(TextView fileName, TextView programName);
 // empty entry when there are none.
 std::vector<Text> DiscoverLanguageCodes(const std::vector<Text>& fileNames, TextView programName);
 
+// The code of the library to load for a language: its own code when a
+// library of that code lies beside the program; otherwise the first code of
+// the table with the same primary language whose library does (Swiss German
+// takes DEU, Canadian French FRA, Mexican Spanish ESN); otherwise its own
+// code still, whose library is missing, so English applies. `libraryCodes`
+// are the codes found beside the program.
+Text LibraryCodeFor(int32_t languageId, const std::vector<Text>& libraryCodes);
+
 class Languages {
 public:
     Languages(LanguageState& state, ILanguageServices& platform, IFiles& files, IMessageBoxes& boxes)
         : state_(state), platform_(platform), files_(files), boxes_(boxes) {}
 
-    // Picks the language (the user's default the first time), reloads its
-    // library and rebuilds languageCodes; the windows take the language
+    // Picks the language (the user's display language the first time),
+    // reloads its library (or the library of its primary language) and
+    // rebuilds languageCodes; the windows take the language
     // from their callers. A failing step is shown and the next step runs.
     void InitializeLanguages();
 

@@ -11,7 +11,8 @@ namespace fw {
 class ILanguageServices {
 public:
     virtual ~ILanguageServices() = default;
-    virtual int32_t UserDefaultLanguageId() = 0;
+    // The user's display language (the language Windows shows its own texts in).
+    virtual int32_t UserInterfaceLanguageId() = 0;
     // Maps the file as resources only, never running any of its code; 0 when
     // the file is missing or cannot be loaded.
     virtual LibraryHandle LoadLibraryAsData(const Text& path) = 0;

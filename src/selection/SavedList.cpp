@@ -73,7 +73,8 @@ void SaveList(const GridModel& grid, IFileOpenDialog& dialog, IFiles& files, ICo
             .initialFolder = Text(),
             .title = strings.Load(IDS_SAVE_LIST_TITLE),
             .fileName = Text(),
-            .filter = u"CSV Files | *.csv | All Files | *.*",
+            .filter = strings.Load(IDS_FILTER_CSV_FILES) + u" | *.csv | " + strings.Load(IDS_FILTER_ALL_FILES) +
+                      u" | *.*",
             .filterIndex = 1,
             .flags = kOfnHideReadOnly | kOfnOverwritePrompt | kOfnPathMustExist,
             .defaultExtension = u"csv",

@@ -128,6 +128,9 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                                                                        .process = process,
                                                                        .languageId = [&] {
                                                                            return language.languageId;
+                                                                       },
+                                                                       .languageCode = [&] {
+                                                                           return language.languageCode;
                                                                        }});
                                             // Open while shown, so a language switch reaches it.
                                             windows.Open(help);

@@ -36,7 +36,8 @@ bool HelpWindow::Create(HWND owner) {
 
     ApplyLanguage();
     const Text folder = services_.files.ProgramFolder();
-    address_ = HelpAddress(folder);
+    page_ = PageOfLanguage(folder);
+    address_ = HelpAddress(folder, page_);
     const bool host = services_.viewer == Viewer::Always ||
                       (services_.viewer == Viewer::WhenEngineAvailable && BrowserHost::HtmlEngineAvailable());
     if (host && browser_.Create(Hwnd(), PixelRect(kDesignBrowser))) {
@@ -82,9 +83,21 @@ void HelpWindow::Place() {
     PlaceControls([&](int index) { return FallbackPlace(static_cast<Id>(index), browserPlace_); });
 }
 
+Text HelpWindow::PageOfLanguage(const Text& folder) {
+    if (!services_.languageCode) return kHelpFileName;
+    std::vector<Text> names;
+    try {
+        names = services_.files.ListFolder(folder);
+    } catch (const std::exception&) {
+        // Unlisted, the English page is the one sure to be there.
+    }
+    return HelpFileNameFor(services_.languageCode(), names);
+}
+
+// The same page as the window's, in the same language.
 void HelpWindow::OpenInBrowser() {
     const Text folder = services_.files.ProgramFolder();
-    services_.process.OpenWebAddress(HelpFilePath(folder), folder);
+    services_.process.OpenWebAddress(HelpFilePath(folder, page_), folder);
 }
 
 LRESULT HelpWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -10,6 +10,7 @@
 #include "localize/StringTable.h"
 #include "platform/Files.h"
 #include "platform/ProcessControl.h"
+#include "support/HelpPage.h"
 #include "ui/BrowserHost.h"
 #include "ui/WindowBase.h"
 #include "ui/layout/HelpWindowLayout.h"
@@ -31,6 +32,7 @@ public:
         IProcessControl& process;
         Viewer viewer = Viewer::WhenEngineAvailable;
         std::function<int32_t()> languageId = {};  // the language whose fonts the window takes
+        std::function<Text()> languageCode = {};   // the loaded library's code: the page's language
     };
 
     HelpWindow(HINSTANCE instance, Services services);
@@ -45,6 +47,8 @@ public:
 
     bool HasBrowser() const { return browser_.Exists(); }
     const Text& Address() const { return address_; }
+    // The page shown, in the program's folder: the current language's.
+    const Text& PageFile() const { return page_; }
     // Where the resize rule last put the browser, in twips.
     TwipsRect BrowserPlace() const { return browserPlace_; }
 
@@ -54,10 +58,12 @@ private:
     void OnSize();
     void Place();
     void OpenInBrowser();
+    Text PageOfLanguage(const Text& folder);
 
     Services services_;
     BrowserHost browser_;
     Text address_;
+    Text page_ = kHelpFileName;
     TwipsRect browserPlace_ = helpwin::kDesignBrowser;
     HWND owner_ = nullptr;
 };

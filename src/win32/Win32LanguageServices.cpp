@@ -5,7 +5,7 @@
 
 namespace fw {
 
-int32_t Win32LanguageServices::UserDefaultLanguageId() { return static_cast<int32_t>(GetUserDefaultLangID()); }
+int32_t Win32LanguageServices::UserInterfaceLanguageId() { return static_cast<int32_t>(GetUserDefaultUILanguage()); }
 
 LibraryHandle Win32LanguageServices::LoadLibraryAsData(const Text& path) {
     // A missing file must not raise the system's "cannot find" box.

@@ -10,7 +10,7 @@ namespace fw {
 
 class Win32LanguageServices : public ILanguageServices {
 public:
-    int32_t UserDefaultLanguageId() override;
+    int32_t UserInterfaceLanguageId() override;
     LibraryHandle LoadLibraryAsData(const Text& path) override;
     void FreeLibrary(LibraryHandle library) override;
     Text LanguageName(int32_t languageId) override;

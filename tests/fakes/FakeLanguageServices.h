@@ -25,7 +25,7 @@ public:
 
     void AddLibrary(const Text& path, LibraryHandle handle) { libraries[FoldCase(path)] = handle; }
 
-    int32_t UserDefaultLanguageId() override {
+    int32_t UserInterfaceLanguageId() override {
         if (userDefaultError) throw *userDefaultError;
         return userDefault;
     }

@@ -27,6 +27,13 @@ const Case kCases[] = {
     {.args = {u"--help"}, .command = Command::Help},
     {.args = {u"/?"}, .command = Command::Help},
     {.args = {u"-h"}, .command = Command::Help},
+    {.args = {u"-?"}, .command = Command::Help},
+    {.args = {u"help"}, .command = Command::Help},
+    {.args = {u"HELP"}, .command = Command::Help},
+    // Help asked for after a command, as PowerShell users do.
+    {.args = {u"logout", u"--help"}, .command = Command::Help},
+    {.args = {u"resync", u"--cos", u"Staff", u"-?"}, .command = Command::Help},
+    {.args = {u"list", u"/?"}, .command = Command::Help},
     {.args = {u"--version"}, .command = Command::Version},
     {.args = {u"--VERSION"}, .command = Command::Version},
     // Each source.
@@ -51,6 +58,11 @@ const Case kCases[] = {
      .out = u"c:\\out\\résultat.csv"},
     {.args = {u"list", u"--out", u"a.csv", u"--cos", u"Staff"},
      .command = Command::List, .source = SelectionSource::ClassOfService, .name = u"Staff", .out = u"a.csv"},
+    // --out=PATH beside --out PATH, the path taken whole (an '=' in it too).
+    {.args = {u"list", u"--all", u"--out=D:\\Lists\\a=b.csv"},
+     .command = Command::List, .source = SelectionSource::All, .out = u"D:\\Lists\\a=b.csv"},
+    {.args = {u"logout", u"--OUT=C:\\r.csv", u"--all"},
+     .command = Command::Logout, .source = SelectionSource::All, .out = u"C:\\r.csv"},
     {.args = {u"logout", u"--csv", u"D:\\Lists\\after outage.csv", u"--lamps-off"},
      .command = Command::Logout, .source = SelectionSource::CsvFile, .csv = u"D:\\Lists\\after outage.csv",
      .lampsOff = true},
@@ -87,6 +99,9 @@ const Case kCases[] = {
     {.args = {u"logout", u"--all", u"--utf8", u"--utf8"}, .refusal = u"\"--utf8\" is given twice."},
     {.args = {u"logout", u"--all", u"--out"}, .refusal = u"\"--out\" needs a value."},
     {.args = {u"logout", u"--all", u"--out", u"a", u"--out", u"b"}, .refusal = u"\"--out\" is given twice."},
+    {.args = {u"logout", u"--all", u"--out=a", u"--out=b"}, .refusal = u"\"--out\" is given twice."},
+    {.args = {u"logout", u"--all", u"--out="}, .refusal = u"\"--out\" needs a value."},
+    {.args = {u"help", u"logout"}, .refusal = u"Unexpected argument \"logout\"."},
 };
 
 std::string Line(const std::vector<Text>& args) {

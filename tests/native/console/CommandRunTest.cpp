@@ -320,5 +320,45 @@ TEST_F(CommandRunTest, AnAliasHoldingTheProblemMarkerDoesNotMakeTheRunFail) {
     EXPECT_EQ(Run({u"logout", u"--all"}), kExitFailed);
 }
 
+// The round trip the help describes: list --all writes every subscriber of
+// the directory, those homed on another server and those sharing an alias
+// too; logout --csv over that file refuses exactly those rows, reaches the
+// rest and ends with exit code 1.
+TEST_F(CommandRunTest, ARoundTripFromListAllToLogoutCsvRefusesRemoteAndSharedAliases) {
+    constexpr char kMixed[] = R"({
+      "registry": {"version": "0x00040000", "connector": "QlZellExchange.QlZellExchange.1",
+                   "integration1": "PBX Integration"},
+      "server": {"state": 32, "homeServerId": 1001},
+      "classesOfService": [{"alias": "cos-ops", "displayName": "Ops"}],
+      "distributionLists": [],
+      "subscribers": [
+        {"alias": "jsmith", "cos": "cos-ops", "switch": 0, "extension": "4101"},
+        {"alias": "faraway", "cos": "cos-ops", "switch": 0, "extension": "4102", "homeServerId": 2002},
+        {"alias": "shared", "cos": "cos-ops", "switch": 0, "extension": "4103"},
+        {"alias": "shared", "ref": "shared2", "cos": "cos-ops", "switch": 0, "extension": "4104"},
+        {"alias": "adoe", "cos": "cos-ops", "switch": 0, "extension": "4105"}
+      ]
+    })";
+    Load(kMixed);
+    ASSERT_EQ(Run({u"list", u"--all", u"--out=c:\\lists\\a.csv"}), kExitDone) << console.err;
+    const std::string listed = files.Contents(u"c:\\lists\\a.csv");
+    for (const char* alias : {"\r\njsmith,", "\r\nfaraway,", "\r\nshared,", "\r\nadoe,"})
+        EXPECT_NE(listed.find(alias), std::string::npos) << alias << " in " << listed;
+
+    console = RecordingConsole();
+    events.events.clear();
+    EXPECT_EQ(Run({u"logout", u"--csv", u"c:\\lists\\a.csv"}), kExitFailed) << console.err;
+    EXPECT_EQ(SplitLines(console.out), (Lines{"Alias,Outcome,Result", "jsmith,Done," + kDoneText,
+                                              "adoe,Done," + kDoneText}));
+    EXPECT_EQ(NotifierCalls(), (Lines{"NotifierService.Logout jsmith", "NotifierService.Logout adoe"}));
+    // Standard error names each refused line and why.
+    EXPECT_NE(console.err.find("'faraway' " + English(IDS_CSV_OTHER_SERVER)), std::string::npos) << console.err;
+    EXPECT_NE(console.err.find("'shared' " + English(IDS_CSV_AMBIGUOUS)), std::string::npos) << console.err;
+    ASSERT_EQ(events.events.size(), 1u);
+    EXPECT_EQ(events.events[0].level, EventLevel::Warning);
+    EXPECT_NE(ToUtf8(events.events[0].text).find("3 CSV lines gave no row"), std::string::npos)
+        << ToUtf8(events.events[0].text);
+}
+
 }  // namespace
 }  // namespace fw::console

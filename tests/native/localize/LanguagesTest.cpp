@@ -222,6 +222,66 @@ TEST_F(InitalizeLanguagesTest, AnIdentifierWiderThanSixteenBitsIsAnOverflow) {
     EXPECT_EQ(state.languageLibrary, 0u);
 }
 
+// Which library a display language takes, over the libraries beside the
+// program: its own, else the first of its primary language in the code
+// table's order, else its own still (missing, so English).
+TEST(LanguageChoice, ALanguageTakesItsOwnLibraryElseItsPrimaryLanguagesElseEnglish) {
+    const std::vector<Text> shipped = {u"DEU", u"FRA", u"ESN", u"JPN"};
+    const struct {
+        int32_t id;
+        std::vector<Text> libraries;
+        const char16_t* code;
+    } cases[] = {
+        {1031, shipped, u"DEU"},
+        {2055, shipped, u"DEU"},                  // Swiss German
+        {3079, shipped, u"DEU"},                  // Austrian German
+        {3084, shipped, u"FRA"},                  // Canadian French
+        {2060, shipped, u"FRA"},                  // Belgian French
+        {2058, shipped, u"ESN"},                  // Mexican Spanish
+        {1034, shipped, u"ESN"},                  // traditional sort
+        {1041, shipped, u"JPN"},
+        {2055, {u"DES", u"DEU"}, u"DES"},         // its own library first
+        {2055, {u"DEA", u"DEU"}, u"DEU"},         // then the table's order, not the folder's
+        {2055, {u"DEA"}, u"DEA"},
+        {2058, {u"ESP", u"ESN"}, u"ESP"},
+        {3084, {u"fra"}, u"FRC"},                 // codes are compared exactly
+        {1033, shipped, u"ENU"},                  // English has no library: the built-in texts
+        {2057, shipped, u"ENG"},
+        {0, shipped, u"ENU"},
+        {1040, shipped, u"ITA"},                  // no Italian library: English
+        {2055, {Text()}, u"DES"},                 // no libraries at all
+        {1028, shipped, u"ERROR"},                // outside the code table
+        {70000, shipped, u"ERROR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(LibraryCodeFor(c.id, c.libraries), c.code);
+    }
+}
+
+TEST_F(InitalizeLanguagesTest, ARegionalLanguageLoadsItsPrimaryLanguagesLibraryAndKeepsItsIdentifier) {
+    AddFile(u"Ferrowind_DEU.dll", 0x5000);
+    AddFile(u"Ferrowind_FRA.dll", 0x6000);
+    platform.userDefault = 3084;  // French (Canada)
+    languages.InitializeLanguages();
+    EXPECT_EQ(state.languageId, 3084);
+    EXPECT_EQ(state.languageLibrary, 0x6000u);
+    EXPECT_EQ(state.languageCode, u"FRA");
+    EXPECT_EQ(platform.loads, std::vector<Text>{Text(kFolder) + u"\\Ferrowind_FRA.dll"});
+
+    // The menu's choice still loads the library chosen.
+    state.languageId = 1031;
+    languages.InitializeLanguages();
+    EXPECT_EQ(state.languageLibrary, 0x5000u);
+    EXPECT_EQ(state.languageCode, u"DEU");
+
+    // A language whose library is missing runs in English, with no code.
+    state.languageId = 1041;
+    languages.InitializeLanguages();
+    EXPECT_EQ(state.languageLibrary, 0u);
+    EXPECT_EQ(state.languageCode, Text());
+}
+
 TEST_F(InitalizeLanguagesTest, LanguageNamesFromThePlatform) {
     EXPECT_EQ(languages.GetLanguageName(1031), u"German (Germany)");
     EXPECT_EQ(languages.GetLanguageName(4242), u"(error)");

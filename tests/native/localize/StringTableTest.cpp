@@ -105,7 +105,7 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_CSV_STATUS, u"CSV file: %1 lines read, %2 rows added; not found: %3, ambiguous: %4, refused: %5, already in the grid: %6."},
     {IDS_CSV_DETAILS, u"Detai&ls..."},
     {IDS_CSV_HEADER_REFUSED, u"CSV file: the header line has no field that reads 'alias'; nothing was read."},
-    {IDS_CSV_BOM_HINT, u" The file starts with a byte-order mark (saved as Unicode or UTF-8), the likely reason: save it as ANSI text."},
+    {IDS_CSV_BOM_HINT, u" The file is saved as UTF-16 big-endian, which is not read: save it again as UTF-8 or UTF-16 LE."},
     {IDS_CSV_LINE, u"Line %1: '%2' %3"},
     {IDS_CSV_NOT_FOUND, u"not found"},
     {IDS_CSV_AMBIGUOUS, u"matches more than one subscriber"},
@@ -173,6 +173,8 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_NAME_SWITCH, u"Switch"},
     {IDS_NAME_CSV_PATH, u"CSV file path"},
     {IDS_NAME_SUBSCRIBERS, u"Subscribers"},
+    {IDS_FILTER_CSV_FILES, u"CSV Files"},
+    {IDS_FILTER_ALL_FILES, u"All Files"},
 };
 
 class StringTableTest : public ::testing::Test {
@@ -200,6 +202,8 @@ TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
     expected.push_back(210);
     expected.push_back(211);
     for (uint32_t id = 230; id <= 236; ++id) expected.push_back(id);
+    expected.push_back(240);  // the save dialog's file types
+    expected.push_back(241);
     EXPECT_EQ(ids, expected);
     EXPECT_FALSE(FindEnglishString(63));
     EXPECT_FALSE(FindEnglishString(100));

@@ -417,7 +417,7 @@ TEST_F(AddCommandTest, CsvFileReportsEachLineThatGaveNoRow) {
 TEST_F(AddCommandTest, CsvFileStatusNamesTheEncodingAndSeparatorAndABigEndianMark) {
     const std::string refused = "CSV file: the header line has no field that reads 'alias'; nothing was read.";
     const std::string hint =
-        " The file starts with a byte-order mark (saved as Unicode or UTF-8), the likely reason: save it as ANSI text.";
+        " The file is saved as UTF-16 big-endian, which is not read: save it again as UTF-8 or UTF-16 LE.";
     const std::string none = "CSV file: 0 lines read, 0 rows added; not found: 0, ambiguous: 0, refused: 0, already in "
                              "the grid: 0.";
     const std::string one = "CSV file: 1 lines read, 1 rows added; not found: 0, ambiguous: 0, refused: 0, already in "

@@ -67,6 +67,24 @@ protected:
     FakeFileDialog dialog;
 };
 
+// The dialog speaks the current language, its file types too.
+TEST_F(SavedListTest, TheDialogsTitleAndFileTypesAreInTheCurrentLanguage) {
+    Add({});
+    dialog.answer.reset();
+    Save();
+    ASSERT_EQ(dialog.requests.size(), 1u);
+    EXPECT_EQ(dialog.requests[0].filter, u"CSV Files | *.csv | All Files | *.*");
+    resources.libraries[0x5000] = {{IDS_SAVE_LIST_TITLE, u"Tabelle als CSV-Datei speichern"},
+                                   {IDS_FILTER_CSV_FILES, u"CSV-Dateien"},
+                                   {IDS_FILTER_ALL_FILES, u"Alle Dateien"}};
+    languageLibrary = 0x5000;
+    Save();
+    ASSERT_EQ(dialog.requests.size(), 2u);
+    EXPECT_EQ(dialog.requests[1].title, u"Tabelle als CSV-Datei speichern");
+    EXPECT_EQ(dialog.requests[1].filter, u"CSV-Dateien | *.csv | Alle Dateien | *.*");
+    languageLibrary = 0;
+}
+
 TEST_F(SavedListTest, TheSavedFileReadsBackAsTheSameRows) {
     Add({});
     ASSERT_EQ(Aliases(), (std::vector<std::string>{"jsmith", "quoted", "broken", "plain", "odd,alias", "o\"neil"}));

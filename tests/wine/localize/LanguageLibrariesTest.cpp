@@ -131,7 +131,7 @@ TEST(PartialLanguageLibraryTest, MissingAndEmptyTextsFallBackToEnglish) {
 TEST(LanguageServicesTest, MissingLibraryNamesAndTheUsersLanguage) {
     Win32LanguageServices platform;
     EXPECT_EQ(platform.LoadLibraryAsData(u"bin\\Ferrowind_XYZ.dll"), 0u);
-    EXPECT_NE(platform.UserDefaultLanguageId(), 0);
+    EXPECT_NE(platform.UserInterfaceLanguageId(), 0);
     const Text german = platform.LanguageName(1031);
     const Text english = platform.LanguageName(1033);
     EXPECT_NE(german.find(u"German"), Text::npos) << ToUtf8(german);

@@ -44,6 +44,7 @@ done
 # What every package installs into the program's folder; the console program
 # whenever the build made one.
 expected=(Ferrowind.exe Ferrowind_DEU.dll Ferrowind_ESN.dll Ferrowind_FRA.dll Ferrowind_JPN.dll Ferrowind.htm
+          Ferrowind_DEU.htm Ferrowind_ESN.htm Ferrowind_FRA.htm Ferrowind_JPN.htm
           README.txt)
 [ -f "$build/bin/FerrowindCmd.exe" ] && expected+=(FerrowindCmd.exe)
 sorted() { printf '%s\n' "$@" | sort; }

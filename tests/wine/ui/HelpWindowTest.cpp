@@ -41,6 +41,8 @@ protected:
                                                                               .files = files_,
                                                                               .process = process_,
                                                                               .viewer = viewer,
+                                                                              .languageCode =
+                                                                                  [this] { return languageCode_; },
                                                                           });
         EXPECT_TRUE(w->Create(nullptr));
         ShowWindow(w->Hwnd(), SW_SHOWNORMAL);
@@ -72,6 +74,7 @@ protected:
     FakeResourceStrings resources_;
     FakeMessageBoxes boxes_;
     LibraryHandle noLibrary_ = 0;
+    Text languageCode_;
     StringTable strings_{resources_, boxes_, noLibrary_};
     FakeFiles files_;
     FakeProcessControl process_;
@@ -169,6 +172,30 @@ TEST_F(HelpWindowTest, WithoutAViewerItSaysSoAndOpensThePageInTheDefaultBrowser)
         EXPECT_LE(note.right, client.right);
         EXPECT_EQ(fw::testing::FindOwnDialog(), nullptr);
     }
+}
+
+// The page is the loaded library's language's when it lies beside the
+// program, else the English one; the browser's button opens the same page.
+TEST_F(HelpWindowTest, ThePageIsTheLanguagesOwnWhenItIsThereAndTheBrowserOpensTheSame) {
+    files_.programFolder = u"C:\\Tools\\Ferrowind";
+    files_.files[u"C:\\Tools\\Ferrowind\\Ferrowind.htm"] = "<html>";
+    files_.files[u"C:\\Tools\\Ferrowind\\Ferrowind_DEU.htm"] = "<html>";
+    const struct {
+        const char16_t* code;
+        const char16_t* page;
+    } cases[] = {{u"DEU", u"Ferrowind_DEU.htm"}, {u"FRA", u"Ferrowind.htm"}, {u"", u"Ferrowind.htm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.code));
+        languageCode_ = c.code;
+        process_ = FakeProcessControl();
+        auto w = Open(HelpWindow::Viewer::Never);
+        EXPECT_EQ(w->Address(), u"file://C:\\Tools\\Ferrowind\\" + Text(c.page));
+        SendMessageW(w->ControlAt(cmdOpenInBrowser), BM_CLICK, 0, 0);
+        Pump();
+        ASSERT_EQ(process_.addresses.size(), 1u);
+        EXPECT_EQ(process_.addresses[0].address, u"C:\\Tools\\Ferrowind\\" + Text(c.page));
+    }
+    languageCode_.clear();
 }
 
 // The note, the button and the title follow a language switch like every
