@@ -171,4 +171,30 @@ inline constexpr int32_t IDS_NAME_SWITCH = 234;
 inline constexpr int32_t IDS_NAME_CSV_PATH = 235;
 inline constexpr int32_t IDS_NAME_SUBSCRIBERS = 236;
 
+// Beyond the original table: the unattended command, its schedule and
+// the remembered window.
+inline constexpr int32_t IDS_MENU_TASKS = 400;
+inline constexpr int32_t IDS_COMMAND_LINE = 401;
+inline constexpr int32_t IDS_SCHEDULE = 402;
+inline constexpr int32_t IDS_RESET_LAYOUT = 403;
+inline constexpr int32_t IDS_CMDLINE_TITLE = 404;
+inline constexpr int32_t IDS_CMDLINE_RUN = 405;
+inline constexpr int32_t IDS_CMDLINE_RUN_LOGOUT = 406;
+inline constexpr int32_t IDS_CMDLINE_RUN_LOGOUT_LAMPS = 407;
+inline constexpr int32_t IDS_CMDLINE_RUN_RESYNC = 408;
+inline constexpr int32_t IDS_CMDLINE_OUT = 409;
+inline constexpr int32_t IDS_CMDLINE_CMD = 410;
+inline constexpr int32_t IDS_CMDLINE_POWERSHELL = 411;
+inline constexpr int32_t IDS_CMDLINE_COPY_CMD = 412;
+inline constexpr int32_t IDS_CMDLINE_COPY_POWERSHELL = 413;
+inline constexpr int32_t IDS_CMDLINE_SAVE_TICKED = 414;
+inline constexpr int32_t IDS_CLOSE = 415;
+inline constexpr int32_t IDS_CMDLINE_TICKS_DIFFER = 416;
+inline constexpr int32_t IDS_CMDLINE_USES_CSV = 417;
+inline constexpr int32_t IDS_CMDLINE_NOTHING_CHOSEN = 418;
+inline constexpr int32_t IDS_CMDLINE_NAME_NOT_UNIQUE = 419;
+inline constexpr int32_t IDS_CMDLINE_RANGE_NOT_WRITTEN = 420;
+inline constexpr int32_t IDS_CMDLINE_LINE_BREAK = 421;
+inline constexpr int32_t IDS_CMDLINE_COPY_FAILED = 422;
+
 }  // namespace fw

@@ -22,7 +22,7 @@ int64_t DistanceSquared(const PixelRect& r, int x, int y) {
 
 // The saved rectangle at a monitor's DPI, from the same top left corner,
 // no bigger than its work area.
-PixelRect RescaledFor(const Placement& saved, const Monitor& m) {
+PixelRect RescaledFor(const WindowPlace& saved, const Monitor& m) {
     const int width = std::min(Scaled(saved.rect.Width(), m.dpi, saved.dpi), m.work.Width());
     const int height = std::min(Scaled(saved.rect.Height(), m.dpi, saved.dpi), m.work.Height());
     return {saved.rect.left, saved.rect.top, saved.rect.left + width, saved.rect.top + height};
@@ -30,7 +30,7 @@ PixelRect RescaledFor(const Placement& saved, const Monitor& m) {
 
 // The monitor on whose work area the title bar, at that monitor's DPI,
 // gives the widest grip, if one gives enough.
-std::optional<size_t> MonitorHoldingTitleBar(const Placement& saved, const std::vector<Monitor>& monitors) {
+std::optional<size_t> MonitorHoldingTitleBar(const WindowPlace& saved, const std::vector<Monitor>& monitors) {
     std::optional<size_t> best;
     int bestGrip = 0;
     for (size_t i = 0; i < monitors.size(); ++i) {
@@ -56,7 +56,7 @@ size_t NearestMonitor(const PixelRect& r, const std::vector<Monitor>& monitors) 
     return best;
 }
 
-bool Sane(const Placement& p) {
+bool Sane(const WindowPlace& p) {
     return p.dpi >= 48 && p.dpi <= 960 && p.rect.Width() > 0 && p.rect.Height() > 0 && p.rect.Width() < 100'000 &&
            p.rect.Height() < 100'000 && p.rect.left > -1'000'000 && p.rect.left < 1'000'000 &&
            p.rect.top > -1'000'000 && p.rect.top < 1'000'000;
@@ -64,9 +64,9 @@ bool Sane(const Placement& p) {
 
 }  // namespace
 
-Placement PlaceWindow(const std::optional<Placement>& saved, const std::vector<Monitor>& monitors, size_t primary,
+WindowPlace PlaceWindow(const std::optional<WindowPlace>& saved, const std::vector<Monitor>& monitors, size_t primary,
                       int designedWidth96, int designedHeight96) {
-    if (monitors.empty()) return saved && Sane(*saved) ? *saved : Placement{{0, 0, designedWidth96, designedHeight96}};
+    if (monitors.empty()) return saved && Sane(*saved) ? *saved : WindowPlace{{0, 0, designedWidth96, designedHeight96}};
     if (primary >= monitors.size()) primary = 0;
     const bool usable = saved && Sane(*saved);
     if (usable) {
@@ -85,12 +85,12 @@ Placement PlaceWindow(const std::optional<Placement>& saved, const std::vector<M
     return {{left, top, left + width, top + height}, m.dpi, usable && saved->maximized};
 }
 
-Text PlacementText(const Placement& p) {
+Text WindowPlaceText(const WindowPlace& p) {
     return ToDecimal(p.rect.left) + u"," + ToDecimal(p.rect.top) + u"," + ToDecimal(p.rect.right) + u"," +
            ToDecimal(p.rect.bottom) + u"," + ToDecimal(p.dpi) + u"," + (p.maximized ? u"1" : u"0");
 }
 
-std::optional<Placement> ReadPlacement(TextView text) {
+std::optional<WindowPlace> ReadWindowPlace(TextView text) {
     int values[6] = {};
     size_t at = 0;
     for (int& value : values) {
@@ -107,7 +107,7 @@ std::optional<Placement> ReadPlacement(TextView text) {
         }
     }
     if (at != text.size() || values[5] < 0 || values[5] > 1) return std::nullopt;
-    const Placement p{{values[0], values[1], values[2], values[3]}, values[4], values[5] == 1};
+    const WindowPlace p{{values[0], values[1], values[2], values[3]}, values[4], values[5] == 1};
     if (!Sane(p)) return std::nullopt;
     return p;
 }

@@ -24,11 +24,11 @@ struct Monitor {
 };
 
 // The window's normal (restored) rectangle and the DPI it had there.
-struct Placement {
+struct WindowPlace {
     PixelRect rect;
     int dpi = 96;
     bool maximized = false;
-    bool operator==(const Placement&) const = default;
+    bool operator==(const WindowPlace&) const = default;
 };
 
 // The title bar's height at 96 DPI, and how much of it must lie on a work
@@ -42,12 +42,12 @@ inline constexpr int kTitleBarGrip96 = 64;
 // work area (its size rescaled to that screen's DPI, clipped to the work
 // area); else the window goes, rescaled and clipped, to the centre of the
 // work area of the screen nearest to the saved place (or of the primary one).
-Placement PlaceWindow(const std::optional<Placement>& saved, const std::vector<Monitor>& monitors, size_t primary,
+WindowPlace PlaceWindow(const std::optional<WindowPlace>& saved, const std::vector<Monitor>& monitors, size_t primary,
                       int designedWidth96, int designedHeight96);
 
 // The settings text of a placement, "left,top,right,bottom,dpi,maximized",
 // and its reading; none for text that is not a sane placement.
-Text PlacementText(const Placement& placement);
-std::optional<Placement> ReadPlacement(TextView text);
+Text WindowPlaceText(const WindowPlace& placement);
+std::optional<WindowPlace> ReadWindowPlace(TextView text);
 
 }  // namespace fw

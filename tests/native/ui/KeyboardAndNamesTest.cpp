@@ -14,6 +14,7 @@
 #include "common/LanguageTables.h"
 #include "localize/AccessKeys.h"
 #include "ui/layout/AboutWindowLayout.h"
+#include "ui/layout/CommandLineWindowLayout.h"
 #include "ui/layout/HelpWindowLayout.h"
 #include "ui/layout/MainWindowLayout.h"
 
@@ -59,6 +60,8 @@ std::vector<Window> AllWindows() {
     return {
         MainAt(mainwin::OuterFromClient({mainwin::kDesignClientWidth, mainwin::kDesignClientHeight})),
         {"about", RowsOf(aboutwin::kControls, [](const aboutwin::ControlSpec& c) { return c.rect; }), {}},
+        {"command line",
+         RowsOf(cmdlinewin::kControls, [](const cmdlinewin::ControlSpec& c) { return c.rect; }), {}},
         {"help", RowsOf(helpwin::kFallbackControls,
                         [](const helpwin::ControlSpec& c) { return helpwin::FallbackPlace(c.id, helpwin::kDesignBrowser); }),
          {}},
