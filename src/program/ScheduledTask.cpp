@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "localize/FerrowindResCONST.h"
+
 namespace fw {
 namespace {
 
@@ -74,6 +76,51 @@ std::variant<TaskDefinition, TaskRefusal> TaskDefinitionFor(const TaskChoice& ch
     const size_t slash = command.program.find_last_of(u"\\/");
     task.workingDirectory = slash == Text::npos ? Text() : command.program.substr(0, slash);
     return task;
+}
+
+uint16_t WeekdayOf(int year, int month, int day) {
+    if (year < 1600 || month < 1 || month > 12 || day < 1 || day > DaysIn(year, month)) return 0;
+    // Sakamoto's rule: 0 for Sunday.
+    static constexpr int kOffsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    const int y = month < 3 ? year - 1 : year;
+    const int weekday = (y + y / 4 - y / 100 + y / 400 + kOffsets[month - 1] + day) % 7;
+    return static_cast<uint16_t>(1u << weekday);
+}
+
+LastResultWords LastResultOf(const TaskStatus& task) {
+    // Task Scheduler's SCHED_S_TASK_HAS_NOT_RUN and SCHED_S_TASK_RUNNING.
+    constexpr int32_t kHasNotRun = 0x41303, kRunning = 0x41301;
+    if (task.state == TaskState::Running || task.lastResult == kRunning) return {IDS_TASK_RESULT_RUNNING, 0};
+    if (!task.lastRun || task.lastResult == kHasNotRun) return {IDS_TASK_RESULT_NOT_RUN, 0};
+    // FerrowindCmd's exit codes, as its --help and the README list them.
+    switch (task.lastResult) {
+        case 0: return {IDS_TASK_RESULT_DONE, 0};
+        case 1: return {IDS_TASK_RESULT_NOT_ALL_DONE, 0};
+        case 2: return {IDS_TASK_RESULT_REFUSED, 0};
+        case 3: return {IDS_TASK_RESULT_STOPPED, 0};
+        default: return {IDS_TASK_RESULT_OTHER, task.lastResult};
+    }
+}
+
+Text LastResultText(const TaskStatus& task, StringTable& strings) {
+    const LastResultWords words = LastResultOf(task);
+    if (words.stringId != IDS_TASK_RESULT_OTHER) return strings.Load(words.stringId);
+    constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    Text hex = u"0x";
+    for (int shift = 28; shift >= 0; shift -= 4) hex += kHex[(static_cast<uint32_t>(words.code) >> shift) & 0xF];
+    return FillIn(strings.Load(IDS_TASK_RESULT_OTHER), {hex});
+}
+
+Text TriggerText(const TaskTrigger& t, StringTable& strings) {
+    // "2026-12-19T02:05:00": the date and the hour and minute.
+    const Text date = t.start.substr(0, 10);
+    const Text time = t.start.size() >= 16 ? t.start.substr(11, 5) : Text();
+    switch (t.repeat) {
+        case TaskRepeat::Once: return FillIn(strings.Load(IDS_TASK_TRIGGER_ONCE), {date, time});
+        case TaskRepeat::Daily: return FillIn(strings.Load(IDS_TASK_TRIGGER_DAILY), {date, time});
+        case TaskRepeat::Weekly: return FillIn(strings.Load(IDS_TASK_TRIGGER_WEEKLY), {date, time});
+    }
+    return Text();
 }
 
 }  // namespace fw

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <variant>
 
+#include "localize/StringTable.h"
 #include "platform/TaskScheduler.h"
 
 namespace fw {
@@ -41,5 +42,21 @@ enum class TaskRefusal {
 Text TimeLimitFor(size_t subscribers, int secondsPerSubscriber);
 
 std::variant<TaskDefinition, TaskRefusal> TaskDefinitionFor(const TaskChoice& choice, const TaskCommand& command);
+
+// The day of the week of a date, as a weekday bit (kSunday...); 0 for no
+// valid date. A weekly task made in the window runs on its first day's weekday.
+uint16_t WeekdayOf(int year, int month, int day);
+
+// A task's last result in the words of FerrowindCmd's exit codes, or Task
+// Scheduler's own state: the string id, and for any other code its number.
+struct LastResultWords {
+    int32_t stringId;
+    int32_t code;  // for IDS_TASK_RESULT_OTHER's %1
+};
+LastResultWords LastResultOf(const TaskStatus& task);
+Text LastResultText(const TaskStatus& task, StringTable& strings);
+
+// A trigger as the task list shows it: "Daily at 02:05 from 2026-12-19".
+Text TriggerText(const TaskTrigger& trigger, StringTable& strings);
 
 }  // namespace fw

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "fakes/FakeMessageBoxes.h"
+#include "fakes/FakeResourceStrings.h"
+
 namespace fw {
 namespace {
 
@@ -110,6 +113,47 @@ TEST(ScheduledTask, RefusedBeforeRegistering) {
     TaskChoice leap = Nightly();
     leap.year = 2028, leap.month = 2, leap.day = 29;
     EXPECT_TRUE(std::holds_alternative<TaskDefinition>(TaskDefinitionFor(leap, kCommand)));
+}
+
+TEST(ScheduledTask, WeekdayOfADate) {
+    EXPECT_EQ(WeekdayOf(2026, 12, 18), kFriday);
+    EXPECT_EQ(WeekdayOf(2000, 1, 1), kSaturday);
+    EXPECT_EQ(WeekdayOf(2028, 2, 29), kTuesday);
+    EXPECT_EQ(WeekdayOf(2027, 2, 29), 0);
+    EXPECT_EQ(WeekdayOf(2026, 13, 1), 0);
+}
+
+// The list's words: FerrowindCmd's exit codes as its help names them, Task
+// Scheduler's own states, anything else as its number.
+TEST(ScheduledTask, LastResultAndTriggerInWords) {
+    FakeResourceStrings resources;
+    FakeMessageBoxes boxes;
+    LibraryHandle library = 0;
+    StringTable strings{resources, boxes, library};
+    struct Case {
+        TaskState state;
+        std::optional<Text> lastRun;
+        int32_t result;
+        const char16_t* words;
+    } const cases[] = {
+        {TaskState::Ready, std::nullopt, 0x41303, u"Has not run yet"},
+        {TaskState::Ready, std::nullopt, 0, u"Has not run yet"},
+        {TaskState::Running, u"2026-12-19T02:05:00", 0x41301, u"Running"},
+        {TaskState::Ready, u"2026-12-19T02:05:00", 0, u"0: every selected subscriber done"},
+        {TaskState::Ready, u"2026-12-19T02:05:00", 1, u"1: at least one subscriber or CSV line not done"},
+        {TaskState::Ready, u"2026-12-19T02:05:00", 2, u"2: refused before any subscriber"},
+        {TaskState::Disabled, u"2026-12-19T02:05:00", 3, u"3: stopped"},
+        {TaskState::Ready, u"2026-12-19T02:05:00", static_cast<int32_t>(0x800710E0), u"Code 0x800710E0"},
+        {TaskState::Ready, u"2026-12-19T02:05:00", 0x41306, u"Code 0x00041306"},
+    };
+    for (const Case& c : cases) {
+        TaskStatus task{.state = c.state, .lastRun = c.lastRun, .lastResult = c.result};
+        EXPECT_EQ(LastResultText(task, strings), c.words) << c.result;
+    }
+    EXPECT_EQ(TriggerText({TaskRepeat::Daily, u"2026-12-19T02:05:00"}, strings), u"Daily at 02:05 from 2026-12-19");
+    EXPECT_EQ(TriggerText({TaskRepeat::Once, u"2026-12-24T23:00:00"}, strings), u"Once, 2026-12-24 at 23:00");
+    EXPECT_EQ(TriggerText({TaskRepeat::Weekly, u"2026-12-21T01:30:00", kMonday}, strings),
+              u"Weekly at 01:30 from 2026-12-21");
 }
 
 }  // namespace
