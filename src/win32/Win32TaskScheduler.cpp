@@ -147,6 +147,38 @@ TaskState StateOf(TASK_STATE state) {
     }
 }
 
+// The names of the folder's tasks from the files Task Scheduler keeps them
+// in: Wine's collection of registered tasks counts nothing (E_NOTIMPL).
+std::vector<Text> TaskFilesIn(const Text& folder) {
+    wchar_t system[MAX_PATH] = {};
+    const UINT n = GetSystemDirectoryW(system, MAX_PATH);
+    const Text pattern = FromWide(system, n) + u"\\Tasks" + folder + u"\\*";
+    std::vector<Text> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE find = FindFirstFileW(reinterpret_cast<const wchar_t*>(pattern.c_str()), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(FromWide(found.cFileName));
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return names;
+}
+
+TaskStatus StatusOf(IRegisteredTask& task) {
+    TaskStatus status{.definition = ReadBack(task)};
+    TASK_STATE state = TASK_STATE_UNKNOWN;
+    if (SUCCEEDED(task.get_State(&state))) status.state = StateOf(state);
+    VARIANT_BOOL enabled = VARIANT_TRUE;
+    if (SUCCEEDED(task.get_Enabled(&enabled))) status.enabled = enabled != VARIANT_FALSE;
+    DATE when = 0;
+    if (SUCCEEDED(task.get_NextRunTime(&when))) status.nextRun = TimeText(when);
+    when = 0;
+    if (SUCCEEDED(task.get_LastRunTime(&when))) status.lastRun = TimeText(when);
+    LONG result = 0;
+    if (SUCCEEDED(task.get_LastTaskResult(&result))) status.lastResult = static_cast<int32_t>(result);
+    return status;
+}
+
 }  // namespace
 
 void Win32TaskScheduler::Register(const TaskDefinition& task, const Text& password) {
@@ -178,27 +210,24 @@ std::vector<TaskStatus> Win32TaskScheduler::List() {
     ComPtr<IRegisteredTaskCollection> tasks;
     Check(folder->GetTasks(TASK_ENUM_HIDDEN, tasks.Receive()));
     LONG count = 0;
-    Check(tasks->get_Count(&count));
+    const HRESULT counted = tasks->get_Count(&count);
     std::vector<TaskStatus> out;
+    if (counted == E_NOTIMPL) {
+        for (const Text& name : TaskFilesIn(kTaskFolder)) {
+            ComPtr<IRegisteredTask> task;
+            const Bstr bname = BstrOf(name);
+            if (SUCCEEDED(folder->GetTask(bname.Get(), task.Receive())) && task) out.push_back(StatusOf(*task.Get()));
+        }
+        return out;
+    }
+    Check(counted);
     for (LONG i = 1; i <= count; ++i) {
         VARIANT index;
         VariantInit(&index);
         V_VT(&index) = VT_I4;
         V_I4(&index) = i;
         ComPtr<IRegisteredTask> task;
-        if (FAILED(tasks->get_Item(index, task.Receive())) || !task) continue;
-        TaskStatus status{.definition = ReadBack(*task.Get())};
-        TASK_STATE state = TASK_STATE_UNKNOWN;
-        if (SUCCEEDED(task->get_State(&state))) status.state = StateOf(state);
-        VARIANT_BOOL enabled = VARIANT_TRUE;
-        if (SUCCEEDED(task->get_Enabled(&enabled))) status.enabled = enabled != VARIANT_FALSE;
-        DATE when = 0;
-        if (SUCCEEDED(task->get_NextRunTime(&when))) status.nextRun = TimeText(when);
-        when = 0;
-        if (SUCCEEDED(task->get_LastRunTime(&when))) status.lastRun = TimeText(when);
-        LONG result = 0;
-        if (SUCCEEDED(task->get_LastTaskResult(&result))) status.lastResult = static_cast<int32_t>(result);
-        out.push_back(std::move(status));
+        if (SUCCEEDED(tasks->get_Item(index, task.Receive())) && task) out.push_back(StatusOf(*task.Get()));
     }
     return out;
 }
