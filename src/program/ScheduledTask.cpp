@@ -78,6 +78,39 @@ std::variant<TaskDefinition, TaskRefusal> TaskDefinitionFor(const TaskChoice& ch
     return task;
 }
 
+namespace {
+
+// Digits only, as a number; none for anything else.
+std::optional<int> Digits(TextView text) {
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    int value = 0;
+    for (char16_t c : text) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<TaskDate> ReadTaskDate(TextView text) {
+    const Text t = TrimBlanks(text);
+    if (t.size() != 10 || t[4] != u'-' || t[7] != u'-') return std::nullopt;
+    const auto y = Digits(TextView(t).substr(0, 4)), m = Digits(TextView(t).substr(5, 2)),
+               d = Digits(TextView(t).substr(8, 2));
+    if (!y || !m || !d) return std::nullopt;
+    return TaskDate{*y, *m, *d};
+}
+
+std::optional<TaskTime> ReadTaskTime(TextView text) {
+    const Text t = TrimBlanks(text);
+    const size_t colon = t.find(u':');
+    if (colon == Text::npos || colon == 0 || colon > 2 || t.size() - colon != 3) return std::nullopt;
+    const auto h = Digits(TextView(t).substr(0, colon)), m = Digits(TextView(t).substr(colon + 1));
+    if (!h || !m) return std::nullopt;
+    return TaskTime{*h, *m};
+}
+
 uint16_t WeekdayOf(int year, int month, int day) {
     if (year < 1600 || month < 1 || month > 12 || day < 1 || day > DaysIn(year, month)) return 0;
     // Sakamoto's rule: 0 for Sunday.

@@ -3,6 +3,7 @@
 // the trigger, who runs it, its limits and its action. Checked here, before
 // Task Scheduler sees it.
 #include <cstddef>
+#include <optional>
 #include <variant>
 
 #include "localize/StringTable.h"
@@ -42,6 +43,17 @@ enum class TaskRefusal {
 Text TimeLimitFor(size_t subscribers, int secondsPerSubscriber);
 
 std::variant<TaskDefinition, TaskRefusal> TaskDefinitionFor(const TaskChoice& choice, const TaskCommand& command);
+
+// "YYYY-MM-DD" and "HH:MM" (or "H:MM") as the window's boxes take them:
+// digits in their places, the calendar checked by TaskDefinitionFor.
+struct TaskDate {
+    int year = 0, month = 0, day = 0;
+};
+struct TaskTime {
+    int hour = 0, minute = 0;
+};
+std::optional<TaskDate> ReadTaskDate(TextView text);
+std::optional<TaskTime> ReadTaskTime(TextView text);
 
 // The day of the week of a date, as a weekday bit (kSunday...); 0 for no
 // valid date. A weekly task made in the window runs on its first day's weekday.

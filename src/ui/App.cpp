@@ -24,6 +24,8 @@
 #include "win32/Win32MessagePump.h"
 #include "win32/Win32Platform.h"
 #include "win32/Win32ProcessControl.h"
+#include "win32/Win32Settings.h"
+#include "win32/Win32TaskScheduler.h"
 
 namespace fw::ui {
 namespace {
@@ -63,6 +65,8 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
     Win32MessagePump pump(&PreTranslate);
     Win32FileOpenDialog fileDialog;
     Win32Internet internet;
+    Win32Settings settings;
+    Win32TaskScheduler scheduler;
     Win32CodePage& codePage = platform.codePage;
 
     // The open windows, which the language switch brings up to date.
@@ -129,6 +133,8 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                                                                     .host = kToolsWebSiteHost});
                                         },
                                     .languageId = [&] { return language.languageId; },
+                                    .settings = &settings,
+                                    .scheduler = &scheduler,
                                 });
     if (!window.Create()) RaiseLastError();
     gMainHwnd = window.Hwnd();

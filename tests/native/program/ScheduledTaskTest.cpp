@@ -115,6 +115,19 @@ TEST(ScheduledTask, RefusedBeforeRegistering) {
     EXPECT_TRUE(std::holds_alternative<TaskDefinition>(TaskDefinitionFor(leap, kCommand)));
 }
 
+TEST(ScheduledTask, DateAndTimeAsTyped) {
+    const auto date = ReadTaskDate(u" 2026-12-19 ");
+    ASSERT_TRUE(date.has_value());
+    EXPECT_EQ(date->year * 10000 + date->month * 100 + date->day, 20261219);
+    const auto time = ReadTaskTime(u"2:05");
+    ASSERT_TRUE(time.has_value());
+    EXPECT_EQ(time->hour * 100 + time->minute, 205);
+    for (const char16_t* bad : {u"", u"2026-1-19", u"2026/12/19", u"2026-12-1x", u"-026-12-19"})
+        EXPECT_FALSE(ReadTaskDate(bad).has_value()) << ToUtf8(bad);
+    for (const char16_t* bad : {u"", u"2", u"02:5", u"002:05", u":05", u"02:05:00", u"a2:05"})
+        EXPECT_FALSE(ReadTaskTime(bad).has_value()) << ToUtf8(bad);
+}
+
 TEST(ScheduledTask, WeekdayOfADate) {
     EXPECT_EQ(WeekdayOf(2026, 12, 18), kFriday);
     EXPECT_EQ(WeekdayOf(2000, 1, 1), kSaturday);

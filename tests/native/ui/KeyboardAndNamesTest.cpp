@@ -15,6 +15,7 @@
 #include "localize/AccessKeys.h"
 #include "ui/layout/AboutWindowLayout.h"
 #include "ui/layout/CommandLineWindowLayout.h"
+#include "ui/layout/ScheduleWindowLayout.h"
 #include "ui/layout/HelpWindowLayout.h"
 #include "ui/layout/MainWindowLayout.h"
 
@@ -62,6 +63,7 @@ std::vector<Window> AllWindows() {
         {"about", RowsOf(aboutwin::kControls, [](const aboutwin::ControlSpec& c) { return c.rect; }), {}},
         {"command line",
          RowsOf(cmdlinewin::kControls, [](const cmdlinewin::ControlSpec& c) { return c.rect; }), {}},
+        {"schedule", RowsOf(schedwin::kControls, [](const schedwin::ControlSpec& c) { return c.rect; }), {}},
         {"help", RowsOf(helpwin::kFallbackControls,
                         [](const helpwin::ControlSpec& c) { return helpwin::FallbackPlace(c.id, helpwin::kDesignBrowser); }),
          {}},
