@@ -19,24 +19,6 @@ constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
 Text Quoted(TextView text) { return u"\"" + Text(text) + u"\""; }
 
-// The entries a name chooses: those with the same text, or else those with
-// the same text in any letter case.
-std::vector<size_t> EntriesNamed(const std::vector<Text>& names, TextView name) {
-    std::vector<size_t> found;
-    for (bool exact : {true, false}) {
-        for (size_t i = 0; i < names.size(); ++i)
-            if (exact ? names[i] == name : EqualsNoCase(names[i], name)) found.push_back(i);
-        if (!found.empty()) break;
-    }
-    return found;
-}
-
-std::vector<Text> DisplayNames(const BoundList& list) {
-    std::vector<Text> names;
-    for (const BoundEntry& e : list.Visible()) names.push_back(e.display);
-    return names;
-}
-
 class CommandRun : public IStartupHost,
                    public IGridView,
                    public IRunView,

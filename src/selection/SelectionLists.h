@@ -27,6 +27,11 @@ private:
     std::vector<BoundEntry> visible_;
 };
 
+// The entries a name chooses, as the console reads a name: those with the
+// same text, or else those with the same text in any letter case.
+std::vector<size_t> EntriesNamed(const std::vector<Text>& names, TextView name);
+std::vector<Text> DisplayNames(const BoundList& list);
+
 // Order of a sorted drop-down list: without regard to case, then by code unit.
 bool SortsBefore(TextView a, TextView b);
 

@@ -24,6 +24,8 @@
 #include "win32/Win32MessagePump.h"
 #include "win32/Win32Platform.h"
 #include "win32/Win32ProcessControl.h"
+#include "win32/Win32Settings.h"
+#include "win32/Win32TaskScheduler.h"
 
 namespace fw::ui {
 namespace {
@@ -79,6 +81,8 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
     Win32MessagePump pump([&keys](MSG& msg) { return keys.Translate(msg); });
     Win32FileOpenDialog fileDialog;
     Win32Internet internet;
+    Win32Settings settings;
+    Win32TaskScheduler scheduler;
     Win32CodePage& codePage = platform.codePage;
 
     // The open windows, which the language switch brings up to date.
@@ -148,6 +152,8 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                                                                     .host = kToolsWebSiteHost});
                                         },
                                     .languageId = [&] { return language.languageId; },
+                                    .settings = &settings,
+                                    .scheduler = &scheduler,
                                 });
     if (!window.Create()) RaiseLastError();
     const KeyRoute::Attached mainKeys(keys, window);

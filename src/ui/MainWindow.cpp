@@ -78,6 +78,9 @@ const MainWindow::Command MainWindow::kCommands[] = {
     {IDM_HELP_HELP, &MainWindow::ShowHelp, WhenBusy::Run},
     {IDM_HELP_ABOUT, &MainWindow::ShowAbout, WhenBusy::Run},
     {IDM_HELP_CHECK_FOR_UPDATED_VERSION, &MainWindow::CheckForUpdatedVersion, WhenBusy::Run},
+    {IDM_TASKS_COMMAND_LINE, &MainWindow::ShowCommandLine, WhenBusy::NotWhileBusy},
+    {IDM_TASKS_SCHEDULE, &MainWindow::ShowSchedule, WhenBusy::NotWhileBusy},
+    {IDM_TASKS_RESET_LAYOUT, &MainWindow::ResetWindowLayout, WhenBusy::Run},
 };
 
 MainWindow::MainWindow(HINSTANCE instance, Services services)
@@ -169,7 +172,7 @@ void MainWindow::ShowLists() {
 void MainWindow::Show() {
     ShowLists();
     listView_.Repaint();
-    ShowWindow(Hwnd(), SW_SHOWDEFAULT);
+    ShowWindow(Hwnd(), RestoreWindow());
     UpdateWindow(Hwnd());
     SetFocus(ControlAt(optSubscriberAll));
 }
@@ -223,7 +226,8 @@ void MainWindow::AddSubscribersToGrid() {
     const StartupValues& values = services_.startupValues();
     // No hourglass: the add keeps the window alive, shows where it is in the
     // status area and can be stopped there.
-    AddOutcome outcome = RunAddCommand(ReadSelection(), AddCommandServices{
+    const SelectionInput input = ReadSelection();
+    AddOutcome outcome = RunAddCommand(input, AddCommandServices{
                                                             .session = values.directorySession,
                                                             .homeServerId = values.homeServerId,
                                                             .lists = services_.lists,
@@ -236,6 +240,10 @@ void MainWindow::AddSubscribersToGrid() {
                                                             .progress = status_,
                                                         });
     status_.EmptyBar();  // the grid changed: a previous run's bar no longer tells of it
+    if (outcome.rowsAdded > 0) {
+        ++addsSinceClear_;
+        lastAdd_ = input;
+    }
     if (outcome.resetToAllSubscribers) {
         CheckOption(optSubscriberAll);
         SetControlText(txtCSVPath, Text());
@@ -269,6 +277,7 @@ void MainWindow::SaveGridList() {
 
 void MainWindow::ClearGrid() {
     Grid().ClearGrid();
+    addsSinceClear_ = 0;
     ShowCsvReport(std::nullopt);
     status_.Clear();
 }
@@ -428,7 +437,10 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         break;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_DESTROY:
+        RememberWindow();
+        PostQuitMessage(0);
+        return 0;
     }
     return DefaultHandling(msg, wp, lp);
 }

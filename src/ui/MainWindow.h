@@ -19,10 +19,13 @@
 #include "platform/CodePage.h"
 #include "platform/FileOpenDialog.h"
 #include "platform/Files.h"
+#include "platform/Settings.h"
+#include "platform/TaskScheduler.h"
 #include "selection/AddCommand.h"
 #include "ui/BusyState.h"
 #include "ui/StatusArea.h"
 #include "ui/SubscriberListView.h"
+#include "ui/UnattendedSelection.h"
 #include "ui/WindowBase.h"
 #include "ui/layout/MainWindowLayout.h"
 
@@ -52,6 +55,10 @@ public:
         // The current language, for the fonts; empty: the default character
         // set and UI face.
         std::function<int32_t()> languageId = {};
+        // What the window remembers for the user; none: it remembers nothing.
+        ISettings* settings = nullptr;
+        // Task Scheduler for "Schedule..."; none: the command does nothing.
+        ITaskScheduler* scheduler = nullptr;
     };
 
     MainWindow(HINSTANCE instance, Services services);
@@ -130,6 +137,15 @@ private:
     void ShowHelp();
     void ShowAbout();
     void CheckForUpdatedVersion();
+    // The Tasks menu and the remembered window (MainWindowTasks.cpp).
+    void ShowCommandLine();
+    void ShowSchedule();
+    UnattendedSelection UnattendedNow();
+    void ResetWindowLayout();
+    int RestoreWindow();  // the remembered place and source; the show command
+    void RememberWindow();
+    bool TicksDiffer();
+    std::optional<Text> SaveTickedRows();
 
     Services services_;
     SubscriberListView listView_;
@@ -141,6 +157,10 @@ private:
     enum class EndAfterRun { None, Exit, Close } endAfterRun_ = EndAfterRun::None;
     // What the last CSV add read, behind the status line and Details.
     std::optional<CsvReport> csvReport_;
+    // The adds since the grid was last empty, and the frame at the last one:
+    // whether the grid holds what the frame's source selects.
+    int addsSinceClear_ = 0;
+    SelectionInput lastAdd_{};
 };
 
 }  // namespace fw::ui

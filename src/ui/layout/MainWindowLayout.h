@@ -165,8 +165,13 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
     {lblStatus, "lblStatus", Kind::Label, frameProgress, kNoCaption, {60, 540, 9615, 210}, kNone, 275},
 }};
 
-// The menu bar: Help and its items.
+// The menu bar: Tasks and Help with their items.
 inline constexpr layout::MenuSpec kMenu[] = {
+    {0, "mnuTasks", IDS_MENU_TASKS, layout::MenuKind::Popup},
+    {IDM_TASKS_COMMAND_LINE, "mnuCommandLine", IDS_COMMAND_LINE, layout::MenuKind::Item},
+    {IDM_TASKS_SCHEDULE, "mnuSchedule", IDS_SCHEDULE, layout::MenuKind::Item},
+    {0, "separatorTasks", kNoCaption, layout::MenuKind::Separator},
+    {IDM_TASKS_RESET_LAYOUT, "mnuResetLayout", IDS_RESET_LAYOUT, layout::MenuKind::Item},
     {0, "mnuHelp", IDS_HELP, layout::MenuKind::Popup},
     {IDM_HELP_HELP, "Help", IDS_HELP, layout::MenuKind::Item},
     {0, "seperator", kNoCaption, layout::MenuKind::Separator},

@@ -14,3 +14,6 @@
 // Esc's command is the one the dialog keys make of Esc (IDCANCEL), so that
 // Esc with a modifier, which only they see, does the same.
 #define IDM_ESCAPE 2
+#define IDM_TASKS_COMMAND_LINE 2011
+#define IDM_TASKS_SCHEDULE 2012
+#define IDM_TASKS_RESET_LAYOUT 2013

@@ -14,6 +14,8 @@
 #include "common/LanguageTables.h"
 #include "localize/AccessKeys.h"
 #include "ui/layout/AboutWindowLayout.h"
+#include "ui/layout/CommandLineWindowLayout.h"
+#include "ui/layout/ScheduleWindowLayout.h"
 #include "ui/layout/HelpWindowLayout.h"
 #include "ui/layout/MainWindowLayout.h"
 
@@ -59,6 +61,9 @@ std::vector<Window> AllWindows() {
     return {
         MainAt(mainwin::OuterFromClient({mainwin::kDesignClientWidth, mainwin::kDesignClientHeight})),
         {"about", RowsOf(aboutwin::kControls, [](const aboutwin::ControlSpec& c) { return c.rect; }), {}},
+        {"command line",
+         RowsOf(cmdlinewin::kControls, [](const cmdlinewin::ControlSpec& c) { return c.rect; }), {}},
+        {"schedule", RowsOf(schedwin::kControls, [](const schedwin::ControlSpec& c) { return c.rect; }), {}},
         {"help", RowsOf(helpwin::kFallbackControls,
                         [](const helpwin::ControlSpec& c) { return helpwin::FallbackPlace(c.id, helpwin::kDesignBrowser); }),
          {}},
