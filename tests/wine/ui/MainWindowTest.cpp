@@ -348,8 +348,9 @@ TEST_F(MainWindowTest, AHundredThousandRowsAreShownAndScrollToTheEnd) {
 }
 
 TEST_F(MainWindowTest, WhileAnAddIsBusyASecondAddAndClearGridAreIgnored) {
-    // The ambiguous alias stops the add command at a message box; the user's
-    // clicks that reach the window meanwhile are what the box lets through.
+    // The ambiguous alias's message box comes while the add command is still
+    // in hand; the user's clicks that reach the window meanwhile are what the
+    // box lets through.
     // No hourglass while the command works: it keeps the window alive and
     // can be stopped, so the pointer stays the window's own.
     const HCURSOR wait = LoadCursorW(nullptr, MAKEINTRESOURCEW(32514));
@@ -371,8 +372,10 @@ TEST_F(MainWindowTest, WhileAnAddIsBusyASecondAddAndClearGridAreIgnored) {
     ASSERT_EQ(boxes_.shown.size(), 1u) << "a second add ran inside the first";
     EXPECT_EQ(boxes_.shown[0].text, English(IDS_ALIAS_AMBIGUOUS) + u"twin" + English(IDS_SKIPPING_USER));
     EXPECT_EQ(TextOf(txtUsersInGrid), L"2") << "Clear Grid ran in the middle";
+    // The box comes from the add's outcome once the walk is over, so both
+    // rows are in and shown when deSelect All acts.
     EXPECT_FALSE(ModelTicked(1)) << "deSelect All is not held back";
-    EXPECT_TRUE(ModelTicked(2));
+    EXPECT_FALSE(ModelTicked(2));
     EXPECT_NE(duringBox, wait);
     EXPECT_NE(pointerOverWindow(), wait);
     // Stop was offered while the add worked, and is withdrawn after it.
