@@ -1,4 +1,5 @@
 #include "console/CommandLine.h"
+#include "console/Quoted.h"
 
 #include <limits>
 #include <optional>
@@ -48,8 +49,6 @@ constexpr char16_t kUtf8[] = u"--utf8";
 constexpr char16_t kOut[] = u"--out";
 
 ArgumentError Refuse(TextView what) { return {Text(what)}; }
-
-Text Quoted(TextView text) { return u"\"" + Text(text) + u"\""; }
 
 // 0-based position: digits only, within int.
 std::optional<int> SwitchPosition(TextView text) {

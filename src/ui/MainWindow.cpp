@@ -110,6 +110,8 @@ bool MainWindow::Create() {
                      [this](int twips) { return Px(twips); });
     columnsDpi_ = Dpi();
     ShowShowEntries();
+    // The owner's totals as they are (start-up may have filled it).
+    listView_.OnGridChanged({.rows = true, .results = true, .shown = true});
     status_.Attach({.owner = Hwnd(), .bar = ControlAt(progressBar), .stop = ControlAt(cmdStop), .text = ControlAt(lblStatus)},
                    [this] { PlaceProgressBar(); });
     SizeClientTo(kDesignClientWidth, kDesignClientHeight);
@@ -135,7 +137,7 @@ void MainWindow::OnSize() {
 
 void MainWindow::ApplyLanguage() {
     WindowBase::ApplyLanguage();
-    listView_.SetHeaders([this](int id) { return S(id); });
+    listView_.ApplyLanguage();
     ShowShowEntries();
     if (csvReport_) SetControlText(lblCsvStatus, CsvStatusLine(*csvReport_, services_.strings));
     status_.ApplyLanguage();
@@ -154,7 +156,7 @@ void MainWindow::ApplyFilter() {
     const int chosen = ComboBox(ControlAt(comShow)).Selected();
     if (chosen >= 0 && chosen < static_cast<int>(std::size(kShowEntries)))
         filter.show = kShowEntries[static_cast<size_t>(chosen)].first;
-    listView_.SetFilter(std::move(filter));
+    Grid().SetFilter(std::move(filter));
 }
 
 void MainWindow::ShowLists() {
@@ -171,7 +173,6 @@ void MainWindow::ShowLists() {
 
 void MainWindow::Show() {
     ShowLists();
-    listView_.Repaint();
     ShowWindow(Hwnd(), RestoreWindow());
     UpdateWindow(Hwnd());
     SetFocus(ControlAt(optSubscriberAll));
@@ -218,61 +219,14 @@ bool MainWindow::OnCommand(int id) {
 }
 
 std::span<const int32_t> MainWindow::RowsToActOn() {
-    if (command_ && command_->actsOn == ActsOn::ShownRows) return listView_.Shown().Rows();
+    if (command_ && command_->actsOn == ActsOn::ShownRows) return Shown().Rows();
     return {};
 }
 
-void MainWindow::AddSubscribersToGrid() {
-    const StartupValues& values = services_.startupValues();
-    // No hourglass: the add keeps the window alive, shows where it is in the
-    // status area and can be stopped there.
-    const SelectionInput input = ReadSelection();
-    AddOutcome outcome = RunAddCommand(input, AddCommandServices{
-                                                            .session = values.directorySession,
-                                                            .homeServerId = values.homeServerId,
-                                                            .lists = services_.lists,
-                                                            .grid = Grid(),
-                                                            .boxes = services_.boxes,
-                                                            .strings = services_.strings,
-                                                            .files = services_.files,
-                                                            .codePage = services_.codePage,
-                                                            .pacer = services_.pacer,
-                                                            .progress = status_,
-                                                        });
-    status_.EmptyBar();  // the grid changed: a previous run's bar no longer tells of it
-    if (outcome.rowsAdded > 0) {
-        ++addsSinceClear_;
-        lastAdd_ = input;
-    }
-    if (outcome.resetToAllSubscribers) {
-        CheckOption(optSubscriberAll);
-        SetControlText(txtCSVPath, Text());
-    }
-    ShowCsvReport(std::move(outcome.csvReport));
-    // Said after the grid shows the rows that did come in (unless the window
-    // is closing).
-    if (outcome.walkFailure && endAfterRun_ == EndAfterRun::None)
-        services_.boxes.Show(WalkFailureMessage(*outcome.walkFailure, services_.strings), kProgramTitle,
-                             MsgButtons::Ok);
-    EndIfAskedDuringRun();
-}
-
-void MainWindow::ShowCsvReport(std::optional<CsvReport> report) {
-    csvReport_ = std::move(report);
-    const Control status(ControlAt(lblCsvStatus));
-    if (csvReport_) status.SetText(CsvStatusLine(*csvReport_, services_.strings));
-    status.Show(csvReport_.has_value());
-    Control(ControlAt(cmdCsvDetails)).Show(csvReport_.has_value());
-}
-
-void MainWindow::ShowCsvDetails() {
-    if (csvReport_)
-        services_.boxes.Show(CsvDetails(*csvReport_, services_.strings), kProgramTitle, MsgButtons::Ok);
-}
-
 void MainWindow::SaveGridList() {
-    SaveList(services_.grid, services_.fileDialog, services_.files, services_.codePage, services_.boxes,
-             services_.strings);
+    if (const std::optional<AppError> failure =
+            SaveList(Grid(), services_.fileDialog, services_.files, services_.codePage, services_.strings))
+        services_.boxes.Show(SaveListFailedText(*failure, services_.strings), kProgramTitle, MsgButtons::Ok);
 }
 
 void MainWindow::ClearGrid() {
@@ -281,18 +235,9 @@ void MainWindow::ClearGrid() {
     ShowCsvReport(std::nullopt);
     status_.Clear();
 }
-void MainWindow::SelectAll() {
-    Grid().SelectAll(RowsToActOn());
-    listView_.TicksChanged();
-}
-void MainWindow::UnselectAll() {
-    Grid().UnselectAll(RowsToActOn());
-    listView_.TicksChanged();
-}
-void MainWindow::SelectFailed() {
-    Grid().SelectFailed(RowsToActOn());
-    listView_.TicksChanged();
-}
+void MainWindow::SelectAll() { Grid().SelectAll(RowsToActOn()); }
+void MainWindow::UnselectAll() { Grid().UnselectAll(RowsToActOn()); }
+void MainWindow::SelectFailed() { Grid().SelectFailed(RowsToActOn()); }
 
 void MainWindow::OnEscape() {
     const Control filter(ControlAt(txtFilter));
@@ -345,45 +290,6 @@ void MainWindow::EndIfAskedDuringRun() {
     if (end == EndAfterRun::Exit) Exit();
     if (end == EndAfterRun::Close) PostMessageW(Hwnd(), WM_CLOSE, 0, 0);
 }
-
-RunServices MainWindow::RunServicesFor(const StartupValues& values) {
-    return RunServices{
-        .session = values.directorySession,
-        .notifier = values.notifier,
-        .grid = services_.grid,
-        .results = Grid(),
-        .view = *this,
-        .log = services_.runLog,
-        .clock = services_.clock,
-        .codePage = services_.codePage,
-        .boxes = services_.boxes,
-        .strings = services_.strings,
-        .process = services_.process,
-    };
-}
-
-bool MainWindow::ConfirmRun(RunKind kind) {
-    const GridCounts counts = listView_.Shown().Counts();
-    if (!AsksBeforeRun(counts)) return true;
-    const Text question = RunQuestion(kind, counts, ForceLampOffTicked(), services_.strings);
-    return services_.boxes.Show(question, kProgramTitle, MsgButtons::YesNo) == MsgResult::Yes;
-}
-
-void MainWindow::LogOut() {
-    if (!ConfirmRun(RunKind::LogOut)) return;
-    RunLogout(RunServicesFor(services_.startupValues()));
-    listView_.TicksChanged();  // "Show failed" follows the run's results
-    EndIfAskedDuringRun();
-}
-
-void MainWindow::Resync() {
-    if (!ConfirmRun(RunKind::Resync)) return;
-    RunResync(RunServicesFor(services_.startupValues()));
-    listView_.TicksChanged();
-    EndIfAskedDuringRun();
-}
-
-bool MainWindow::ForceLampOffTicked() { return Button(ControlAt(chkForceLampOff)).IsChecked(); }
 
 void MainWindow::PlaceProgressBar() {
     TwipsRect bar = status_.Working() ? ProgressBarBesideStop(places_) : places_[progressBar];

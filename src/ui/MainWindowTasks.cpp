@@ -114,7 +114,7 @@ bool SameSource(const SelectionInput& a, const SelectionInput& b) {
 }  // namespace
 
 bool MainWindow::TicksDiffer() {
-    const GridCounts counts = listView_.Shown().Counts();
+    const GridCounts counts = Shown().Counts();
     if (counts.rows == 0) return false;
     return addsSinceClear_ != 1 || !SameSource(lastAdd_, ReadSelection()) || counts.ticked != counts.rows;
 }
@@ -141,7 +141,7 @@ std::optional<Text> MainWindow::SaveTickedRows() {
 }
 
 UnattendedSelection MainWindow::UnattendedNow() {
-    const GridCounts counts = listView_.Shown().Counts();
+    const GridCounts counts = Shown().Counts();
     return {.input = ReadSelection(),
             .lists = &services_.lists,
             .lampsOff = ForceLampOffTicked(),

@@ -86,7 +86,7 @@ TEST_F(BulkRunTest, LogoutTakesTheTickedRowsOnly) {
     AddRow(u"a1");
     AddRow(u"a2");
     AddRow(u"a3");
-    model.SetCheckState(2, 1, kUnticked);
+    grid.SetTick(2, false);
     RunLogout(Services());
     EXPECT_EQ(LogBodyLines(), LogoutLog({Attempt(u"a1"), "          Logged user out of the notifier table.",
                                                Attempt(u"a3"), "          Logged user out of the notifier table."}));
@@ -94,7 +94,7 @@ TEST_F(BulkRunTest, LogoutTakesTheTickedRowsOnly) {
     EXPECT_EQ(Summary(), LogoutSummary(0));
     EXPECT_EQ(view.value, 2);  // the two ticked rows
     // The run changes neither rows nor ticks.
-    EXPECT_EQ(model.Rows(), 4);
+    EXPECT_EQ(model.RowCount(), 3);
     EXPECT_FALSE(test_support::IsTicked(model, 2));
 }
 
@@ -143,7 +143,7 @@ TEST_F(BulkRunTest, EveryTickedRowIsReportedWhenNoTimePasses) {
     LoadAfresh(f);
     for (const char16_t* alias : {u"a1", u"a2", u"a3"}) AddRow(alias);
     AddRawRow(u"nobody", u"ZZZZZZZZZZZZZZZZ");
-    model.SetCheckState(2, 1, kUnticked);
+    grid.SetTick(2, false);
     clock.step = 0.0;
     const int yieldsBefore = pump.doEventsCalls;
     RunLogout(Services());
@@ -176,6 +176,47 @@ TEST_F(BulkRunTest, ForcedLampsComeBetweenTheAttemptAndTheLogout) {
     EXPECT_EQ(Calls(), (Lines{"Logout a1", "Set a1 0x62580003=0", "Set a1 0x6254000B=1", "Commit a1", "Refresh a1",
                               "Resync a1", "Set a1 0x62580003=2", "Commit a1", "Refresh a1", "Logout a1"}));
     EXPECT_EQ(Summary(), LogoutSummary(0));
+}
+
+// The lamp choice is fixed when the question before the run is answered:
+// ticking or clearing the box while the run goes on changes no later row.
+TEST_F(BulkRunTest, TheLampChoiceIsFixedWhenTheRunBegins) {
+    for (const bool lampsOff : {false, true}) {
+        SCOPED_TRACE(lampsOff);
+        LoadAfresh(Fixture());
+        AddRow(u"a1");
+        AddRow(u"a2");
+        RunOptions options{.lampsOff = lampsOff};
+        // The user flips the box after the first row.
+        view.onStep = [&] { options.lampsOff = !lampsOff; };
+        const RunOutcome outcome = fw::RunLogout(options, Services().run);
+        view.onStep = nullptr;
+        EXPECT_FALSE(outcome.refusal);
+        EXPECT_EQ(outcome.summary.done, 2);
+        const Lines lampCalls = [&] {
+            Lines out;
+            for (const std::string& call : Calls())
+                if (call.starts_with("Set") && call.find("0x6254000B") != std::string::npos) out.push_back(call);
+            return out;
+        }();
+        EXPECT_EQ(lampCalls.size(), lampsOff ? 2u : 0u);
+        for (int row : {1, 2}) EXPECT_EQ(model.Result(row), lampsOff ? RowResult::DoneLampOff : RowResult::Done);
+        EXPECT_TRUE(boxes.shown.empty());  // the run tells the user nothing itself
+    }
+}
+
+// A refused run says why as data, and shows nothing.
+TEST_F(BulkRunTest, ARefusalComesBackAsData) {
+    RunOutcome outcome = fw::RunLogout({}, Services().run);
+    EXPECT_EQ(outcome.refusal, RunRefusal::NoRows);
+    EXPECT_FALSE(outcome.summary.started);
+    AddRow(u"a1");
+    files.openError = AppError(-2147024891, u"Access is denied.");
+    outcome = fw::RunResync(Services().run);
+    EXPECT_EQ(outcome.refusal, RunRefusal::LogNotOpened);
+    EXPECT_EQ(outcome.logFailure, u"Access is denied.");
+    EXPECT_EQ(model.Result(1), RowResult::None);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(BulkRunTest, ResyncCallsTheNotifierTwicePerSubscriber) {
@@ -265,7 +306,7 @@ TEST_F(BulkRunTest, OnlyProblemLinesCountWhateverAnAliasOrDescriptionHolds) {
     // Each run counts alone.
     boxes.shown.clear();
     boxes.answers = {MsgResult::Cancel};
-    model.SetCheckState(RowOf(u"a1"), 1, kUnticked);
+    grid.SetTick(RowOf(u"a1"), false);
     RunLogout(Services());
     EXPECT_EQ(Summary(), LogoutSummary(0));
     const std::string all = files.Contents(kRunLogPath);
@@ -344,7 +385,7 @@ TEST_F(BulkRunTest, EveryCallSiteFailsInThreeWays) {
 TEST_F(BulkRunTest, ANotifierCallThatFailsHasNoSuccessLine) {
     struct Case {
         const char* situation;
-        RunSummary (*run)(const RunServices&);
+        RunOutcome (*run)(const WindowRunServices&);
         const char* alias;
         const char* faults;
         Lines lines;
