@@ -28,7 +28,10 @@
 #include "localize/AccessKeys.h"
 #include "localize/LanguageFonts.h"
 #include "PumpPosted.h"
+#include "fakes/FakeTaskScheduler.h"
 #include "ui/AboutWindow.h"
+#include "ui/CommandLineWindow.h"
+#include "ui/ScheduleWindow.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "win32/ComApartment.h"
@@ -405,6 +408,23 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
     ASSERT_TRUE(help.Create(nullptr));
     windows_.Open(help);
     shown.push_back({help.ControlAt(helpwin::cmdOpenInBrowser), layout::Kind::Button, "cmdOpenInBrowser", 0});
+    // The Tasks menu's windows, hidden, following the language as they would while open.
+    SelectionLists lists;
+    FakeTaskScheduler scheduler;
+    CommandLineWindow commandLine(GetModuleHandleW(nullptr),
+                                  {.strings = strings_, .boxes = boxes_, .languageId = [this] { return state_.languageId; }});
+    ASSERT_TRUE(commandLine.Create(nullptr, {.lists = &lists}));
+    windows_.Open(commandLine);
+    for (const auto& c : cmdlinewin::kControls)
+        if (c.captionId != layout::kNoCaption) shown.push_back({commandLine.ControlAt(c.id), c.kind, c.name, 0});
+    ScheduleWindow schedule(GetModuleHandleW(nullptr), {.strings = strings_,
+                                                        .boxes = boxes_,
+                                                        .scheduler = scheduler,
+                                                        .languageId = [this] { return state_.languageId; }});
+    ASSERT_TRUE(schedule.Create(nullptr, {.lists = &lists}));
+    windows_.Open(schedule);
+    for (const auto& c : schedwin::kControls)
+        if (c.captionId != layout::kNoCaption) shown.push_back({schedule.ControlAt(c.id), c.kind, c.name, 0});
 
     struct Fit {
         int need, room;
@@ -486,6 +506,8 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
             EXPECT_LE(need, t.room) << language << " " << t.name << " \"" << Utf8(t.text) << "\"";
         }
     }
+    windows_.Close(schedule);
+    windows_.Close(commandLine);
     windows_.Close(help);
 }
 
