@@ -298,7 +298,8 @@ TEST_F(AboutWindowTest, SwitchToGermanRecaptionsEveryOpenWindowAtOnce) {
         {about_->ControlAt(aboutwin::lblVersion), L" 3.0 Build 19"},  // not touched
     };
     for (const auto& t : texts) EXPECT_EQ(Shown(t.control), t.german);
-    EXPECT_EQ(MainMenuText(0), L"&Hilfe");
+    EXPECT_EQ(MainMenuText(0), L"Auftr&\u00E4ge");
+    EXPECT_EQ(MainMenuText(1), L"&Hilfe");
     // The grid's headers, read back from the ListView itself.
     std::set<std::wstring> headers;
     for (int i = 0; i < 8; ++i) headers.insert(GridHeader(i));
