@@ -17,7 +17,7 @@ struct UnattendedSelection {
     // Asks for a file and writes the ticked rows to it in the saved list's
     // form; the file's full path, or none (cancelled, or not written: the
     // function has said why).
-    std::function<std::optional<Text>()> saveTickedRows;
+    std::function<std::optional<Text>()> saveTickedRows = {};
     Text programPath{};  // FerrowindCmd.exe's full path
     Text outPath{};      // the first result file offered
     int secondsPerSubscriber = 2;  // a scheduled task's time limit

@@ -38,10 +38,10 @@ inline constexpr int kClientHeight = 4500;
 inline constexpr int kRunEntries[] = {IDS_CMDLINE_RUN_LOGOUT, IDS_CMDLINE_RUN_LOGOUT_LAMPS, IDS_CMDLINE_RUN_RESYNC};
 
 inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
-    {lblRun, "lblRun", Kind::Label, kNoParent, IDS_CMDLINE_RUN, {120, 165, 1500, 195}, kLabelsNext, 10},
-    {comRun, "comRun", Kind::DropDown, kNoParent, kNoCaption, {1680, 120, 4200, 315}, kNone, 20, IDS_CMDLINE_RUN},
-    {lblOut, "lblOut", Kind::Label, kNoParent, IDS_CMDLINE_OUT, {120, 585, 1500, 195}, kLabelsNext, 30},
-    {txtOut, "txtOut", Kind::TextBox, kNoParent, kNoCaption, {1680, 540, 8280, 285}, kNone, 40, IDS_CMDLINE_OUT},
+    {lblRun, "lblRun", Kind::Label, kNoParent, IDS_CMDLINE_RUN, {120, 165, 1740, 195}, kLabelsNext, 10},
+    {comRun, "comRun", Kind::DropDown, kNoParent, kNoCaption, {1920, 120, 4200, 315}, kNone, 20, IDS_CMDLINE_RUN},
+    {lblOut, "lblOut", Kind::Label, kNoParent, IDS_CMDLINE_OUT, {120, 585, 1740, 195}, kLabelsNext, 30},
+    {txtOut, "txtOut", Kind::TextBox, kNoParent, kNoCaption, {1920, 540, 8040, 285}, kNone, 40, IDS_CMDLINE_OUT},
     {lblCmd, "lblCmd", Kind::Label, kNoParent, IDS_CMDLINE_CMD, {120, 1005, 9840, 195}, kNone, 50},
     {txtCmd, "txtCmd", Kind::TextBox, kNoParent, kNoCaption, {120, 1230, 9840, 285}, kReadOnly, 60, IDS_CMDLINE_CMD},
     {cmdCopyCmd, "cmdCopyCmd", Kind::Button, kNoParent, IDS_CMDLINE_COPY_CMD, {120, 1590, 3300, 375}, kNone, 70},

@@ -28,7 +28,10 @@
 #include "localize/AccessKeys.h"
 #include "localize/LanguageFonts.h"
 #include "PumpPosted.h"
+#include "fakes/FakeTaskScheduler.h"
 #include "ui/AboutWindow.h"
+#include "ui/CommandLineWindow.h"
+#include "ui/ScheduleWindow.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "win32/Win32Collation.h"
@@ -297,7 +300,8 @@ TEST_F(AboutWindowTest, SwitchToGermanRecaptionsEveryOpenWindowAtOnce) {
         {about_->ControlAt(aboutwin::lblVersion), L" 3.0 Build 19"},  // not touched
     };
     for (const auto& t : texts) EXPECT_EQ(Shown(t.control), t.german);
-    EXPECT_EQ(MainMenuText(0), L"&Hilfe");
+    EXPECT_EQ(MainMenuText(0), L"Auftr&\u00E4ge");
+    EXPECT_EQ(MainMenuText(1), L"&Hilfe");
     // The grid's headers, read back from the ListView itself.
     std::set<std::wstring> headers;
     for (int i = 0; i < 8; ++i) headers.insert(GridHeader(i));
@@ -407,6 +411,23 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
     ASSERT_TRUE(help.Create(nullptr));
     windows_.Open(help);
     shown.push_back({help.ControlAt(helpwin::cmdOpenInBrowser), layout::Kind::Button, "cmdOpenInBrowser", 0});
+    // The Tasks menu's windows, hidden, following the language as they would while open.
+    SelectionLists lists;
+    FakeTaskScheduler scheduler;
+    CommandLineWindow commandLine(GetModuleHandleW(nullptr),
+                                  {.strings = strings_, .boxes = boxes_, .languageId = [this] { return state_.languageId; }});
+    ASSERT_TRUE(commandLine.Create(nullptr, {.lists = &lists}));
+    windows_.Open(commandLine);
+    for (const auto& c : cmdlinewin::kControls)
+        if (c.captionId != layout::kNoCaption) shown.push_back({commandLine.ControlAt(c.id), c.kind, c.name, 0});
+    ScheduleWindow schedule(GetModuleHandleW(nullptr), {.strings = strings_,
+                                                        .boxes = boxes_,
+                                                        .scheduler = scheduler,
+                                                        .languageId = [this] { return state_.languageId; }});
+    ASSERT_TRUE(schedule.Create(nullptr, {.lists = &lists}));
+    windows_.Open(schedule);
+    for (const auto& c : schedwin::kControls)
+        if (c.captionId != layout::kNoCaption) shown.push_back({schedule.ControlAt(c.id), c.kind, c.name, 0});
 
     struct Fit {
         int need, room;
@@ -488,6 +509,8 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
             EXPECT_LE(need, t.room) << language << " " << t.name << " \"" << Utf8(t.text) << "\"";
         }
     }
+    windows_.Close(schedule);
+    windows_.Close(commandLine);
     windows_.Close(help);
 }
 

@@ -19,6 +19,7 @@
 #include "fakes/FakeClock.h"
 #include "fakes/FakeFiles.h"
 #include "fakes/FakeMessageBoxes.h"
+#include "fakes/FakeSettings.h"
 #include "fakes/FakeMessagePump.h"
 #include "fakes/FakeProcessControl.h"
 #include "fakes/FakeResourceStrings.h"
@@ -27,6 +28,7 @@
 #include "PumpPosted.h"
 #include "ui/MainWindow.h"
 #include "win32/Win32Collation.h"
+#include "ui/layout/MainWindowRes.h"
 #include "win32/Win32CodePage.h"
 #include "win32/Win32Files.h"
 
@@ -85,6 +87,16 @@ protected:
         lists_.distributionLists.Add(u"sales", u"Sales Team");
         lists_.switches = {u"PBX Integration", u"SIP Integration"};
 
+        MakeWindow();
+
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        folder_ = std::wstring(temp) + L"ferrowind-window-test";
+        std::filesystem::create_directories(folder_);
+    }
+
+    // The window as the program makes and shows it, remembering into settings_.
+    void MakeWindow() {
         window_ = std::make_unique<MainWindow>(GetModuleHandleW(nullptr), MainWindow::Services{
             .strings = strings_,
             .boxes = boxes_,
@@ -102,16 +114,12 @@ protected:
                 return values_;
             },
             .exit = {},
+            .settings = &settings_,
         });
         ASSERT_TRUE(window_->Create());
         window_->ApplyLanguage();
         window_->Show();
         Pump();
-
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        folder_ = std::wstring(temp) + L"ferrowind-window-test";
-        std::filesystem::create_directories(folder_);
     }
 
     void TearDown() override {
@@ -194,6 +202,7 @@ protected:
     FakeClock clock_;
     RunLog runLog_{logFiles_, logPump_, clock_, codePage_};
     FakeProcessControl process_;
+    FakeSettings settings_;
     std::unique_ptr<MainWindow> window_;
     std::wstring folder_;
 };
@@ -594,6 +603,49 @@ TEST_F(MainWindowTest, RunsTakeTheTickedRowsTheLampBoxAndFillTheBar) {
     const std::string log = logFiles_.Contents(kRunLogPath);
     EXPECT_NE(log.find("Starting log out process at:"), std::string::npos);
     EXPECT_NE(log.find("User resync process complete at:"), std::string::npos);
+}
+
+// The window reopens where it was left, at its size, with the source
+// option and its entry as they were; the reset puts the designed size
+// back and forgets the place.
+TEST_F(MainWindowTest, ReopensWhereItWasLeftWithItsSource) {
+    SetWindowPos(window_->Hwnd(), nullptr, 40, 30, 1000, 720, SWP_NOZORDER | SWP_NOACTIVATE);
+    Click(optSubscriberCOS);
+    SendMessageW(Ctl(comSubscribersCOS), CB_SETCURSEL, 1, 0);  // Staff, after Executives
+    SetTextOf(txtSubscriberExtensionRangeLow, L"4100");
+    RECT left{};
+    GetWindowRect(window_->Hwnd(), &left);
+    window_.reset();
+    Pump();
+    ASSERT_TRUE(settings_.ReadText(u"WindowPlacement").has_value());
+    EXPECT_EQ(settings_.ReadText(u"ClassOfService"), u"Staff");
+
+    MakeWindow();
+    RECT reopened{};
+    GetWindowRect(window_->Hwnd(), &reopened);
+    EXPECT_EQ(reopened.left, left.left);
+    EXPECT_EQ(reopened.top, left.top);
+    EXPECT_EQ(reopened.right - reopened.left, left.right - left.left);
+    EXPECT_EQ(reopened.bottom - reopened.top, left.bottom - left.top);
+    EXPECT_TRUE(On(optSubscriberCOS));
+    EXPECT_EQ(SendMessageW(Ctl(comSubscribersCOS), CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(TextOf(txtSubscriberExtensionRangeLow), L"4100");
+
+    // Left off every screen: it opens centred on the one there is.
+    window_.reset();
+    Pump();
+    settings_.WriteText(u"WindowPlacement", u"-5000,-4000,-4000,-3300,96,0");
+    MakeWindow();
+    RECT centred{};
+    GetWindowRect(window_->Hwnd(), &centred);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_GE(centred.left, work.left);
+    EXPECT_GE(centred.top, work.top);
+    EXPECT_LE(centred.right, work.right);
+
+    SendMessageW(window_->Hwnd(), WM_COMMAND, IDM_TASKS_RESET_LAYOUT, 0);
+    EXPECT_FALSE(settings_.ReadText(u"WindowPlacement").has_value());
 }
 
 }  // namespace
