@@ -38,13 +38,14 @@ Text CsvField(TextView text) {
     return out + u"\"";
 }
 
-Text SavedListText(const SubscriberGrid& grid, StringTable& strings) {
+Text SavedListText(const SubscriberGrid& grid, StringTable& strings, bool tickedOnly) {
     const std::vector<int> cols = FileColumns();
     Text out = kAliasHeader;
     for (int c : cols) out += u"," + CsvField(ColumnHeader(c, strings));
     out += u"\r\n";
     const GridModel& model = grid.Model();
     for (int row = 1; row <= model.RowCount(); ++row) {
+        if (tickedOnly && !model.Ticked(row)) continue;
         out += CsvField(model.Cell(row, kAliasCol));
         for (int c : cols) out += u"," + CsvField(grid.CellText(row, c));
         out += u"\r\n";
@@ -52,8 +53,8 @@ Text SavedListText(const SubscriberGrid& grid, StringTable& strings) {
     return out;
 }
 
-std::string SavedListCsv(const SubscriberGrid& grid, ICodePage& codePage, StringTable& strings) {
-    const Text text = SavedListText(grid, strings);
+std::string SavedListCsv(const SubscriberGrid& grid, ICodePage& codePage, StringTable& strings, bool tickedOnly) {
+    const Text text = SavedListText(grid, strings, tickedOnly);
     std::string ansi = codePage.ToAnsi(text);
     if (codePage.FromAnsi(ansi) == text) return ansi;
     return "\xEF\xBB\xBF" + ToUtf8(text);

@@ -27,10 +27,12 @@ Text CsvField(TextView text);
 
 // The whole file as text, each line ended by CR LF. The header's names come
 // from the column table, the Results' words made, in the current language.
-Text SavedListText(const SubscriberGrid& grid, StringTable& strings);
+Text SavedListText(const SubscriberGrid& grid, StringTable& strings, bool tickedOnly = false);
 
 // The whole file's bytes.
-std::string SavedListCsv(const SubscriberGrid& grid, ICodePage& codePage, StringTable& strings);
+// `tickedOnly`: the ticked rows alone (the rows a command line is to act on).
+std::string SavedListCsv(const SubscriberGrid& grid, ICodePage& codePage, StringTable& strings,
+                         bool tickedOnly = false);
 
 // The command: asks for the file and writes it; the failure when the file
 // cannot be written (a list already there then stays as it was), for the

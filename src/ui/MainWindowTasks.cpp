@@ -84,20 +84,6 @@ Text DefaultResultFile() {
     return FromWide(folder) + u"\\Ferrowind result.csv";
 }
 
-// A grid of the ticked rows alone, in their order.
-GridModel TickedRowsOf(const GridModel& grid) {
-    GridModel out;
-    out.SetCols(grid.Cols());
-    const int selected = GridColumnOf(u"selected");
-    for (int row = 1; row < grid.Rows(); ++row) {
-        if (grid.CheckState(row, selected) != kTicked) continue;
-        const int r = out.AddRow(grid.Cell(row, 0));
-        for (int c = 1; c < grid.Cols() && c < kGridColumnCount; ++c)
-            if (!kGridColumns[static_cast<size_t>(c)].checkBox) out.SetCell(r, c, grid.Cell(row, c));
-    }
-    return out;
-}
-
 bool SameSource(const SelectionInput& a, const SelectionInput& b) {
     if (a.source != b.source) return false;
     switch (a.source) {
@@ -131,8 +117,8 @@ std::optional<Text> MainWindow::SaveTickedRows() {
             .defaultExtension = u"csv",
         });
         if (!path) return std::nullopt;
-        SaveWholeFile(services_.files, *path, SavedListCsv(TickedRowsOf(services_.grid), services_.codePage,
-                                                           services_.strings));
+        SaveWholeFile(services_.files, *path, SavedListCsv(Grid(), services_.codePage, services_.strings,
+                                                           /*tickedOnly=*/true));
         return path;
     } catch (const std::exception& e) {
         services_.boxes.Show(S(IDS_SAVE_LIST_FAILED) + AsAppError(e).Description(), kProgramTitle, MsgButtons::Ok);
