@@ -13,8 +13,9 @@ constexpr std::array<const char16_t*, kColumns> kColumnNames = {
     u"Alias", u"ObjectID", u"Extension", u"DisplayName", u"Outcome", u"Error", u"Result", u"Time",
 };
 
-std::optional<int32_t> NumberOf(TextView text) {
-    text = TrimBlanks(text);
+std::optional<int32_t> NumberOf(TextView field) {
+    const Text trimmed = TrimBlanks(field);
+    TextView text = trimmed;
     if (text.empty()) return std::nullopt;
     const bool negative = text[0] == u'-';
     if (negative) text.remove_prefix(1);

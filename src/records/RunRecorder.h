@@ -28,13 +28,13 @@ struct RecordPlace {
 // What the front end knows when the run is about to start.
 struct RunStart {
     RunProgram program = RunProgram::Window;
-    Text commandLine;
-    Text task;
+    Text commandLine{};
+    Text task{};
     RunAction action = RunAction::Logout;
-    Text source;
-    Text sourceValue;
+    Text source{};
+    Text sourceValue{};
     bool lampsOff = false;
-    std::vector<RecordRow> ticked;  // the rows the run is to act on, in run order
+    std::vector<RecordRow> ticked{};  // the rows the run is to act on, in run order
 };
 
 // The record's files for a run id, in its folder.
