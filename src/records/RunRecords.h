@@ -56,6 +56,7 @@ public:
     // The record file's bytes as they stand.
     std::string RecordBytes(const ListedRun& run);
     Text RecordFile(const ListedRun& run);
+    Text Folder() { return folder_.Path(); }
 
 private:
     IFiles& files_;

@@ -1,0 +1,49 @@
+#pragma once
+// A run as its record sees it: the grid's ticked rows before it, each row's
+// result as the run reports it, and its summary at the end. Both front ends
+// put a RecordingResults between the run and the grid, so the run itself
+// knows nothing of files.
+#include <functional>
+#include <vector>
+
+#include "operations/BulkRun.h"
+#include "records/RunRecorder.h"
+#include "selection/AddCommand.h"
+
+namespace fw {
+
+// The rows a run over the grid will act on, in run order (a tick that
+// cannot be read counts as ticked, as the runs count it).
+std::vector<RecordRow> TickedRecordRows(const GridModel& grid);
+// One grid row with the result a run gave it.
+RecordRow RecordRowOf(const GridModel& grid, int row, RowResult result, const Text& text);
+
+RunCounts CountsOf(const RunSummary& summary);
+// finished, stopped, or refused when the rows never began.
+RunState StateOf(const RunSummary& summary);
+
+// Passes each result on to the grid and writes it to the record.
+class RecordingResults : public IRowResults {
+public:
+    RecordingResults(IRowResults& inner, const GridModel& grid, RunRecorder& recorder)
+        : inner_(inner), grid_(grid), recorder_(recorder) {}
+    void ClearResults() override { inner_.ClearResults(); }
+    void SetResult(int row, RowResult result, Text text) override;
+    void ResultsComplete() override { inner_.ResultsComplete(); }
+
+private:
+    IRowResults& inner_;
+    const GridModel& grid_;
+    RunRecorder& recorder_;
+};
+
+// The header's source and its value for a selection made in the window or
+// by the console's source options: "cos" and "Staff", "range" and
+// "4100-4199", "csv" and the path, "run" and a record's id.
+struct RecordSource {
+    Text source;
+    Text value;
+};
+RecordSource RecordSourceOf(const SelectionInput& input, const SelectionLists& lists);
+
+}  // namespace fw
