@@ -168,21 +168,18 @@ private:
             return ExitCodeOf(*add_, std::nullopt, SaveOutput());
         }
 
-        std::optional<RunRecorder> recorder;
-        std::optional<RecordingResults> recording;
-        if (s_.records) {
-            recorder.emplace(*s_.records, [&](const Text& problem) {
+        RecordedRun record(
+            s_.records,
+            [&](const Text& problem) {
                 s_.console.Err(u"The run's record could not be written (" + problem +
                                u"); the run goes on, and the log " + kRunLogPath + u" holds it.\r\n");
-            });
-            recorder->Begin(RecordStart());
-            recording.emplace(*this, s_.core.grid, *recorder);
-        }
+            },
+            RecordStart(), *this, s_.core.grid);
         const RunServices run{
             .session = values.directorySession,
             .notifier = values.notifier,
             .grid = s_.core.grid,
-            .results = recording ? static_cast<IRowResults&>(*recording) : *this,
+            .results = record.Results(),
             .view = *this,
             .log = s_.core.runLog,
             .clock = s_.clock,
@@ -194,7 +191,7 @@ private:
         s_.boxes.TakeShown();
         summary_ = args_.command == Command::Logout ? RunLogout(run) : RunResync(run);
         if (!summary_->started) refusal_ = s_.boxes.TakeShown();
-        if (recorder) recorder->End(StateOf(*summary_), CountsOf(*summary_), refusal_);
+        record.End(*summary_, refusal_);
         return ExitCodeOf(*add_, summary_, SaveOutput());
     }
 

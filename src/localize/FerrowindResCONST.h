@@ -171,4 +171,7 @@ inline constexpr int32_t IDS_NAME_SWITCH = 234;
 inline constexpr int32_t IDS_NAME_CSV_PATH = 235;
 inline constexpr int32_t IDS_NAME_SUBSCRIBERS = 236;
 
+// Beyond the original table: the run records.
+inline constexpr int32_t IDS_RECORD_NOT_WRITTEN = 260;
+
 }  // namespace fw

@@ -69,6 +69,19 @@ RecordSource RecordSourceOf(const SelectionInput& in, const SelectionLists& list
     return {u"all", Text()};
 }
 
+RecordedRun::RecordedRun(const RecordPlace* place, std::function<void(const Text&)> problem, RunStart start,
+                         IRowResults& inner, const GridModel& grid)
+    : inner_(inner) {
+    if (!place) return;
+    recorder_.emplace(*place, std::move(problem));
+    recorder_->Begin(std::move(start));
+    recording_.emplace(inner, grid, *recorder_);
+}
+
+void RecordedRun::End(const RunSummary& summary, const Text& refusal) {
+    if (recorder_) recorder_->End(StateOf(summary), CountsOf(summary), refusal);
+}
+
 void RecordingResults::SetResult(int row, RowResult result, Text text) {
     recorder_.Row(RecordRowOf(grid_, row, result, text));
     inner_.SetResult(row, result, std::move(text));

@@ -37,6 +37,24 @@ private:
     RunRecorder& recorder_;
 };
 
+// A run's record from start to end, for a front end: Begin at
+// construction, each result through Results(), End with the run's summary.
+// Without a place (a program that keeps no records) the results pass
+// straight through.
+class RecordedRun {
+public:
+    RecordedRun(const RecordPlace* place, std::function<void(const Text&)> problem, RunStart start,
+                IRowResults& inner, const GridModel& grid);
+    IRowResults& Results() { return recording_ ? static_cast<IRowResults&>(*recording_) : inner_; }
+    void End(const RunSummary& summary, const Text& refusal = Text());
+    bool Failed() const { return recorder_ && recorder_->Failed(); }
+
+private:
+    IRowResults& inner_;
+    std::optional<RunRecorder> recorder_;
+    std::optional<RecordingResults> recording_;
+};
+
 // The header's source and its value for a selection made in the window or
 // by the console's source options: "cos" and "Staff", "range" and
 // "4100-4199", "csv" and the path, "run" and a record's id.

@@ -19,6 +19,7 @@
 #include "win32/Win32Error.h"
 #include "win32/Win32FileOpenDialog.h"
 #include "win32/Win32Files.h"
+#include "win32/Win32RunPlace.h"
 #include "win32/Win32Internet.h"
 #include "win32/Win32MessageBoxes.h"
 #include "win32/Win32MessagePump.h"
@@ -64,6 +65,10 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
     Win32FileOpenDialog fileDialog;
     Win32Internet internet;
     Win32CodePage& codePage = platform.codePage;
+    Win32RunsFolder runsFolder;
+    Win32Calendar calendar;
+    Win32RunIdentity identity;
+    const RecordPlace records{files, runsFolder, calendar, identity};
 
     // The open windows, which the language switch brings up to date.
     OpenWindows windows;
@@ -129,6 +134,7 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                                                                     .host = kToolsWebSiteHost});
                                         },
                                     .languageId = [&] { return language.languageId; },
+                                    .records = &records,
                                 });
     if (!window.Create()) RaiseLastError();
     gMainHwnd = window.Hwnd();

@@ -362,14 +362,14 @@ bool MainWindow::ConfirmRun(RunKind kind) {
 
 void MainWindow::LogOut() {
     if (!ConfirmRun(RunKind::LogOut)) return;
-    RunLogout(RunServicesFor(services_.startupValues()));
+    RunRecorded(RunKind::LogOut, &RunLogout);
     listView_.TicksChanged();  // "Show failed" follows the run's results
     EndIfAskedDuringRun();
 }
 
 void MainWindow::Resync() {
     if (!ConfirmRun(RunKind::Resync)) return;
-    RunResync(RunServicesFor(services_.startupValues()));
+    RunRecorded(RunKind::Resync, &RunResync);
     listView_.TicksChanged();
     EndIfAskedDuringRun();
 }

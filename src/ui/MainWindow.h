@@ -19,6 +19,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileOpenDialog.h"
 #include "platform/Files.h"
+#include "records/RunRecorder.h"
 #include "selection/AddCommand.h"
 #include "ui/BusyState.h"
 #include "ui/StatusArea.h"
@@ -52,6 +53,8 @@ public:
         // The current language, for the fonts; empty: the default character
         // set and UI face.
         std::function<int32_t()> languageId = {};
+        // Where each run leaves its record; none: no records.
+        const RecordPlace* records = nullptr;
     };
 
     MainWindow(HINSTANCE instance, Services services);
@@ -120,6 +123,8 @@ private:
     void Exit();
     void LogOut();
     void Resync();
+    // A run with its record around it (MainWindowRecord.cpp).
+    RunSummary RunRecorded(RunKind kind, RunSummary (*run)(const RunServices&));
     // After an add or a run: the exit or close asked for while it ran.
     void EndIfAskedDuringRun();
     // Exit or close while an add or a run goes on: true when the user agreed
