@@ -9,8 +9,10 @@ Text UsageText() {
            u"  FerrowindCmd list   SOURCE [--out PATH] [--utf8]\r\n"
            u"  FerrowindCmd logout SOURCE [--lamps-off] [--whatif] [--out PATH] [--utf8]\r\n"
            u"  FerrowindCmd resync SOURCE [--whatif] [--out PATH] [--utf8]\r\n"
+           u"  FerrowindCmd runs [--last N] | runs show ID\r\n"
            u"  FerrowindCmd --help | --version\r\n"
-           u"SOURCE: --all | --range FROM-TO | --list NAME | --cos NAME | --switch N|NAME | --csv PATH\r\n";
+           u"SOURCE: --all | --range FROM-TO | --list NAME | --cos NAME | --switch N|NAME | --csv PATH\r\n"
+           u"        | --from-run ID [--not-done]\r\n";
 }
 
 Text HelpText() {
@@ -22,6 +24,8 @@ Text HelpText() {
            u"  list      writes the subscribers the source selects, as the window's \"Save list...\" file\r\n"
            u"  logout    logs the subscribers out of the notifier table; --lamps-off forces their lamps off first\r\n"
            u"  resync    resyncs the subscribers\r\n"
+           u"  runs      lists the run records as CSV, newest first (--last N: the newest N only)\r\n"
+           u"  runs show ID  writes the record of run ID (or of the last run) as CSV\r\n"
            u"  --help    this text\r\n"
            u"  --version the program's version\r\n"
            u"\r\n"
@@ -33,6 +37,10 @@ Text HelpText() {
            u"  --switch N|NAME  the subscribers of the switch with this name as the window lists it,\r\n"
            u"                   or at position N of that list, counted from 0\r\n"
            u"  --csv PATH       the subscribers whose aliases a CSV file lists under its \"alias\" header\r\n"
+           u"  --from-run ID    the subscribers of a run's record (ID as \"runs\" lists it, or last), found\r\n"
+           u"                   again by identifier, then by alias; with --not-done only those the run did\r\n"
+           u"                   not finish (Failed, NotFound, Skipped, Stopped, and for a run that was cut\r\n"
+           u"                   off the rows it never reached)\r\n"
            u"A name that two entries share is refused, and the message lists them.\r\n"
            u"\r\n"
            u"Options:\r\n"
@@ -58,6 +66,11 @@ Text HelpText() {
            u"  and leaves one event from the source \"Ferrowind\" in the Windows Application log.\r\n"
            u"  Text goes to a console as it is; redirected to a file or pipe it is written in the\r\n"
            u"  ANSI code page (in UTF-8 with --utf8), with CSV fields quoted as the saved list quotes them.\r\n"
+           u"  Every logout and resync run (not --whatif) also leaves a record in\r\n"
+           u"  %ProgramData%\\Ferrowind\\Runs: the rows as CSV (Alias, ObjectID, Extension, DisplayName,\r\n"
+           u"  Outcome, Error, Result, Time) written as the run goes, and a JSON header (who, where, what,\r\n"
+           u"  when, the counts, how it ended). Only Administrators and SYSTEM can read them; records\r\n"
+           u"  older than 90 days are removed when a run starts.\r\n"
            u"  Ctrl+C stops a run between two subscribers, as the window's Stop does; pressed during\r\n"
            u"  start-up or while the subscribers are being found, it ends before anything is acted on.\r\n"
            u"\r\n"

@@ -67,7 +67,8 @@ CalendarTime ParseIso(const std::string& s) {
     char sign;
     if (s.size() != 25 || std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%2d:%2d", &y, &mo, &d, &h, &mi, &se, &sign,
                                       &oh, &om) != 9 ||
-        (sign != '+' && sign != '-'))
+        (sign != '+' && sign != '-') || y < 1601 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 ||
+        h > 23 || mi < 0 || mi > 59 || se < 0 || se > 60 || oh < 0 || oh > 14 || om < 0 || om > 59)
         throw AppError(kErrInvalidArgument, u"The run header holds a time it cannot read: " + FromUtf8(s));
     const int offset = oh * 60 + om;
     return {y, mo, d, h, mi, se, sign == '-' ? -offset : offset};

@@ -173,6 +173,7 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_NAME_SWITCH, u"Switch"},
     {IDS_NAME_CSV_PATH, u"CSV file path"},
     {IDS_NAME_SUBSCRIBERS, u"Subscribers"},
+    {IDS_RECORD_NOT_WRITTEN, u"The run's record could not be written (the log holds the run): "},
 };
 
 class StringTableTest : public ::testing::Test {
@@ -200,6 +201,7 @@ TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
     expected.push_back(210);
     expected.push_back(211);
     for (uint32_t id = 230; id <= 236; ++id) expected.push_back(id);
+    expected.push_back(260);  // the run records
     EXPECT_EQ(ids, expected);
     EXPECT_FALSE(FindEnglishString(63));
     EXPECT_FALSE(FindEnglishString(100));
