@@ -2,28 +2,22 @@
 // What the benchmarks give the program in place of the window and the
 // platform: everything answers at once and shows nothing, so the figures are
 // the program's own work and the server's.
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "core/Directory.h"
 #include "model/StandIn.h"
 #include "operations/BulkRun.h"
+#include "platform/ProcessControl.h"
 #include "selection/AddCommand.h"
 
 namespace bench {
 
 using Clock = std::chrono::steady_clock;
 
-// The main window: counts nothing but the progress bar's thousands.
-struct Window : fw::IGridView, fw::IRunView {
-    void Repaint() override {}
-    void RepaintRow(int) override {}
-    void SetRedraw(bool) override {}
-    void SetUsersInGrid(const fw::Text&) override {}
-    void EnableLogOut(bool) override {}
-    void EnableResync(bool) override {}
-    void EnableSelectFailed(bool) override {}
-    bool ForceLampOffTicked() override { return false; }
+// The main window's status area: counts nothing but the progress bar's thousands.
+struct Window : fw::IProgress {
     void Begin(fw::WorkKind, int64_t) override {}
     void Step(const fw::ProgressStep& s) override {
         value = static_cast<int>(s.done);
@@ -33,6 +27,25 @@ struct Window : fw::IGridView, fw::IRunView {
     void End(const fw::WorkSummary&) override {}
     int value = 0;
     std::vector<Clock::time_point> marks;
+};
+
+// Folded code units: the test fake's order, so the figures are the view's.
+struct CodeUnitOrder : fw::ICollation {
+    int Compare(fw::TextView a, fw::TextView b) const override {
+        const size_t n = std::min(a.size(), b.size());
+        for (size_t i = 0; i < n; ++i) {
+            const char16_t x = fw::FoldCase(a[i]), y = fw::FoldCase(b[i]);
+            if (x != y) return x < y ? -1 : 1;
+        }
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    }
+    void AppendSortKey(fw::TextView text, std::vector<uint8_t>& key) const override {
+        for (char16_t c : text) {
+            const char16_t f = fw::FoldCase(c);
+            key.push_back(static_cast<uint8_t>(f >> 8));
+            key.push_back(static_cast<uint8_t>(f & 0xFF));
+        }
+    }
 };
 
 struct Quiet : fw::IMessageBoxes, fw::IResourceStrings, fw::IMessagePump, fw::IClock, fw::ICodePage,

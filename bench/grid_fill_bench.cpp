@@ -31,7 +31,6 @@ int main(int argc, char** argv) {
 
     bench::Window window;
     bench::Quiet quiet;
-    fw::IMessageBoxes& boxes = quiet;
     fw::ICodePage& codePage = quiet;
     fw::LibraryHandle library = 0;
     fw::StringTable strings(quiet, quiet, library);
@@ -41,14 +40,15 @@ int main(int argc, char** argv) {
 
     // The whole command, as the button runs it.
     {
-        fw::GridModel model;
-        fw::SubscriberGrid grid(model, window);
+        bench::CodeUnitOrder order;
+        fw::SubscriberGrid grid(order, strings);
+        const fw::GridModel& model = grid.Model();
         const size_t heapBefore = HeapInUse();
         const auto start = Clock::now();
         fw::Pacer pacer(quiet, quiet);
-        fw::RunAddCommand({}, {session, home, lists, grid, boxes, strings, files, codePage, pacer, window});
+        fw::RunAddCommand({}, {session, home, lists, grid, strings, files, codePage, pacer, window});
         const double ms = MsSince(start);
-        const int rows = model.Rows() - 1;
+        const int rows = model.RowCount();
         std::printf("add command, all subscribers: %d rows in %.0f ms (%.2f ms per 1,000)\n", rows, ms,
                     ms * 1000 / rows);
         std::printf("heap held by the grid: %.0f bytes per row\n",
@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
     }
 
     // The same fill offered row by row, timed per block of 1,000 offers.
-    fw::GridModel model;
-    fw::SubscriberGrid grid(model, window);
+    bench::CodeUnitOrder order;
+    fw::SubscriberGrid grid(order, strings);
     const fw::DirectoryRoot root(fw::Invoke(session, u"Root").AsObject());
     const fw::ObjectRef items = fw::Items(root.Subscribers());
     fw::Invoke(items, u"Restrict", {fw::Variant(0x616B000B), fw::Variant(int16_t{1}), fw::Variant(true)});

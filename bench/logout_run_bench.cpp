@@ -82,16 +82,17 @@ int main(int argc, char** argv) {
     fw::StringTable strings(quiet, quiet, library);
     DiskFiles files(logPath);
     fw::RunLog log(files, quiet, quiet, quiet);
-    fw::GridModel model;
-    fw::SubscriberGrid grid(model, window);
+    bench::CodeUnitOrder order;
+    fw::SubscriberGrid grid(order, strings);
+    const fw::GridModel& model = grid.Model();
     fw::SelectionLists lists;
     const fw::Text home;
-    fw::RunAddCommand({}, {session, home, lists, grid, quiet, strings, files, quiet, log.Pacing(), window});
-    const int rows = model.Rows() - 1;
+    fw::RunAddCommand({}, {session, home, lists, grid, strings, files, quiet, log.Pacing(), window});
+    const int rows = model.RowCount();
 
     serverTime = {};
     const auto start = Clock::now();
-    fw::RunLogout({session, notifier, model, grid, window, log, quiet, quiet, quiet, strings, quiet});
+    fw::RunLogout({}, {session, notifier, model, grid, window, log, quiet, quiet});
     const double total = Seconds(Clock::now() - start);
     const double server_s = Seconds(serverTime);
     const auto bytes = std::filesystem::file_size(logPath);

@@ -29,24 +29,6 @@ double Timed(Act act) {
     return MsSince(start);
 }
 
-// Folded code units: the test fake's order, so the figures are the view's.
-struct CodeUnitOrder : fw::ICollation {
-    int Compare(fw::TextView a, fw::TextView b) const override {
-        const size_t n = std::min(a.size(), b.size());
-        for (size_t i = 0; i < n; ++i) {
-            const char16_t x = fw::FoldCase(a[i]), y = fw::FoldCase(b[i]);
-            if (x != y) return x < y ? -1 : 1;
-        }
-        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-    }
-    void AppendSortKey(fw::TextView text, std::vector<uint8_t>& key) const override {
-        for (char16_t c : text) {
-            const char16_t f = fw::FoldCase(c);
-            key.push_back(static_cast<uint8_t>(f >> 8));
-            key.push_back(static_cast<uint8_t>(f & 0xFF));
-        }
-    }
-};
 
 }  // namespace
 
@@ -63,15 +45,16 @@ int main(int argc, char** argv) {
     bench::NoFiles files;
     fw::SelectionLists lists;
     const fw::Text home;
-    fw::GridModel model;
-    fw::SubscriberGrid grid(model, window);
+    bench::CodeUnitOrder order;
+    fw::SubscriberGrid grid(order, strings);
     fw::Pacer pacer(quiet, quiet);
-    fw::RunAddCommand({}, {session, home, lists, grid, quiet, strings, files, quiet, pacer, window});
+    fw::RunAddCommand({}, {session, home, lists, grid, strings, files, quiet, pacer, window});
 
-    CodeUnitOrder order;
+    // The view over the rows the add filled, alone, so a row can be added below.
+    fw::GridModel model = grid.Model();
     fw::ShownRows view(model, order);
     view.Follow();
-    std::printf("rows=%d", model.Rows() - 1);
+    std::printf("rows=%d", model.RowCount());
     // Best of five rounds, so a pause of the machine does not count.
     constexpr int kRounds = 5;
     const fw::Text word = u"keller12";

@@ -126,8 +126,7 @@ StartupOutcome Startup::OpenSession() {
 
     values_.notifier = Invoke(ServerControl(), u"GetComponent", {Variant(u"Notifier")}).AsObject();
 
-    grid_.SetRows(1);
-    grid_.SetCols(kGridColumnCount);
+    grid_.ClearGrid();
 
     host_.ShowMainWindow();
     return StartupOutcome::Started;

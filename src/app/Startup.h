@@ -10,7 +10,7 @@
 #include "localize/StringTable.h"
 #include "platform/ComFactory.h"
 #include "platform/MessageBoxes.h"
-#include "selection/GridModel.h"
+#include "selection/SubscriberGrid.h"
 #include "selection/SelectionLists.h"
 
 namespace fw {
@@ -49,7 +49,7 @@ inline constexpr char16_t kDominoConnectorProgId[] = u"QLDsDomino.QlZellDomino.1
 class Startup {
 public:
     Startup(IComFactory& com, RegistryAPI& registry, ICodePage& codePage, StringTable& strings,
-            IMessageBoxes& boxes, IStartupHost& host, SelectionLists& lists, GridModel& grid)
+            IMessageBoxes& boxes, IStartupHost& host, SelectionLists& lists, SubscriberGrid& grid)
         : com_(com), registry_(registry), codePage_(codePage), strings_(strings), boxes_(boxes), host_(host),
           lists_(lists), grid_(grid) {}
 
@@ -76,7 +76,7 @@ private:
     IMessageBoxes& boxes_;
     IStartupHost& host_;
     SelectionLists& lists_;
-    GridModel& grid_;
+    SubscriberGrid& grid_;
     StartupValues values_;
     std::function<bool()> stopRequested_;
 };

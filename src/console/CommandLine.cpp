@@ -1,4 +1,5 @@
 #include "console/CommandLine.h"
+#include "console/Quoted.h"
 
 #include <limits>
 #include <optional>
@@ -42,8 +43,6 @@ constexpr char16_t kFromRun[] = u"--from-run";
 constexpr char16_t kNotDone[] = u"--not-done";
 
 ArgumentError Refuse(TextView what) { return {Text(what)}; }
-
-Text Quoted(TextView text) { return u"\"" + Text(text) + u"\""; }
 
 // 0-based position: digits only, within int.
 std::optional<int> SwitchPosition(TextView text) {

@@ -5,14 +5,18 @@
 #include <vector>
 
 #include "app/Startup.h"
+#include "console/ConsoleProgress.h"
 #include "console/ConsoleText.h"
 #include "console/OutputTable.h"
+#include "console/Quoted.h"
 #include "console/RunEvent.h"
 #include "operations/BulkRun.h"
 #include "console/RunsCommand.h"
+#include "operations/RunOutcomeText.h"
 #include "platform/SaveWholeFile.h"
 #include "records/RecordSelection.h"
 #include "records/RunRecording.h"
+#include "selection/ResultText.h"
 #include "selection/SavedList.h"
 
 namespace fw::console {
@@ -20,7 +24,6 @@ namespace {
 
 constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
-Text Quoted(TextView text) { return u"\"" + Text(text) + u"\""; }
 
 // The entries a name chooses: those with the same text, or else those with
 // the same text in any letter case.
@@ -40,13 +43,12 @@ std::vector<Text> DisplayNames(const BoundList& list) {
     return names;
 }
 
-class CommandRun : public IStartupHost,
-                   public IGridView,
-                   public IRunView,
-                   public IRowResults {
+// The console listens to no grid change: it writes each result as the run
+// records it, and passes it on to the grid's owner.
+class CommandRun : public IStartupHost, public IRowResults {
 public:
     CommandRun(const Arguments& args, const CommandServices& s)
-        : args_(args), s_(s), grid_(s.core.grid, *this) {}
+        : args_(args), s_(s), grid_(s.core.grid), progress_(s.console, s.clock, s.stop) {}
 
     int Run() {
         const int code = RunCommand();
@@ -61,32 +63,6 @@ public:
     void ShowMainWindow() override {}
     void LaunchUpdateScript() override {}
 
-    // IGridView: nothing to paint.
-    void Repaint() override {}
-    void SetRedraw(bool) override {}
-    void RepaintRow(int) override {}
-    void SetUsersInGrid(const Text&) override {}
-    void EnableLogOut(bool) override {}
-    void EnableResync(bool) override {}
-    void EnableSelectFailed(bool) override {}
-
-    // IRunView, and the add command's progress. A request made before the
-    // work began still stops it: the console has no earlier work whose
-    // request must be forgotten.
-    bool ForceLampOffTicked() override { return args_.lampsOff; }
-    void Begin(WorkKind, int64_t) override { meter_.Start(s_.clock.MonotonicSeconds()); }
-    void Step(const ProgressStep& step) override {
-        if (!s_.console.ErrIsConsole()) return;
-        if (std::optional<Text> line = meter_.Update(static_cast<int>(step.done), static_cast<int>(step.total),
-                                                     s_.clock.MonotonicSeconds()))
-            s_.console.Err(*line + u"\r\n");
-    }
-    bool StopRequested() override {
-        if (s_.stop.load()) stopped_ = true;
-        return stopped_;
-    }
-    void End(const WorkSummary&) override {}
-
     // IRowResults: each result also kept in the grid, as the window keeps it.
     // The header goes out when the rows begin, so a run refused before them
     // writes no data at all.
@@ -94,17 +70,16 @@ public:
         Data(Text(kRunHeader) + u"\r\n");
         grid_.ClearResults();
     }
-    void SetResult(int row, RowResult result, Text text) override {
-        Data(RunLine(AliasOf(row), OutcomeOf(result), text) + u"\r\n");
-        grid_.SetResult(row, result, std::move(text));
+    void SetResult(int row, RowResult result, ResultDetail detail) override {
+        Data(RunLine(AliasOf(row), OutcomeOf(result), ResultText(result, detail, s_.core.strings)) + u"\r\n");
+        grid_.SetResult(row, result, std::move(detail));
     }
     void ResultsComplete() override {
         // Rows a stop left behind are named too, so the data lists every
         // subscriber the selection held.
-        const GridModel& model = s_.core.grid;
-        const int selected = model.ColIndex(u"Selected");
-        for (int row = 1; row < model.Rows(); ++row)
-            if (model.CheckState(row, selected) == kTicked && model.Result(row) == RowResult::None)
+        const GridModel& model = grid_.Model();
+        for (int row = 1; row <= model.RowCount(); ++row)
+            if (model.Ticked(row) && model.Result(row) == RowResult::None)
                 Data(RunLine(AliasOf(row), Outcome::Stopped, u"") + u"\r\n");
         grid_.ResultsComplete();
     }
@@ -139,14 +114,18 @@ private:
             .homeServerId = values.homeServerId,
             .lists = s_.core.lists,
             .grid = grid_,
-            .boxes = s_.boxes,
             .strings = s_.core.strings,
             .files = s_.files,
             .codePage = s_.codePage,
             .pacer = s_.core.pacer,
-            .progress = *this,
+            .progress = progress_,
         };
         add_ = fromRun ? AddRecordedRows(*fromRun, addServices) : RunAddCommand(input, addServices);
+        StringTable& strings = s_.core.strings;
+        // What the window shows in boxes goes to standard error, in the same order.
+        if (add_->refusal) return Refuse(AsLines(AddRefusalText(*add_->refusal, strings)));
+        if (add_->csvReport)
+            for (const Text& message : CsvLineMessages(*add_->csvReport, strings)) s_.console.Err(AsLines(message));
         // Stopped during the walk: nothing is acted on.
         if (add_->stopped || s_.stop.load()) return Stopped();
         if (add_->csvReport && !add_->csvReport->headerRefused)
@@ -154,13 +133,12 @@ private:
                                 ? CsvStatusLine(*add_->csvReport, s_.core.strings)
                                 : CsvDetails(*add_->csvReport, s_.core.strings, std::numeric_limits<size_t>::max())) +
                            u"\r\n");
-        if (add_->refusal) return Refuse(Text());
         // A selection the directory gave only in part is acted on by no one.
         if (add_->walkFailure) return Refuse(WalkFailureMessage(*add_->walkFailure, s_.core.strings) + u"\r\n");
         if (add_->rowsAdded == 0) return Refuse(s_.core.strings.Load(IDS_NO_USERS_SELECTED) + u"\r\n");
 
         if (args_.command == Command::List) {
-            Data(SavedListText(s_.core.grid, s_.core.strings));
+            Data(SavedListText(grid_, strings));
             return ExitCodeOf(*add_, std::nullopt, SaveOutput());
         }
         if (args_.whatIf) {
@@ -174,24 +152,29 @@ private:
                 s_.console.Err(u"The run's record could not be written (" + problem +
                                u"); the run goes on, and the log " + kRunLogPath + u" holds it.\r\n");
             },
-            RecordStart(), *this, s_.core.grid);
+            RecordStart(), *this, grid_.Model(), s_.core.strings);
         const RunServices run{
             .session = values.directorySession,
             .notifier = values.notifier,
-            .grid = s_.core.grid,
+            .grid = grid_.Model(),
             .results = record.Results(),
-            .view = *this,
+            .progress = progress_,
             .log = s_.core.runLog,
             .clock = s_.clock,
             .codePage = s_.codePage,
-            .boxes = s_.boxes,
-            .strings = s_.core.strings,
-            .process = s_.process,
         };
-        s_.boxes.TakeShown();
-        summary_ = args_.command == Command::Logout ? RunLogout(run) : RunResync(run);
-        if (!summary_->started) refusal_ = s_.boxes.TakeShown();
-        record.End(*summary_, refusal_);
+        const RunOutcome outcome = args_.command == Command::Logout
+                                       ? RunLogout(RunOptions{.lampsOff = args_.lampsOff}, run)
+                                       : RunResync(run);
+        record.End(outcome);
+        if (outcome.refusal) {
+            refusal_ = AsLines(RunRefusalText(outcome, strings));
+            s_.console.Err(refusal_);
+        } else {
+            // The summary is for the person reading; nobody is asked to view the log.
+            s_.console.Err(AsLines(RunSummaryText(outcome, strings)));
+        }
+        summary_ = outcome.summary;
         return ExitCodeOf(*add_, summary_, SaveOutput());
     }
 
@@ -216,11 +199,12 @@ private:
                 .source = std::move(source.source),
                 .sourceValue = std::move(source.value),
                 .lampsOff = args_.lampsOff,
-                .ticked = TickedRecordRows(s_.core.grid)};
+                .ticked = s_.records ? TickedRecordRows(grid_.Model()) : std::vector<RecordRow>()};
     }
 
     // Ends the command before any subscriber, with the reason on standard
-    // error (a box's text is there already).
+    // error and in the event. Start-up tells its reasons in boxes, which
+    // the console has written already.
     int Refuse(const Text& line) {
         if (!line.empty()) s_.console.Err(line);
         refusal_ = line.empty() ? s_.boxes.TakeShown() : line;
@@ -234,13 +218,12 @@ private:
         const Text result = s_.core.strings.Load(args_.command == Command::Logout ? IDS_RESULT_WHATIF_LOGOUT
                                                                                  : IDS_RESULT_WHATIF_RESYNC);
         Data(Text(kRunHeader) + u"\r\n");
-        const GridModel& model = s_.core.grid;
-        for (int row = 1; row < model.Rows(); ++row) Data(RunLine(AliasOf(row), Outcome::WhatIf, result) + u"\r\n");
+        const GridModel& model = grid_.Model();
+        for (int row = 1; row <= model.RowCount(); ++row) Data(RunLine(AliasOf(row), Outcome::WhatIf, result) + u"\r\n");
     }
 
     Text AliasOf(int row) const {
-        const GridModel& model = s_.core.grid;
-        return model.Cell(row, model.ColIndex(u"Alias"));
+        return grid_.Model().Cell(row, kAliasCol);
     }
 
     // Standard output as it comes, or the --out file's text kept for the end.
@@ -338,11 +321,10 @@ private:
 
     const Arguments& args_;
     const CommandServices& s_;
-    SubscriberGrid grid_;
-    ProgressMeter meter_;
-    bool stopped_ = false;
+    SubscriberGrid& grid_;
+    ConsoleProgress progress_;
     std::optional<AddOutcome> add_;
-    std::optional<RunSummary> summary_;
+    std::optional<WorkSummary> summary_;
     Text refusal_;
     Text out_;
 };

@@ -1,9 +1,7 @@
 #include "console/ConsoleBoxes.h"
 
 namespace fw::console {
-namespace {
 
-// A box's text as lines: its CR LF pairs kept, a lone LF made CR LF.
 Text AsLines(TextView text) {
     Text out;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -12,8 +10,6 @@ Text AsLines(TextView text) {
     }
     return out + u"\r\n";
 }
-
-}  // namespace
 
 MsgResult ConsoleBoxes::Show(TextView text, TextView, MsgButtons buttons) {
     if (buttons == MsgButtons::OkCancel) return MsgResult::Cancel;

@@ -1,6 +1,6 @@
 #pragma once
-// The console's message boxes: no box is ever shown. Every box's text, the
-// run's summary included, goes to standard error at once, for the person
+// The console's message boxes, for start-up's messages: no box is ever
+// shown. Every box's text goes to standard error at once, for the person
 // reading; standard output holds only data. A question is answered Cancel
 // and not written, so nothing is started for a user who is not there.
 #include <vector>
@@ -17,6 +17,10 @@ public:
     virtual void Err(TextView text) = 0;
     virtual bool ErrIsConsole() = 0;
 };
+
+// A message as standard error's lines: its CR LF pairs kept, a lone LF made
+// CR LF, and CR LF after it.
+Text AsLines(TextView text);
 
 class ConsoleBoxes : public IMessageBoxes {
 public:

@@ -107,14 +107,4 @@ Text VersionText() {
            ToDecimal(FERROWIND_VERSION_REVISION) + u"\r\n";
 }
 
-std::optional<Text> ProgressMeter::Update(int done, int total, double now) {
-    if (total <= 0 || done >= total || now - last_ < 1.0) return std::nullopt;
-    last_ = now;
-    const double elapsed = now - start_;
-    const long long percent = static_cast<long long>(std::floor(100.0 * done / total));
-    const long long rate = static_cast<long long>(std::llround(done / elapsed));
-    return ToDecimal(percent) + u"% (" + ToDecimal(done) + u" of " + ToDecimal(total) + u"), " + ToDecimal(rate) +
-           u" rows per second";
-}
-
 }  // namespace fw::console

@@ -13,7 +13,7 @@ size_t CsvLinesWithoutRow(const AddOutcome& add) {
     return add.csvReport->missed.size() - add.csvReport->Count(CsvMiss::AlreadyInGrid);
 }
 
-int ExitCodeOf(const AddOutcome& add, const std::optional<RunSummary>& run, bool outputWritten) {
+int ExitCodeOf(const AddOutcome& add, const std::optional<WorkSummary>& run, bool outputWritten) {
     if (add.refusal || add.rowsAdded == 0) return kExitRefused;
     if (run) {
         if (run->stopped) return kExitStopped;

@@ -25,7 +25,7 @@ Text RunLine(TextView alias, Outcome outcome, TextView result);
 
 // The whole command's exit code. `run` is absent for list and --whatif;
 // `outputWritten` is false when the --out file could not be written.
-int ExitCodeOf(const AddOutcome& add, const std::optional<RunSummary>& run, bool outputWritten = true);
+int ExitCodeOf(const AddOutcome& add, const std::optional<WorkSummary>& run, bool outputWritten = true);
 
 // CSV data lines that gave no row, a line already in the grid not counted:
 // its subscriber is reached all the same.

@@ -1,4 +1,5 @@
 #include "console/RunEvent.h"
+#include "console/Quoted.h"
 
 #include "console/OutputTable.h"
 #include "core/RunLog.h"
@@ -16,7 +17,6 @@ constexpr SourceWord kSourceWords[] = {
     {SelectionSource::Switch, u"--switch"},   {SelectionSource::CsvFile, u"--csv"},
 };
 
-Text Quoted(TextView text) { return u"\"" + Text(text) + u"\""; }
 
 Text SourceValue(const SourceArgument& s) {
     switch (s.source) {
@@ -37,7 +37,7 @@ Text OneLine(TextView text) {
     return TrimBlanks(out);
 }
 
-Text Counts(const RunSummary& run) {
+Text Counts(const WorkSummary& run) {
     Text out = ToDecimal(run.done) + u" done, " + ToDecimal(run.failed) + u" failed, " + ToDecimal(run.notFound) +
                u" not found, " + ToDecimal(run.skipped) + u" skipped";
     if (run.stopped) out += u", " + ToDecimal(run.notReached) + u" not reached";
@@ -55,7 +55,7 @@ Text CommandWords(const Arguments& args) {
 }
 
 RunEvent RunEventOf(const Arguments& args, int exitCode, const std::optional<AddOutcome>& add,
-                    const std::optional<RunSummary>& run, TextView refusal) {
+                    const std::optional<WorkSummary>& run, TextView refusal) {
     const Text head = u"FerrowindCmd " + CommandWords(args);
     const Text code = u" (exit code " + ToDecimal(exitCode) + u")";
     const Text logTail = Text(u" Its lines are in ") + kRunLogPath + u".";

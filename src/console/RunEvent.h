@@ -24,6 +24,6 @@ Text CommandWords(const Arguments& args);
 // refusal came before the add (start-up, arguments, rights); `refusal` is
 // the text standard error was given for it.
 RunEvent RunEventOf(const Arguments& args, int exitCode, const std::optional<AddOutcome>& add,
-                    const std::optional<RunSummary>& run, TextView refusal);
+                    const std::optional<WorkSummary>& run, TextView refusal);
 
 }  // namespace fw::console

@@ -1,11 +1,10 @@
 #include "console/RunsCommand.h"
 
 #include "console/OutputTable.h"
+#include "console/Quoted.h"
 
 namespace fw::console {
 namespace {
-
-Text Quoted(TextView text) { return u"\"" + Text(text) + u"\""; }
 
 std::optional<ListedRun> FindRun(RunRecords& records, const Text& id, IConsole& console) {
     std::optional<ListedRun> run;

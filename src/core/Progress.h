@@ -22,16 +22,23 @@ struct ProgressStep {
     TextView item{};       // the alias worked on; valid during the call only
 };
 
-// What a piece of long work came to.
+// What a piece of long work came to: the status line's summary, the run's
+// summary box and the console's exit code and event all read it.
 struct WorkSummary {
     WorkKind kind = WorkKind::Add;
-    int64_t done = 0;        // a run: rows done; the add: subscribers walked
+    bool started = false;    // a run: the log opened and the rows began
+    bool stopped = false;    // a stop request ended it before its last item
+    int64_t done = 0;        // a run: rows done (the lamp forced off or not); the add: subscribers walked
     int64_t failed = 0;      // a run: rows that failed
-    int64_t notFound = 0;    // a run: rows whose subscriber was not found (or is none)
+    int64_t notFound = 0;    // a run: rows found by neither identifier nor alias
+    int64_t skipped = 0;     // a run: rows whose object is not a subscriber
     int64_t added = 0;       // the add: rows added
     int64_t notReached = 0;  // a run: ticked rows a stop left untouched
-    bool stopped = false;
-    double seconds = 0;
+    int64_t problems = 0;    // a run: the log's "(error)" lines
+    int64_t lostLines = 0;   // a run: lines the log could not take
+    double seconds = 0;      // from the first item to the end
+
+    int64_t Unsuccessful() const { return failed + notFound + skipped; }
 };
 
 class IProgress {

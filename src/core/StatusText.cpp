@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/GroupedNumber.h"
 #include "localize/FerrowindResCONST.h"
 
 namespace fw {
@@ -12,7 +13,12 @@ constexpr char16_t kSeparator[] = u"   ";
 
 Text TwoDigits(int64_t value) { return (value < 10 ? u"0" : u"") + ToDecimal(value); }
 
-Text Count(int64_t value) { return ToDecimal(value); }
+}  // namespace
+
+namespace {
+
+// Counts grouped as the counts beside the grid are.
+Text Count(StringTable& strings, int64_t value) { return GroupedNumber(value, strings); }
 
 }  // namespace
 
@@ -30,22 +36,22 @@ Text ProgressStatusText(WorkKind kind, const ProgressStep& step, const ProgressF
     switch (kind) {
         case WorkKind::Add:
             line = step.total > 0 ? FillIn(strings.Load(IDS_STATUS_ADDING),
-                                           {Count(step.done), Count(step.total), Count(step.added)})
-                                  : FillIn(strings.Load(IDS_STATUS_ADDING_WALKED), {Count(step.done), Count(step.added)});
+                                           {Count(strings, step.done), Count(strings, step.total), Count(strings, step.added)})
+                                  : FillIn(strings.Load(IDS_STATUS_ADDING_WALKED), {Count(strings, step.done), Count(strings, step.added)});
             break;
         case WorkKind::Logout:
-            line = FillIn(strings.Load(IDS_STATUS_LOGGING_OUT), {Count(step.done), Count(step.total)});
+            line = FillIn(strings.Load(IDS_STATUS_LOGGING_OUT), {Count(strings, step.done), Count(strings, step.total)});
             break;
         case WorkKind::Resync:
-            line = FillIn(strings.Load(IDS_STATUS_RESYNCING), {Count(step.done), Count(step.total)});
+            line = FillIn(strings.Load(IDS_STATUS_RESYNCING), {Count(strings, step.done), Count(strings, step.total)});
             break;
     }
     if (figures.ratePerSecond)
-        line += kSeparator + FillIn(strings.Load(IDS_STATUS_RATE), {Count(std::llround(*figures.ratePerSecond))});
+        line += kSeparator + FillIn(strings.Load(IDS_STATUS_RATE), {Count(strings, std::llround(*figures.ratePerSecond))});
     if (figures.secondsLeft)
         line += kSeparator + FillIn(strings.Load(IDS_STATUS_TIME_LEFT), {DurationText(*figures.secondsLeft, strings)});
     if (!step.item.empty()) line += kSeparator + Text(step.item);
-    if (step.failures > 0) line += kSeparator + FillIn(strings.Load(IDS_STATUS_FAILURES), {Count(step.failures)});
+    if (step.failures > 0) line += kSeparator + FillIn(strings.Load(IDS_STATUS_FAILURES), {Count(strings, step.failures)});
     return line;
 }
 
@@ -53,9 +59,9 @@ Text SummaryStatusText(const WorkSummary& s, StringTable& strings) {
     const Text took = DurationText(s.seconds, strings);
     if (s.kind == WorkKind::Add)
         return FillIn(strings.Load(s.stopped ? IDS_STATUS_ADD_STOPPED : IDS_STATUS_ADD_DONE),
-                      {Count(s.added), Count(s.done), took});
+                      {Count(strings, s.added), Count(strings, s.done), took});
     return FillIn(strings.Load(s.stopped ? IDS_STATUS_RUN_STOPPED : IDS_STATUS_RUN_DONE),
-                  {Count(s.done), Count(s.failed), Count(s.notFound), took, Count(s.notReached)});
+                  {Count(strings, s.done), Count(strings, s.failed), Count(strings, s.notFound + s.skipped), took, Count(strings, s.notReached)});
 }
 
 }  // namespace fw

@@ -21,16 +21,13 @@ struct RunTexts {
     const char16_t* attempt;
     const char16_t* complete;
     bool breakBeforeComplete;  // the logout run's completion line has an empty line above it too
-    int32_t doneId;
-    int32_t errorsId;
     WorkKind kind;
 };
 
 constexpr RunTexts kLogoutTexts{u"Starting log out process at:", u"     Attempting to log out user with alias=",
-                                u"User logout process complete at:", true, IDS_LOGGED_OUT, IDS_LOGOUT_ERRORS, WorkKind::Logout};
+                                u"User logout process complete at:", true, WorkKind::Logout};
 constexpr RunTexts kResyncTexts{u"Starting resync process at:", u"     Attempting to resync user with alias=",
-                                u"User resync process complete at:", false, IDS_LOGGED_BACK_IN,
-                                IDS_RESYNC_ERRORS, WorkKind::Resync};
+                                u"User resync process complete at:", false, WorkKind::Resync};
 
 enum class Row {
     ReadTick,
@@ -66,11 +63,13 @@ enum class Row {
 
 class BulkRun {
 public:
-    BulkRun(const RunServices& s, const RunTexts& texts, std::span<const RunStep<BulkRun, Row>> rowSteps,
-            Row afterSubscriberCheck)
-        : s_(s), texts_(texts), rowSteps_(rowSteps), afterSubscriberCheck_(afterSubscriberCheck) {}
+    BulkRun(RunOptions options, const RunServices& s, const RunTexts& texts,
+            std::span<const RunStep<BulkRun, Row>> rowSteps, Row afterSubscriberCheck)
+        : options_(options), s_(s), texts_(texts), rowSteps_(rowSteps), afterSubscriberCheck_(afterSubscriberCheck) {
+        summary_.kind = texts.kind;
+    }
 
-    RunSummary Run();
+    RunOutcome Run();
     Handled OnStepFailed(const RunStep<BulkRun, Row>& step, const AppError& e) {
         return Handle(e, !step.lastTry);
     }
@@ -80,15 +79,15 @@ private:
 
     // Row steps: each does its work and names the next one.
     Row ReadTick() {
-        return s_.grid.CheckState(row_, s_.grid.ColIndex(u"Selected")) == kTicked ? Row::ReadAlias : Row::AdvanceBar;
+        return s_.grid.Ticked(row_) ? Row::ReadAlias : Row::AdvanceBar;
     }
     Row ReadAlias() {
         processed_ = true;  // a tick that cannot be read counts as ticked
-        alias_ = s_.grid.Cell(row_, s_.grid.ColIndex(u"Alias"));
+        alias_ = s_.grid.Cell(row_, kAliasCol);
         return Row::ReadObjectIdText;
     }
     Row ReadObjectIdText() {
-        idText_ = s_.grid.Cell(row_, s_.grid.ColIndex(u"ObjectID"));
+        idText_ = s_.grid.Cell(row_, kObjectIdCol);
         return Row::WriteAttempt;
     }
     Row WriteAttempt() {
@@ -122,7 +121,7 @@ private:
         s_.log.WriteErrorLine(u"(error) Object returned is not a subscriber.  Skipping user and moving on...");
         return Row::AdvanceBar;
     }
-    Row CheckLampBox() { return s_.view.ForceLampOffTicked() ? Row::ForceLampOff : Row::Logout; }
+    Row CheckLampBox() { return options_.lampsOff ? Row::ForceLampOff : Row::Logout; }
     Row ForceLampOff() {
         lampForced_ = true;
         TurnLampOffForUser(subscriber_, s_.notifier, s_.log);
@@ -162,17 +161,6 @@ private:
     // Every row ends here; a ticked one is counted and reported once its
     // result is known (RecordRowResult).
     Row AdvanceBar() { return Row::Done; }
-
-    // The status area's view of the run so far.
-    WorkSummary Summary() const {
-        return {.kind = texts_.kind,
-                .done = summary_.done,
-                .failed = summary_.failed,
-                .notFound = summary_.notFound + summary_.skipped,
-                .notReached = summary_.notReached,
-                .stopped = summary_.stopped,
-                .seconds = summary_.seconds};
-    }
 
     // The directory's root, asked of the session once a run rather than for
     // every row; an ask that fails is made again by the next lookup.
@@ -215,10 +203,10 @@ private:
         if (!processed_) return;  // an unticked row keeps an empty result
         const RowResult kind = RowResultKind();
         Count(kind);
-        Attempt([&] { s_.results.SetResult(row_, kind, RowResultText()); });
+        Attempt([&] { s_.results.SetResult(row_, kind, RowResultDetail()); });
         ++reported_;
         Attempt([&] {
-            s_.view.Step({.done = reported_,
+            s_.progress.Step({.done = reported_,
                           .total = std::max(ticked_, reported_),
                           .failures = summary_.Unsuccessful(),
                           .item = alias_});
@@ -234,39 +222,18 @@ private:
         }
     }
 
-    // Ticked rows from `from` to the last one; a tick that cannot be read counts as ticked.
-    int64_t TickedFrom(int from, int lastRow) const {
-        int64_t n = 0;
-        const int selected = s_.grid.ColIndex(u"Selected");
-        for (int r = from; r <= lastRow; ++r)
-            n += OrTicked([&] { return s_.grid.CheckState(r, selected) == kTicked; });
-        return n;
-    }
-    static bool OrTicked(const std::function<bool()>& read) {
-        try {
-            return read();
-        } catch (const std::exception&) {
-            return true;
-        }
-    }
-
     RowResult RowResultKind() const {
         if (reached_ == RowResult::NotFound || reached_ == RowResult::NotSubscriber) return reached_;
         if (rowFailure_ || s_.log.ErrorCount() > errorsBefore_) return RowResult::Failed;
         return lampForced_ ? RowResult::DoneLampOff : RowResult::Done;
     }
 
-    Text RowResultText() {
-        switch (RowResultKind()) {
-            case RowResult::NotFound: return S(IDS_RESULT_NOT_FOUND);
-            case RowResult::NotSubscriber: return S(IDS_RESULT_NOT_SUBSCRIBER);
-            case RowResult::Failed:
-                return S(IDS_RESULT_FAILED) + (rowFailure_ ? ToDecimal(rowFailure_->Number()) + u" " +
-                                                                 rowFailure_->Description()
-                                                           : ProblemOf(s_.log.LastProblemLine()));
-            case RowResult::DoneLampOff: return S(IDS_RESULT_DONE_LAMP_OFF);
-            default: return S(IDS_RESULT_DONE);
-        }
+    // A failed row's number and description: the first failing call's, or
+    // else the problem line the row added to the log.
+    ResultDetail RowResultDetail() const {
+        if (RowResultKind() != RowResult::Failed) return {};
+        if (rowFailure_) return {rowFailure_->Number(), rowFailure_->Description()};
+        return {std::nullopt, ProblemOf(s_.log.LastProblemLine())};
     }
 
     // A problem line of the log without its marker.
@@ -286,13 +253,9 @@ private:
         return Subscriber();
     }
 
-    // Once the log is closed, a failure has no log to go to: it is shown.
     void Report(const Text& line) {
         try {
-            if (logClosed_)
-                s_.boxes.Show(line, kProgramTitle, MsgButtons::Ok);
-            else
-                s_.log.WriteErrorLine(line);
+            s_.log.WriteErrorLine(line);
         } catch (const std::exception&) {
         }
     }
@@ -307,9 +270,7 @@ private:
         }
     }
 
-    Text S(int32_t id) { return s_.strings.Load(id); }
-    void Tell(const Text& text) { s_.boxes.Show(text, kProgramTitle, MsgButtons::Ok); }
-
+    const RunOptions options_;
     const RunServices& s_;
     const RunTexts& texts_;
     std::span<const RunStep<BulkRun, Row>> rowSteps_;
@@ -319,7 +280,6 @@ private:
     Text idText_;
     Variant id_;
     Subscriber subscriber_;
-    bool logClosed_ = false;
     // The current row's outcome, as its steps reach it.
     bool inRow_ = false;
     bool processed_ = false;
@@ -329,7 +289,7 @@ private:
     std::optional<AppError> rowFailure_;
     std::optional<DirectoryRoot> root_;
     int64_t errorsBefore_ = 0;
-    RunSummary summary_;
+    WorkSummary summary_;
     // Progress: the ticked rows and those reported so far.
     int64_t ticked_ = 0;
     int64_t reported_ = 0;
@@ -396,17 +356,20 @@ struct RowSteps {
 static_assert(NamesOnlyItsSteps<BulkRun, Row>(RowSteps::kLogout, Row::Done));
 static_assert(NamesOnlyItsSteps<BulkRun, Row>(RowSteps::kResync, Row::Done));
 
-RunSummary BulkRun::Run() {
-    const int rows = s_.grid.Rows();
-    if (rows == 1) {
-        Attempt([&] { Tell(S(IDS_NO_USERS_SELECTED)); });
-        return summary_;
+RunOutcome BulkRun::Run() {
+    RunOutcome outcome;
+    outcome.kind = texts_.kind;
+    const int lastRow = s_.grid.RowCount();
+    if (lastRow == 0) {
+        outcome.refusal = RunRefusal::NoRows;
+        return outcome;
     }
     // A run whose log cannot be opened would act on subscribers and leave no
     // record of it: it does not start.
     if (const std::optional<AppError> failure = s_.log.OpenRunLog()) {
-        Attempt([&] { Tell(S(IDS_LOG_NOT_OPENED) + u"\r\n\r\n" + kRunLogPath + u"\r\n" + failure->Description()); });
-        return summary_;
+        outcome.refusal = RunRefusal::LogNotOpened;
+        outcome.logFailure = failure->Description();
+        return outcome;
     }
     summary_.started = true;
     double startedAt = 0;
@@ -414,17 +377,16 @@ RunSummary BulkRun::Run() {
     Attempt([&] { s_.results.ClearResults(); });
     Attempt([&] { s_.log.WriteLogLine(texts_.start + s_.clock.NowGeneralDateTime()); });
 
-    const int lastRow = rows - 1;
     // Progress counts the ticked rows, as the row steps take them.
-    ticked_ = TickedFrom(1, lastRow);
-    Attempt([&] { s_.view.Begin(texts_.kind, ticked_); });
+    ticked_ = s_.grid.TickedCount();
+    Attempt([&] { s_.progress.Begin(texts_.kind, ticked_); });
     for (row_ = 1; row_ <= lastRow; ++row_) {
         bool stop = false;
         Attempt([&] { s_.log.YieldBeforeNextStep(); });
-        Attempt([&] { stop = s_.view.StopRequested(); });
+        Attempt([&] { stop = s_.progress.StopRequested(); });
         if (stop) {
             summary_.stopped = true;
-            summary_.notReached = TickedFrom(row_, lastRow);
+            summary_.notReached = s_.grid.TickedFrom(row_);
             Attempt([&] {
                 s_.log.WriteLogLine(u"Stopped by the user after " + ToDecimal(row_ - 1) + u" of " +
                                     ToDecimal(lastRow) + u" rows.");
@@ -436,7 +398,7 @@ RunSummary BulkRun::Run() {
         RecordRowResult();
     }
     Attempt([&] { summary_.seconds = s_.clock.MonotonicSeconds() - startedAt; });
-    Attempt([&] { s_.view.End(Summary()); });
+    Attempt([&] { s_.progress.End(summary_); });
     Attempt([&] { s_.results.ResultsComplete(); });
 
     Attempt([&] {
@@ -444,29 +406,20 @@ RunSummary BulkRun::Run() {
                             s_.clock.NowGeneralDateTime() + u"\r\n");
     });
     Attempt([&] { s_.log.CloseRunLog(); });
-    logClosed_ = true;
-
-    Attempt([&] {
-        Text summary = S(texts_.doneId) + ToDecimal(s_.log.ErrorCount()) + S(texts_.errorsId);
-        if (s_.log.LostLines() > 0) summary += S(IDS_LINES_NOT_LOGGED) + ToDecimal(s_.log.LostLines());
-        Tell(summary);
-    });
-    MsgResult answer = MsgResult::Ok;  // a failed question goes on with starting Notepad
-    Attempt([&] { answer = s_.boxes.Show(S(IDS_VIEW_LOG_NOW), kProgramTitle, MsgButtons::OkCancel); });
-    if (answer == MsgResult::Ok) Attempt([&] { s_.process.OpenInNotepad(kRunLogPath); });
     summary_.problems = s_.log.ErrorCount();
     summary_.lostLines = s_.log.LostLines();
-    return summary_;
+    outcome.summary = summary_;
+    return outcome;
 }
 
 }  // namespace
 
-RunSummary RunLogout(const RunServices& services) {
-    return BulkRun(services, kLogoutTexts, RowSteps::kLogout, RowSteps::kLogoutCalls[0].id).Run();
+RunOutcome RunLogout(RunOptions options, const RunServices& services) {
+    return BulkRun(options, services, kLogoutTexts, RowSteps::kLogout, RowSteps::kLogoutCalls[0].id).Run();
 }
 
-RunSummary RunResync(const RunServices& services) {
-    return BulkRun(services, kResyncTexts, RowSteps::kResync, RowSteps::kResyncCalls[0].id).Run();
+RunOutcome RunResync(const RunServices& services) {
+    return BulkRun(RunOptions{}, services, kResyncTexts, RowSteps::kResync, RowSteps::kResyncCalls[0].id).Run();
 }
 
 }  // namespace fw

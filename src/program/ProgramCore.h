@@ -10,13 +10,14 @@
 #include "localize/TitledMessageBoxes.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/Collation.h"
 #include "platform/Files.h"
 #include "platform/LanguageServices.h"
 #include "platform/MessageBoxes.h"
 #include "platform/MessagePump.h"
 #include "platform/Registry.h"
 #include "platform/ResourceStrings.h"
-#include "selection/GridModel.h"
+#include "selection/SubscriberGrid.h"
 #include "selection/SelectionLists.h"
 
 namespace fw {
@@ -30,6 +31,7 @@ struct ProgramPlatform {
     IResourceStrings& resources;
     ILanguageServices& languageServices;
     IMessageBoxes& boxes;
+    const ICollation& collation;  // the grid's sort order
 };
 
 struct ProgramCore {
@@ -39,7 +41,8 @@ struct ProgramCore {
           registryApi(p.registry, p.codePage),
           strings(p.resources, boxes, language.languageLibrary),
           pacer(p.pump, p.clock),
-          runLog(p.files, pacer, p.codePage) {}
+          runLog(p.files, pacer, p.codePage),
+          grid(p.collation, strings) {}
     ProgramCore(const ProgramCore&) = delete;
     ProgramCore& operator=(const ProgramCore&) = delete;
 
@@ -53,7 +56,8 @@ struct ProgramCore {
     Pacer pacer;
     RunLog runLog;
     SelectionLists lists;
-    GridModel grid;
+    // The grid's one owner: rows, ticks, results, shown rows.
+    SubscriberGrid grid;
 };
 
 }  // namespace fw

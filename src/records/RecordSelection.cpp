@@ -1,5 +1,7 @@
 #include "records/RecordSelection.h"
 
+#include <optional>
+
 #include "selection/ObjectIdText.h"
 #include "selection/OrDefault.h"
 
@@ -38,9 +40,9 @@ AddOutcome AddRecordedRows(std::span<const RecordRow> rows, const AddCommandServ
     CsvReport& report = outcome.csvReport.emplace();
     report.format.encoding = CsvEncoding::Utf8;
     const double started = s.pacer.Clock().MonotonicSeconds();
-    const int rowsBefore = s.grid.Model().Rows();
+    const int rowsBefore = s.grid.Model().RowCount();
     s.progress.Begin(WorkKind::Add, static_cast<int64_t>(rows.size()));
-    s.grid.SetRedraw(false);
+    std::optional<SubscriberGrid::NoticesHeld> held(std::in_place, s.grid);  // one repaint at the end
     const DirectoryRoot root(OrDefault([&] { return Invoke(s.session, u"Root").AsObject(); }, ObjectRef()));
     int64_t walked = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -80,13 +82,11 @@ AddOutcome AddRecordedRows(std::span<const RecordRow> rows, const AddCommandServ
             report.missed.push_back({line, row.alias, CsvMiss::NotLoaded});
         }
     }
-    s.grid.SetRedraw(true);
-    s.grid.Repaint();
-    s.grid.UpdateGridTotals();
+    held.reset();
     s.progress.End({.kind = WorkKind::Add,
-                    .done = walked,
-                    .added = s.grid.Model().Rows() - rowsBefore,
                     .stopped = outcome.stopped,
+                    .done = walked,
+                    .added = s.grid.Model().RowCount() - rowsBefore,
                     .seconds = s.pacer.Clock().MonotonicSeconds() - started});
     return outcome;
 }

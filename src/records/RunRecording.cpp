@@ -1,9 +1,11 @@
 #include "records/RunRecording.h"
 
+#include "operations/RunOutcomeText.h"
+#include "selection/ResultText.h"
+
 namespace fw {
 namespace {
 
-constexpr int kSelected = GridColumnOf(u"selected");
 constexpr int kAlias = GridColumnOf(u"alias");
 constexpr int kObjectId = GridColumnOf(u"objectid");
 constexpr int kExtension = GridColumnOf(u"extension");
@@ -11,7 +13,8 @@ constexpr int kDisplayName = GridColumnOf(u"displayname");
 
 }  // namespace
 
-RecordRow RecordRowOf(const GridModel& grid, int row, RowResult result, const Text& text) {
+RecordRow RecordRowOf(const GridModel& grid, int row, RowResult result, const ResultDetail& detail,
+                      StringTable& strings) {
     RecordRow out;
     try {
         out.alias = grid.Cell(row, kAlias);
@@ -21,32 +24,40 @@ RecordRow RecordRowOf(const GridModel& grid, int row, RowResult result, const Te
     } catch (const std::exception&) {
         // A row that cannot be read is still recorded with what it gave.
     }
-    if (result != RowResult::None) out.outcome = OutcomeOf(result);
-    out.result = text;
+    if (result == RowResult::None) return out;
+    out.outcome = OutcomeOf(result);
+    if (result == RowResult::Failed) out.error = detail.number;
+    try {
+        out.result = ResultText(result, detail, strings);
+    } catch (const std::exception&) {
+        out.result = detail.description;
+    }
     return out;
 }
 
 std::vector<RecordRow> TickedRecordRows(const GridModel& grid) {
     std::vector<RecordRow> rows;
-    for (int row = 1; row < grid.Rows(); ++row) {
-        bool ticked = true;
-        try {
-            ticked = grid.CheckState(row, kSelected) == kTicked;
-        } catch (const std::exception&) {
+    rows.reserve(static_cast<size_t>(grid.TickedCount()));
+    for (int row = 1; row <= grid.RowCount(); ++row)
+        if (grid.Ticked(row)) {
+            RecordRow r;
+            r.alias = grid.Cell(row, kAlias);
+            r.objectId = grid.Cell(row, kObjectId);
+            r.extension = grid.Cell(row, kExtension);
+            r.displayName = grid.Cell(row, kDisplayName);
+            rows.push_back(std::move(r));
         }
-        if (ticked) rows.push_back(RecordRowOf(grid, row, RowResult::None, Text()));
-    }
     return rows;
 }
 
-RunCounts CountsOf(const RunSummary& s) {
+RunCounts CountsOf(const WorkSummary& s) {
     return {.done = s.done, .failed = s.failed, .notFound = s.notFound, .notSubscriber = s.skipped,
             .notReached = s.notReached};
 }
 
-RunState StateOf(const RunSummary& s) {
-    if (!s.started) return RunState::Refused;
-    return s.stopped ? RunState::Stopped : RunState::Finished;
+RunState StateOf(const RunOutcome& outcome) {
+    if (outcome.refusal || !outcome.summary.started) return RunState::Refused;
+    return outcome.summary.stopped ? RunState::Stopped : RunState::Finished;
 }
 
 RecordSource RecordSourceOf(const SelectionInput& in, const SelectionLists& lists) {
@@ -70,21 +81,27 @@ RecordSource RecordSourceOf(const SelectionInput& in, const SelectionLists& list
 }
 
 RecordedRun::RecordedRun(const RecordPlace* place, std::function<void(const Text&)> problem, RunStart start,
-                         IRowResults& inner, const GridModel& grid)
-    : inner_(inner) {
+                         IRowResults& inner, const GridModel& grid, StringTable& strings)
+    : inner_(inner), strings_(strings) {
     if (!place) return;
     recorder_.emplace(*place, std::move(problem));
     recorder_->Begin(std::move(start));
-    recording_.emplace(inner, grid, *recorder_);
+    recording_.emplace(inner, grid, *recorder_, strings);
 }
 
-void RecordedRun::End(const RunSummary& summary, const Text& refusal) {
-    if (recorder_) recorder_->End(StateOf(summary), CountsOf(summary), refusal);
+void RecordedRun::End(const RunOutcome& outcome) {
+    if (!recorder_) return;
+    Text refusal;
+    try {
+        refusal = RunRefusalText(outcome, strings_);
+    } catch (const std::exception&) {
+    }
+    recorder_->End(StateOf(outcome), CountsOf(outcome.summary), refusal);
 }
 
-void RecordingResults::SetResult(int row, RowResult result, Text text) {
-    recorder_.Row(RecordRowOf(grid_, row, result, text));
-    inner_.SetResult(row, result, std::move(text));
+void RecordingResults::SetResult(int row, RowResult result, ResultDetail detail) {
+    recorder_.Row(RecordRowOf(grid_, row, result, detail, strings_));
+    inner_.SetResult(row, result, std::move(detail));
 }
 
 }  // namespace fw

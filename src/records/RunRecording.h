@@ -6,35 +6,38 @@
 #include <functional>
 #include <vector>
 
+#include "localize/StringTable.h"
 #include "operations/BulkRun.h"
 #include "records/RunRecorder.h"
 #include "selection/AddCommand.h"
 
 namespace fw {
 
-// The rows a run over the grid will act on, in run order (a tick that
-// cannot be read counts as ticked, as the runs count it).
+// The rows a run over the grid will act on, in run order.
 std::vector<RecordRow> TickedRecordRows(const GridModel& grid);
-// One grid row with the result a run gave it.
-RecordRow RecordRowOf(const GridModel& grid, int row, RowResult result, const Text& text);
+// One grid row with the result a run gave it, its words in the current
+// language (the record keeps the language of the run).
+RecordRow RecordRowOf(const GridModel& grid, int row, RowResult result, const ResultDetail& detail,
+                      StringTable& strings);
 
-RunCounts CountsOf(const RunSummary& summary);
+RunCounts CountsOf(const WorkSummary& summary);
 // finished, stopped, or refused when the rows never began.
-RunState StateOf(const RunSummary& summary);
+RunState StateOf(const RunOutcome& outcome);
 
 // Passes each result on to the grid and writes it to the record.
 class RecordingResults : public IRowResults {
 public:
-    RecordingResults(IRowResults& inner, const GridModel& grid, RunRecorder& recorder)
-        : inner_(inner), grid_(grid), recorder_(recorder) {}
+    RecordingResults(IRowResults& inner, const GridModel& grid, RunRecorder& recorder, StringTable& strings)
+        : inner_(inner), grid_(grid), recorder_(recorder), strings_(strings) {}
     void ClearResults() override { inner_.ClearResults(); }
-    void SetResult(int row, RowResult result, Text text) override;
+    void SetResult(int row, RowResult result, ResultDetail detail) override;
     void ResultsComplete() override { inner_.ResultsComplete(); }
 
 private:
     IRowResults& inner_;
     const GridModel& grid_;
     RunRecorder& recorder_;
+    StringTable& strings_;
 };
 
 // A run's record from start to end, for a front end: Begin at
@@ -44,13 +47,15 @@ private:
 class RecordedRun {
 public:
     RecordedRun(const RecordPlace* place, std::function<void(const Text&)> problem, RunStart start,
-                IRowResults& inner, const GridModel& grid);
+                IRowResults& inner, const GridModel& grid, StringTable& strings);
     IRowResults& Results() { return recording_ ? static_cast<IRowResults&>(*recording_) : inner_; }
-    void End(const RunSummary& summary, const Text& refusal = Text());
+    // The header's end; a refused run's reason in the current language.
+    void End(const RunOutcome& outcome);
     bool Failed() const { return recorder_ && recorder_->Failed(); }
 
 private:
     IRowResults& inner_;
+    StringTable& strings_;
     std::optional<RunRecorder> recorder_;
     std::optional<RecordingResults> recording_;
 };

@@ -80,41 +80,36 @@ struct WalkStopped {};
 class AddCommand {
 public:
     explicit AddCommand(const AddCommandServices& s)
-        : s_(s), rowsBefore_(s.grid.Model().Rows()), aliasColumn_(s.grid.Model().ColIndex(u"Alias")) {}
+        : s_(s), rowsBefore_(s.grid.Model().RowCount()) {}
 
     AddOutcome TakeOutcome() { return std::move(outcome_); }
 
     void Run(const SelectionInput& input) {
         const double started = s_.pacer.Clock().MonotonicSeconds();
         s_.progress.Begin(WorkKind::Add, 0);
-        s_.grid.SetRedraw(false);
-        bool finished;
-        try {
-            finished = RunSource(input);
-        } catch (const WalkStopped&) {
-            outcome_.stopped = true;
-            finished = true;
-        } catch (...) {
-            s_.grid.SetRedraw(true);
-            s_.progress.End(Summary(started));
-            throw;
-        }
-        s_.grid.SetRedraw(true);
-        if (finished) {
-            s_.grid.Repaint();
-            s_.grid.UpdateGridTotals();
+        {
+            // The grid shows the rows at the walk's end, in one repaint.
+            const SubscriberGrid::NoticesHeld held(s_.grid);
+            try {
+                RunSource(input);
+            } catch (const WalkStopped&) {
+                outcome_.stopped = true;
+            } catch (...) {
+                s_.progress.End(Summary(started));
+                throw;
+            }
         }
         s_.progress.End(Summary(started));
     }
 
 private:
-    int64_t Added() const { return s_.grid.Model().Rows() - rowsBefore_; }
+    int64_t Added() const { return s_.grid.Model().RowCount() - rowsBefore_; }
 
     WorkSummary Summary(double started) const {
         return {.kind = WorkKind::Add,
+                .stopped = outcome_.stopped,
                 .done = walked_,
                 .added = Added(),
-                .stopped = outcome_.stopped,
                 .seconds = s_.pacer.Clock().MonotonicSeconds() - started};
     }
 
@@ -126,12 +121,11 @@ private:
     void NextCandidate() {
         s_.pacer.YieldWhenDue();
         const GridModel& model = s_.grid.Model();
-        const int rows = model.Rows();
+        const int rows = model.RowCount();
         s_.progress.Step({.done = walked_,
                           .total = total_,
                           .added = Added(),
-                          .item = rows > rowsBefore_ && rows > 1 ? TextView(model.Cell(rows - 1, aliasColumn_))
-                                                                 : TextView()});
+                          .item = rows > rowsBefore_ ? TextView(model.Cell(rows, kAliasCol)) : TextView()});
         if (s_.progress.StopRequested()) throw WalkStopped{};
         ++walked_;
     }
@@ -157,9 +151,8 @@ private:
         return true;
     }
 
-    bool EndWith(AddRefusal why, int32_t stringId) {
+    bool EndWith(AddRefusal why) {
         outcome_.refusal = why;
-        s_.boxes.Show(s_.strings.Load(stringId), kProgramTitle, MsgButtons::Ok);
         return false;
     }
 
@@ -282,8 +275,8 @@ private:
 
     bool ExtensionRange(TextView lowText, TextView highText) {
         const std::optional<double> low = ParseBound(lowText), high = ParseBound(highText);
-        if (!low || !high) return EndWith(AddRefusal::RangeNotNumeric, IDS_RANGE_NOT_NUMERIC);
-        if (!(*low >= 0 && *high >= 0 && *low <= *high)) return EndWith(AddRefusal::RangeOrder, IDS_RANGE_ORDER);
+        if (!low || !high) return EndWith(AddRefusal::RangeNotNumeric);
+        if (!(*low >= 0 && *high >= 0 && *low <= *high)) return EndWith(AddRefusal::RangeOrder);
 
         const ObjectRef items = OrDefault([&] { return Items(root_.CallHandlers()); }, ObjectRef());
         Walk(items, [&](const ObjectRef& ref) {
@@ -324,7 +317,7 @@ private:
     bool ClassOfService(int entry) {
         const std::optional<ObjectRef> found =
             FindChosen(s_.lists.classesOfService, entry, [&] { return root_.ClassesOfService(); });
-        if (!found) return EndWith(AddRefusal::NoClassOfService, IDS_NO_COS);
+        if (!found) return EndWith(AddRefusal::NoClassOfService);
         const DirObject cos(*found);
         // Compared byte for byte; an identifier that cannot be read matches
         // nothing, so no subscriber of another class slips in.
@@ -345,7 +338,7 @@ private:
     bool DistributionList(int entry) {
         const std::optional<ObjectRef> found =
             FindChosen(s_.lists.distributionLists, entry, [&] { return root_.DistributionLists(); });
-        if (!found) return EndWith(AddRefusal::NoDistributionList, IDS_NO_DISTRIBUTION_LIST);
+        if (!found) return EndWith(AddRefusal::NoDistributionList);
         const fw::DistributionList list(*found);
         const ObjectRef members = OrDefault([&] { return list.Members(); }, ObjectRef());
         // A First that fails is a walk that never started: nothing more. A
@@ -386,7 +379,7 @@ private:
             if (path.empty()) throw AppError(kErrBadFileNameOrNumber);
             bytes = s_.files.ReadAllBytes(path);
         } catch (const std::exception&) {
-            return FileProblem(AddRefusal::CsvNotOpened, IDS_CSV_OPEN_FAILED);
+            return FileProblem(AddRefusal::CsvNotOpened);
         }
         CsvReport& report = outcome_.csvReport.emplace();
         std::optional<CsvAliasReader> reader;
@@ -398,7 +391,7 @@ private:
         }
         if (!reader || !reader->AliasColumn()) {
             report.headerRefused = true;
-            return FileProblem(AddRefusal::CsvNotValid, IDS_CSV_INVALID);
+            return FileProblem(AddRefusal::CsvNotValid);
         }
 
         const ObjectRef subscribers = OrDefault([&] { return root_.Subscribers(); }, ObjectRef());
@@ -444,16 +437,9 @@ private:
         if (found.IsNone()) return CsvMiss::NotFound;
         const int32_t count = OrDefault([&] { return found.Count(); }, 0);
         if (count == 0) return CsvMiss::NotFound;
-        if (count > 1) {
-            Tell(s_.strings.Load(IDS_ALIAS_AMBIGUOUS) + alias + s_.strings.Load(IDS_SKIPPING_USER));
-            return CsvMiss::Ambiguous;
-        }
+        if (count > 1) return CsvMiss::Ambiguous;
         const Subscriber s(OrDefault([&] { return found.First(); }, ObjectRef()));
-        if (s.IsNone()) {
-            Tell(s_.strings.Load(IDS_USER_WITH_ALIAS) + alias +
-                 s_.strings.Load(IDS_UNKNOWN_LOAD_ERROR));
-            return CsvMiss::NotLoaded;
-        }
+        if (s.IsNone()) return CsvMiss::NotLoaded;
         if (!IsLocal(s)) return CsvMiss::OtherServer;
         const CallHandler h = CallHandlerOf(s);
         if (h.IsNone()) return CsvMiss::NoCallHandler;
@@ -467,11 +453,8 @@ private:
         return std::nullopt;
     }
 
-    void Tell(const Text& text) { s_.boxes.Show(text, kProgramTitle, MsgButtons::Ok); }
-
-    void FileProblem(AddRefusal why, int32_t stringId) {
+    void FileProblem(AddRefusal why) {
         outcome_.refusal = why;
-        Tell(s_.strings.Load(stringId));
         outcome_.resetToAllSubscribers = true;
     }
 
@@ -480,7 +463,6 @@ private:
     DirectoryRoot root_;
     AddOutcome outcome_;
     const int rowsBefore_;
-    const int aliasColumn_;
     int64_t walked_ = 0;  // candidates taken up so far
     int64_t total_ = 0;   // candidates the walk will offer; 0 when unknown
     size_t offered_ = 0;  // calls of AddSubscriberRow
@@ -506,6 +488,18 @@ Text WalkFailureMessage(const WalkFailure& f, StringTable& strings) {
         description.remove_suffix(1);
     return FillIn(strings.Load(IDS_WALK_BROKE), {f.source, ToDecimal(static_cast<int64_t>(f.offered)),
                                                  ErrorNumberText(f.number), Text(description)});
+}
+
+Text AddRefusalText(AddRefusal refusal, StringTable& strings) {
+    switch (refusal) {
+        case AddRefusal::RangeNotNumeric: return strings.Load(IDS_RANGE_NOT_NUMERIC);
+        case AddRefusal::RangeOrder: return strings.Load(IDS_RANGE_ORDER);
+        case AddRefusal::NoClassOfService: return strings.Load(IDS_NO_COS);
+        case AddRefusal::NoDistributionList: return strings.Load(IDS_NO_DISTRIBUTION_LIST);
+        case AddRefusal::CsvNotOpened: return strings.Load(IDS_CSV_OPEN_FAILED);
+        case AddRefusal::CsvNotValid: break;
+    }
+    return strings.Load(IDS_CSV_INVALID);
 }
 
 AddOutcome RunAddCommand(const SelectionInput& input, const AddCommandServices& s) {

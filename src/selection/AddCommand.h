@@ -11,7 +11,6 @@
 #include "localize/StringTable.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/MessageBoxes.h"
 #include "selection/CsvReport.h"
 #include "selection/SelectionLists.h"
 #include "selection/SubscriberGrid.h"
@@ -54,14 +53,16 @@ enum class AddRefusal {
 
 // What the command came to, for the front end to show and to judge.
 struct AddOutcome {
-    // Set when the command ended early with its message; nothing was offered.
+    // Set when the command ended early; nothing was offered. Its message:
+    // AddRefusalText.
     std::optional<AddRefusal> refusal{};
     // Subscribers the grid took as new rows.
     size_t rowsAdded = 0;
     // After a CSV file problem: the CSV option off, All Subscribers on, the
     // path emptied.
     bool resetToAllSubscribers = false;
-    // For the CSV source, what it read from a file it could open.
+    // For the CSV source, what it read from a file it could open; its
+    // ambiguous and unloadable lines each have a message (CsvLineMessages).
     std::optional<CsvReport> csvReport{};
     // A walk that broke off part-way; none when it ended, or never started.
     std::optional<WalkFailure> walkFailure{};
@@ -73,12 +74,15 @@ struct AddOutcome {
 // console's standard error alike.
 Text WalkFailureMessage(const WalkFailure& failure, StringTable& strings);
 
+// The message of a refusal, for the window's box and the console's standard
+// error alike.
+Text AddRefusalText(AddRefusal refusal, StringTable& strings);
+
 struct AddCommandServices {
     const ObjectRef& session;    // start-up's directorySession
     const Text& homeServerId;    // start-up's homeServerId
     const SelectionLists& lists;
     SubscriberGrid& grid;
-    IMessageBoxes& boxes;
     StringTable& strings;
     IFiles& files;
     ICodePage& codePage;
@@ -88,8 +92,9 @@ struct AddCommandServices {
     IProgress& progress;
 };
 
-// The add button's command. Never raises: a failing directory call skips its
-// candidate; invalid input ends with its message. A stop request ends the
+// The add button's command. Never raises and tells the user nothing: a
+// failing directory call skips its candidate; invalid input ends it with a
+// refusal; what it came to is in the outcome. A stop request ends the
 // walk between two candidates and keeps the rows added so far.
 AddOutcome RunAddCommand(const SelectionInput& input, const AddCommandServices& s);
 

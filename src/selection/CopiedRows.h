@@ -4,12 +4,13 @@
 // spreadsheet pastes as columns.
 #include <span>
 
-#include "selection/GridModel.h"
+#include "selection/SubscriberGrid.h"
 
 namespace fw {
 
-// `cols` are model columns; the header line is the model's header row. A tab
-// or line break inside a cell becomes a blank, so no cell moves a column.
-Text CopiedRowsText(const GridModel& grid, std::span<const int32_t> rows, std::span<const int> cols);
+// `cols` are model columns; the header line holds their headers and the
+// Result cells their words, both in the current language. A tab or line
+// break inside a cell becomes a blank, so no cell moves a column.
+Text CopiedRowsText(const SubscriberGrid& grid, std::span<const int32_t> rows, std::span<const int> cols);
 
 }  // namespace fw

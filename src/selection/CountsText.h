@@ -4,15 +4,11 @@
 // "2,644 ticked · 120 shown of 2,647".
 #include <cstdint>
 
+#include "core/GroupedNumber.h"
 #include "localize/StringTable.h"
 #include "selection/ShownRows.h"
 
 namespace fw {
-
-// A count with its digits in groups of three, `separator` between groups.
-Text GroupedNumber(int64_t value, TextView separator);
-// The same with the current language's separator.
-Text GroupedNumber(int64_t value, StringTable& strings);
 
 Text CountsText(const GridCounts& counts, StringTable& strings);
 

@@ -63,6 +63,17 @@ Text UnreadLinesNote(const CsvReport& r, StringTable& strings) {
 
 }  // namespace
 
+std::vector<Text> CsvLineMessages(const CsvReport& r, StringTable& strings) {
+    std::vector<Text> out;
+    for (const CsvMissedLine& m : r.missed) {
+        if (m.why == CsvMiss::Ambiguous)
+            out.push_back(strings.Load(IDS_ALIAS_AMBIGUOUS) + m.alias + strings.Load(IDS_SKIPPING_USER));
+        else if (m.why == CsvMiss::NotLoaded)
+            out.push_back(strings.Load(IDS_USER_WITH_ALIAS) + m.alias + strings.Load(IDS_UNKNOWN_LOAD_ERROR));
+    }
+    return out;
+}
+
 Text CsvStatusLine(const CsvReport& r, StringTable& strings) {
     if (r.headerRefused) {
         Text line = strings.Load(IDS_CSV_HEADER_REFUSED);

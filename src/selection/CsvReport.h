@@ -14,8 +14,8 @@ namespace fw {
 // Why a data line's alias gave no row.
 enum class CsvMiss {
     NotFound,       // the directory has no subscriber with that alias
-    Ambiguous,      // more than one has it (the warning box was shown)
-    NotLoaded,      // it matched, but no subscriber came (the error box was shown)
+    Ambiguous,      // more than one has it (a message of its own: CsvLineMessages)
+    NotLoaded,      // it matched, but no subscriber came (a message of its own too)
     OtherServer,    // homed on another server
     NoCallHandler,  // without a call handler
     WrongKind,      // a kind the grid does not take
@@ -42,6 +42,11 @@ struct CsvReport {
     size_t Count(CsvMiss why) const;
     size_t Refused() const;  // not loaded, another server, no call handler, wrong kind
 };
+
+// The messages of the lines that each have one (an ambiguous alias, a
+// subscriber that did not load), in the file's order: a box each in the
+// window, a line each on the console's standard error.
+std::vector<Text> CsvLineMessages(const CsvReport& report, StringTable& strings);
 
 // The status line under the grid.
 Text CsvStatusLine(const CsvReport& report, StringTable& strings);

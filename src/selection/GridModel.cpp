@@ -1,14 +1,11 @@
 #include "selection/GridModel.h"
 
+#include <algorithm>
+
 #include "platform/AppError.h"
 
 namespace fw {
 namespace {
-
-constexpr int kObjectIdCol = GridColumnOf(u"objectid");
-constexpr int kAliasCol = GridColumnOf(u"alias");
-constexpr int kResultCol = GridColumnOf(u"result");
-static_assert(kObjectIdCol >= 0 && kAliasCol >= 0 && kResultCol >= 0);
 
 // What tells subscribers apart: the identifier text, exactly as its bytes
 // give it; without one, the alias in any letter case. The first character
@@ -20,10 +17,6 @@ Text SubscriberKey(TextView objectIdText, TextView alias) {
 
 }  // namespace
 
-GridModel::GridModel() : rows_(1) {
-    for (int c = 0; c < kGridColumnCount; ++c) SetCell(0, c, kGridColumns[static_cast<size_t>(c)].fixedHeader);
-}
-
 Text GridModel::KeyOf(const Row& row) {
     return SubscriberKey(row.cells[kObjectIdCol], row.cells[kAliasCol]);
 }
@@ -33,50 +26,38 @@ void GridModel::Unindex(const Row& row) {
     if (it != subscribers_.end() && --it->second == 0) subscribers_.erase(it);
 }
 
-void GridModel::SetRows(int count) {
-    if (count < 1) count = 1;
-    if (count < Rows()) {
-        if (count == 1) {
-            // Clear Grid: only the header stays in the index.
-            subscribers_.clear();
-            subscribers_[KeyOf(rows_[0])] = 1;
+void GridModel::SetRowCount(int count) {
+    if (count < 0) count = 0;
+    if (count < RowCount()) {
+        if (count == 0) {
+            subscribers_.clear();  // Clear Grid
+            ticked_ = 0;
         } else {
-            for (size_t r = static_cast<size_t>(count); r < rows_.size(); ++r) Unindex(rows_[r]);
+            for (int r = count + 1; r <= RowCount(); ++r) {
+                Unindex(At(r));
+                ticked_ -= At(r).checks[kSelectedCol] == kTicked;
+            }
         }
         rows_.resize(static_cast<size_t>(count));
         rows_.shrink_to_fit();
     } else {
-        subscribers_[KeyOf(Row())] += count - Rows();  // new rows hold empty cells
+        subscribers_[KeyOf(Row())] += count - RowCount();  // new rows hold empty cells
         rows_.resize(static_cast<size_t>(count));
     }
-    if (currentRow_ >= count) currentRow_ = count - 1;
-}
-
-void GridModel::SetCols(int count) {
-    if (count < 1 || count > kGridColumnCount) throw AppError(kErrInvalidPropertyValue);
-    cols_ = count;
-}
-
-int GridModel::ColIndex(TextView key) const {
-    if (key.empty()) return -1;
-    for (int i = 0; i < cols_; ++i) {
-        if (EqualsNoCase(kGridColumns[static_cast<size_t>(i)].key, key)) return i;
-    }
-    return -1;
 }
 
 void GridModel::CheckCell(int row, int col) const {
-    if (row < 0 || row >= Rows() || col < 0 || col >= cols_) throw AppError(kErrInvalidPropertyIndex);
+    if (row < 1 || row > RowCount() || col < 0 || col >= kGridColumnCount) throw AppError(kErrInvalidPropertyIndex);
 }
 
 const Text& GridModel::Cell(int row, int col) const {
     CheckCell(row, col);
-    return rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)];
+    return At(row).cells[static_cast<size_t>(col)];
 }
 
 void GridModel::SetCell(int row, int col, Text text) {
     CheckCell(row, col);
-    Row& r = rows_[static_cast<size_t>(row)];
+    Row& r = At(row);
     const bool keyed = col == kObjectIdCol || col == kAliasCol;
     if (keyed) Unindex(r);
     r.cells[static_cast<size_t>(col)] = std::move(text);
@@ -85,20 +66,28 @@ void GridModel::SetCell(int row, int col, Text text) {
 
 int GridModel::CheckState(int row, int col) const {
     CheckCell(row, col);
-    return rows_[static_cast<size_t>(row)].checks[static_cast<size_t>(col)];
+    return At(row).checks[static_cast<size_t>(col)];
 }
 
 void GridModel::SetCheckState(int row, int col, int state) {
     CheckCell(row, col);
     if (state < 0 || state > 255) throw AppError(kErrInvalidPropertyValue);
-    rows_[static_cast<size_t>(row)].checks[static_cast<size_t>(col)] = static_cast<uint8_t>(state);
+    uint8_t& check = At(row).checks[static_cast<size_t>(col)];
+    if (col == kSelectedCol) ticked_ += (state == kTicked) - (check == kTicked);
+    check = static_cast<uint8_t>(state);
+}
+
+int GridModel::TickedFrom(int row) const {
+    int n = 0;
+    for (int r = std::max(row, 1); r <= RowCount(); ++r) n += At(r).checks[kSelectedCol] == kTicked;
+    return n;
 }
 
 int GridModel::AddRow(Text firstCell) {
     rows_.emplace_back();
     rows_.back().cells[0] = std::move(firstCell);
     ++subscribers_[KeyOf(rows_.back())];
-    return Rows() - 1;
+    return RowCount();
 }
 
 bool GridModel::HoldsSubscriber(TextView objectIdText, TextView alias) const {
@@ -107,32 +96,32 @@ bool GridModel::HoldsSubscriber(TextView objectIdText, TextView alias) const {
 
 RowResult GridModel::Result(int row) const {
     CheckCell(row, 0);
-    return rows_[static_cast<size_t>(row)].result;
+    return At(row).result;
 }
 
-void GridModel::SetResult(int row, RowResult result, Text text) {
-    if (row < 1) throw AppError(kErrInvalidPropertyIndex);  // the header has no result
-    SetCell(row, kResultCol, std::move(text));
-    rows_[static_cast<size_t>(row)].result = result;
+const ResultDetail& GridModel::Detail(int row) const {
+    CheckCell(row, 0);
+    return At(row).detail;
+}
+
+void GridModel::SetResult(int row, RowResult result, ResultDetail detail) {
+    CheckCell(row, 0);
+    Row& r = At(row);
+    r.result = result;
+    r.detail = std::move(detail);
 }
 
 void GridModel::ClearResults() {
-    for (size_t r = 1; r < rows_.size(); ++r) {
-        rows_[r].result = RowResult::None;
-        rows_[r].cells[kResultCol].clear();
+    for (Row& r : rows_) {
+        r.result = RowResult::None;
+        r.detail = {};
     }
 }
 
 bool GridModel::HasResults() const {
-    for (size_t r = 1; r < rows_.size(); ++r)
-        if (rows_[r].result != RowResult::None) return true;
+    for (const Row& r : rows_)
+        if (r.result != RowResult::None) return true;
     return false;
-}
-
-void GridModel::SetCurrent(int row, int col) {
-    CheckCell(row, col);
-    currentRow_ = row;
-    currentCol_ = col;
 }
 
 }  // namespace fw

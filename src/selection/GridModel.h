@@ -1,18 +1,19 @@
 #pragma once
-// The subscriber grid as data: ten keyed columns, row 0 the header, rows 1..N
-// one subscriber each. The window's ListView only shows this model.
+// The subscriber grid's rows as data: one row a subscriber, numbered from 1
+// in the order added (0 names no row), each with its cells, its ticks and
+// the last run's result. It holds no header and nothing of a view: the
+// headers come from the column table, and what is shown is the grid owner's
+// (SubscriberGrid) and the list view's.
 #include <array>
 #include <cstdint>
-#include <string_view>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
-#include "localize/FerrowindResCONST.h"
 #include "platform/Text.h"
+#include "selection/GridColumns.h"
 
 namespace fw {
-
-inline constexpr int kNoHeaderId = -1;
 
 // The outcome a run recorded for a row; None until a run processed it.
 enum class RowResult : uint8_t { None, Done, DoneLampOff, NotFound, NotSubscriber, Failed };
@@ -21,40 +22,14 @@ inline constexpr bool IsFailure(RowResult r) {
     return r == RowResult::NotFound || r == RowResult::NotSubscriber || r == RowResult::Failed;
 }
 
-// Everything the program knows about a column, in one place: its key (any
-// letter case finds it), its header (a string id, or a fixed text), its
-// width, whether the grid shows it and whether its cells are check boxes.
-struct GridColumn {
-    const char16_t* key;  // empty for the hidden row-number column
-    int32_t headerId;     // string id of the header text, or kNoHeaderId
-    const char16_t* fixedHeader;
-    int widthTwips;
-    bool shown;
-    bool checkBox;
+// What a failed row's Result tells besides its kind: the failing call's
+// error number and description, or the run log's problem line (no number).
+// The description is the server's own and is never translated.
+struct ResultDetail {
+    std::optional<int32_t> number{};
+    Text description{};
+    bool operator==(const ResultDetail&) const = default;
 };
-
-inline constexpr int kGridColumnCount = 11;
-inline constexpr std::array<GridColumn, kGridColumnCount> kGridColumns = {{
-    {u"", kNoHeaderId, u"", 180, false, false},
-    {u"selected", kNoHeaderId, u"", 240, true, true},
-    {u"alias", IDS_ALIAS, u"", 1485, true, false},
-    {u"displayname", IDS_COL_DISPLAY_NAME, u"", 1965, true, false},
-    {u"firstname", IDS_COL_FIRST_NAME, u"", 1290, true, false},
-    {u"lastname", IDS_COL_LAST_NAME, u"", 1485, true, false},
-    {u"extension", IDS_COL_EXTENSION, u"", 1380, true, false},
-    {u"homeserver", IDS_COL_HOME_SERVER, u"", 1770, true, false},
-    {u"cos", IDS_COL_COS, u"", 1605, true, false},
-    {u"objectid", kNoHeaderId, u"ObjectID", 960, false, false},
-    // What the last run did with the row; written by the runs only.
-    {u"result", IDS_COL_RESULT, u"", 2400, true, false},
-}};
-
-// A column's index by its key, at compile time; -1 for no such column.
-constexpr int GridColumnOf(std::u16string_view key) {
-    for (int c = 0; c < kGridColumnCount; ++c)
-        if (key == kGridColumns[static_cast<size_t>(c)].key) return c;
-    return -1;
-}
 
 // Check states of a check-box cell.
 inline constexpr int kUnticked = 0;
@@ -62,60 +37,55 @@ inline constexpr int kTicked = 1;
 
 class GridModel {
 public:
-    GridModel();
-
-    int Rows() const { return static_cast<int>(rows_.size()); }
-    void SetRows(int count);  // 1 keeps the header alone; never below 1
-    int Cols() const { return cols_; }
-    void SetCols(int count);
-
-    // Position of the column with this key (any letter case), or -1.
-    int ColIndex(TextView key) const;
+    // Data rows; row numbers run from 1 to RowCount().
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    // Keeps the first `count` rows (never fewer than none).
+    void SetRowCount(int count);
+    static constexpr int Cols() { return kGridColumnCount; }
 
     const Text& Cell(int row, int col) const;
     void SetCell(int row, int col, Text text);
     int CheckState(int row, int col) const;
     void SetCheckState(int row, int col, int state);
+    bool Ticked(int row) const { return CheckState(row, kSelectedCol) == kTicked; }
+    // Rows whose Selected box is ticked, kept as ticks change.
+    int TickedCount() const { return ticked_; }
+    // Ticked rows from `row` to the last.
+    int TickedFrom(int row) const;
 
-    // Appends a row whose first cell holds text; returns its index.
+    // Appends a row whose first cell holds text; returns its number.
     int AddRow(Text firstCell);
 
-    // True when some row, header included, holds this subscriber: its
-    // ObjectID cell equals the identifier text exactly (code unit for code
-    // unit); for a subscriber without identifier text, its ObjectID cell is
-    // empty and its alias is the same in any letter case. Costs the same
-    // however many rows.
+    // True when some row holds this subscriber: its ObjectID cell equals the
+    // identifier text exactly (code unit for code unit); for a subscriber
+    // without identifier text, its ObjectID cell is empty and its alias is
+    // the same in any letter case. Costs the same however many rows.
     bool HoldsSubscriber(TextView objectIdText, TextView alias) const;
 
-    int CurrentRow() const { return currentRow_; }
-    int CurrentCol() const { return currentCol_; }
-    void SetCurrent(int row, int col);
-
-    // The run's outcome for a row, with the text its Result cell shows.
+    // The run's outcome for a row, as a kind and its detail; the words are
+    // made where they are shown (ResultText).
     RowResult Result(int row) const;
-    void SetResult(int row, RowResult result, Text text);
-    // Every row back to no result, its Result cell empty.
+    const ResultDetail& Detail(int row) const;
+    void SetResult(int row, RowResult result, ResultDetail detail = {});
+    // Every row back to no result.
     void ClearResults();
     bool HasResults() const;
-
-    bool Redraw() const { return redraw_; }
-    void SetRedraw(bool on) { redraw_ = on; }
 
 private:
     struct Row {
         std::array<Text, kGridColumnCount> cells;
         std::array<uint8_t, kGridColumnCount> checks{};
         RowResult result = RowResult::None;
+        ResultDetail detail;
     };
     void CheckCell(int row, int col) const;
+    Row& At(int row) { return rows_[static_cast<size_t>(row - 1)]; }
+    const Row& At(int row) const { return rows_[static_cast<size_t>(row - 1)]; }
     static Text KeyOf(const Row& row);
     void Unindex(const Row& row);
 
     std::vector<Row> rows_;
-    int cols_ = kGridColumnCount;
-    int currentRow_ = 0;
-    int currentCol_ = 0;
-    bool redraw_ = true;
+    int ticked_ = 0;
     // Every row's subscriber key (see HoldsSubscriber), with how many rows hold each.
     std::unordered_map<Text, int> subscribers_;
 };

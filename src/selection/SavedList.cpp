@@ -10,12 +10,11 @@ constexpr char16_t kAliasHeader[] = u"alias";  // the header the CSV source look
 
 // Model columns of the file after the alias: the shown text columns, in grid
 // order, the Result column among them.
-std::vector<int> FileColumns(const GridModel& grid) {
+std::vector<int> FileColumns() {
     std::vector<int> cols;
-    const int alias = grid.ColIndex(u"alias");
-    for (int c = 0; c < grid.Cols(); ++c) {
+    for (int c = 0; c < kGridColumnCount; ++c) {
         const GridColumn& column = kGridColumns[static_cast<size_t>(c)];
-        if (column.shown && !column.checkBox && c != alias) cols.push_back(c);
+        if (column.shown && !column.checkBox && c != kAliasCol) cols.push_back(c);
     }
     return cols;
 }
@@ -39,35 +38,29 @@ Text CsvField(TextView text) {
     return out + u"\"";
 }
 
-// A column's name from the column table, in the current language; the grid's
-// header row is the view's and may not have been filled (the console has none).
-Text ColumnName(const GridColumn& column, StringTable& strings) {
-    return column.headerId == kNoHeaderId ? Text(column.fixedHeader) : strings.Load(column.headerId);
-}
-
-Text SavedListText(const GridModel& grid, StringTable& strings) {
-    const std::vector<int> cols = FileColumns(grid);
-    const int alias = grid.ColIndex(u"alias");
+Text SavedListText(const SubscriberGrid& grid, StringTable& strings) {
+    const std::vector<int> cols = FileColumns();
     Text out = kAliasHeader;
-    for (int c : cols) out += u"," + CsvField(ColumnName(kGridColumns[static_cast<size_t>(c)], strings));
+    for (int c : cols) out += u"," + CsvField(ColumnHeader(c, strings));
     out += u"\r\n";
-    for (int row = 1; row < grid.Rows(); ++row) {
-        out += CsvField(grid.Cell(row, alias));
-        for (int c : cols) out += u"," + CsvField(grid.Cell(row, c));
+    const GridModel& model = grid.Model();
+    for (int row = 1; row <= model.RowCount(); ++row) {
+        out += CsvField(model.Cell(row, kAliasCol));
+        for (int c : cols) out += u"," + CsvField(grid.CellText(row, c));
         out += u"\r\n";
     }
     return out;
 }
 
-std::string SavedListCsv(const GridModel& grid, ICodePage& codePage, StringTable& strings) {
+std::string SavedListCsv(const SubscriberGrid& grid, ICodePage& codePage, StringTable& strings) {
     const Text text = SavedListText(grid, strings);
     std::string ansi = codePage.ToAnsi(text);
     if (codePage.FromAnsi(ansi) == text) return ansi;
     return "\xEF\xBB\xBF" + ToUtf8(text);
 }
 
-void SaveList(const GridModel& grid, IFileOpenDialog& dialog, IFiles& files, ICodePage& codePage,
-              IMessageBoxes& boxes, StringTable& strings) {
+std::optional<AppError> SaveList(const SubscriberGrid& grid, IFileOpenDialog& dialog, IFiles& files,
+                                 ICodePage& codePage, StringTable& strings) {
     try {
         const std::optional<Text> path = dialog.ShowSave(FileOpenRequest{
             .initialFolder = Text(),
@@ -78,15 +71,15 @@ void SaveList(const GridModel& grid, IFileOpenDialog& dialog, IFiles& files, ICo
             .flags = kOfnHideReadOnly | kOfnOverwritePrompt | kOfnPathMustExist,
             .defaultExtension = u"csv",
         });
-        if (!path) return;
-        SaveWholeFile(files, *path, SavedListCsv(grid, codePage, strings));
+        if (path) SaveWholeFile(files, *path, SavedListCsv(grid, codePage, strings));
+        return std::nullopt;
     } catch (const std::exception& e) {
-        try {
-            boxes.Show(strings.Load(IDS_SAVE_LIST_FAILED) + AsAppError(e).Description(), kProgramTitle,
-                       MsgButtons::Ok);
-        } catch (const std::exception&) {
-        }
+        return AsAppError(e);
     }
+}
+
+Text SaveListFailedText(const AppError& failure, StringTable& strings) {
+    return strings.Load(IDS_SAVE_LIST_FAILED) + failure.Description();
 }
 
 }  // namespace fw

@@ -10,14 +10,15 @@
 // its quotes doubled, and a line break inside it as LF alone, as a
 // spreadsheet writes a cell of several lines. The CSV source reads all of
 // it back.
+#include <optional>
 #include <string>
 
 #include "localize/StringTable.h"
 #include "platform/CodePage.h"
 #include "platform/FileOpenDialog.h"
 #include "platform/Files.h"
-#include "platform/MessageBoxes.h"
-#include "selection/GridModel.h"
+#include "platform/AppError.h"
+#include "selection/SubscriberGrid.h"
 
 namespace fw {
 
@@ -25,16 +26,18 @@ namespace fw {
 Text CsvField(TextView text);
 
 // The whole file as text, each line ended by CR LF. The header's names come
-// from the column table in the current language, not from the grid's row 0.
-Text SavedListText(const GridModel& grid, StringTable& strings);
+// from the column table, the Results' words made, in the current language.
+Text SavedListText(const SubscriberGrid& grid, StringTable& strings);
 
 // The whole file's bytes.
-std::string SavedListCsv(const GridModel& grid, ICodePage& codePage, StringTable& strings);
+std::string SavedListCsv(const SubscriberGrid& grid, ICodePage& codePage, StringTable& strings);
 
-// The command: asks for the file, writes it, and tells the user why when the
-// file cannot be written, in which case a list already there stays as it
-// was. Cancelling writes nothing. Never raises.
-void SaveList(const GridModel& grid, IFileOpenDialog& dialog, IFiles& files, ICodePage& codePage,
-              IMessageBoxes& boxes, StringTable& strings);
+// The command: asks for the file and writes it; the failure when the file
+// cannot be written (a list already there then stays as it was), for the
+// window to tell. Cancelling writes nothing. Never raises.
+std::optional<AppError> SaveList(const SubscriberGrid& grid, IFileOpenDialog& dialog, IFiles& files,
+                                 ICodePage& codePage, StringTable& strings);
+// "The list could not be saved: ..." with the failure's description.
+Text SaveListFailedText(const AppError& failure, StringTable& strings);
 
 }  // namespace fw

@@ -12,14 +12,8 @@
 namespace fw {
 namespace {
 
-constexpr int kSelectedCol = GridColumnOf(u"selected");
-constexpr int kAliasCol = GridColumnOf(u"alias");
-constexpr int kExtensionCol = GridColumnOf(u"extension");
-constexpr int kResultCol = GridColumnOf(u"result");
 // The columns the filter text is looked for in.
-constexpr int kFilterCols[] = {GridColumnOf(u"alias"), GridColumnOf(u"displayname"), GridColumnOf(u"firstname"),
-                               GridColumnOf(u"lastname"), GridColumnOf(u"extension")};
-static_assert(kSelectedCol >= 0 && kAliasCol >= 0 && kExtensionCol >= 0 && kResultCol >= 0);
+constexpr int kFilterCols[] = {kAliasCol, kDisplayNameCol, kFirstNameCol, kLastNameCol, kExtensionCol};
 // How far ahead the texts of rows are fetched while a row is looked at:
 // waiting for the cells' texts, which lie apart on the heap, is most of a
 // filter's or a key loop's time.
@@ -94,15 +88,21 @@ bool StartsWithNoCase(TextView text, TextView prefix) {
 // Whether a column's texts repeat (names, servers, classes of service,
 // results) so much that one key a distinct text pays, judged by the first
 // rows: enough of them that a few hundred display names show as repeating.
-bool TextsRepeat(const GridModel& grid, std::span<const int32_t> rows, int col) {
+template <class TextOf>
+bool TextsRepeat(std::span<const int32_t> rows, const TextOf& textOf) {
     const size_t sample = std::min<size_t>(rows.size(), 4096);
     std::unordered_set<TextView> texts;
     texts.reserve(sample);
-    for (size_t i = 0; i < sample; ++i) texts.insert(grid.Cell(rows[i], col));
+    for (size_t i = 0; i < sample; ++i) texts.insert(textOf(rows[i]));
     return texts.size() * 2 <= sample;
 }
 
 }  // namespace
+
+TextView ShownRows::SortText(int32_t row) const {
+    if (sortCol_ == kResultCol) return resultTexts_[static_cast<size_t>(row)];
+    return grid_.Cell(row, sortCol_);
+}
 
 int ShownRows::ModelRow(int line) const {
     return line >= 0 && line < Count() ? shown_[static_cast<size_t>(line)] : 0;
@@ -232,6 +232,13 @@ std::vector<int32_t> ShownRows::Sorted(int first, int last) const {
             const double x = key[static_cast<size_t>(a - first)], y = key[static_cast<size_t>(b - first)];
             return down ? y < x : x < y;
         });
+    } else if (sortCol_ == kResultCol) {
+        // Results sort by their words in the current language, made once a row.
+        resultTexts_.assign(static_cast<size_t>(followed_) + 1, Text());
+        for (int32_t r : rows) resultTexts_[static_cast<size_t>(r)] = resultText_ ? resultText_(r) : Text();
+        SortByKeys(rows);
+        resultTexts_.clear();
+        resultTexts_.shrink_to_fit();
     } else {
         SortByKeys(rows);
     }
@@ -242,14 +249,14 @@ std::vector<int32_t> ShownRows::Sorted(int first, int last) const {
 // the locale a row instead of one a comparison. The keys live only while
 // the rows are sorted.
 void ShownRows::SortByKeys(std::vector<int32_t>& rows) const {
-    if (TextsRepeat(grid_, rows, sortCol_)) {
+    if (TextsRepeat(rows, [&](int32_t r) { return SortText(r); })) {
         SortByDistinctKeys(rows);
         return;
     }
     SortKeys keys(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (i + kAhead < rows.size()) __builtin_prefetch(grid_.Cell(rows[i + kAhead], sortCol_).data());
-        keys.Add(collation_, grid_.Cell(rows[i], sortCol_));  // key i: row i
+        if (i + kAhead < rows.size()) __builtin_prefetch(SortText(rows[i + kAhead]).data());
+        keys.Add(collation_, SortText(rows[i]));  // key i: row i
     }
     const bool down = descending_;
     std::vector<SortKeys::Head>& heads = keys.Heads();
@@ -274,8 +281,8 @@ void ShownRows::SortByDistinctKeys(std::vector<int32_t>& rows) const {
         std::vector<uint32_t> table(mask + 1, 0);  // open addressing: a text's number + 1; 0 free
         const std::hash<TextView> hash;
         for (size_t i = 0; i < rows.size(); ++i) {
-            if (i + kAhead < rows.size()) __builtin_prefetch(grid_.Cell(rows[i + kAhead], sortCol_).data());
-            const TextView t = grid_.Cell(rows[i], sortCol_);
+            if (i + kAhead < rows.size()) __builtin_prefetch(SortText(rows[i + kAhead]).data());
+            const TextView t = SortText(rows[i]);
             size_t slot = hash(t) & mask;
             while (table[slot] != 0 && texts[table[slot] - 1] != t) slot = (slot + 1) & mask;
             if (table[slot] == 0) {
@@ -352,7 +359,10 @@ int ShownRows::FindPrefix(TextView prefix, int from) const {
     if (from < 0 || from >= n) from = 0;
     for (int i = 0; i < n; ++i) {
         const int line = (from + i) % n;
-        if (StartsWithNoCase(grid_.Cell(ModelRow(line), col), prefix)) return line;
+        const int row = ModelRow(line);
+        const bool starts = col == kResultCol ? StartsWithNoCase(resultText_ ? resultText_(row) : Text(), prefix)
+                                              : StartsWithNoCase(grid_.Cell(row, col), prefix);
+        if (starts) return line;
     }
     return -1;
 }
@@ -360,8 +370,7 @@ int ShownRows::FindPrefix(TextView prefix, int from) const {
 GridCounts ShownRows::Counts() const {
     GridCounts c;
     c.rows = DataRows();
-    for (int r = 1; r <= c.rows; ++r)
-        if (grid_.CheckState(r, kSelectedCol) == kTicked) ++c.ticked;
+    c.ticked = grid_.TickedCount();
     c.shown = Count();
     int tickedShown = 0;
     for (int32_t r : shown_)

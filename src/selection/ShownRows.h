@@ -5,6 +5,7 @@
 // every row in sorted order (so a new filter needs no new sort). At most
 // 8 bytes a row. A filter changes what is shown, never the rows or their ticks.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -37,7 +38,11 @@ inline constexpr int kAddOrder = -1;  // no sort: the order rows were added in
 
 class ShownRows {
 public:
-    ShownRows(const GridModel& grid, const ICollation& collation) : grid_(grid), collation_(collation) {}
+    // A row's Result in words, for a sort or a find on the Result column.
+    using ResultTextOf = std::function<Text(int row)>;
+
+    ShownRows(const GridModel& grid, const ICollation& collation, ResultTextOf resultText = {})
+        : grid_(grid), collation_(collation), resultText_(std::move(resultText)) {}
 
     // The model gained or lost rows: new rows are placed by the sort and
     // shown when they pass the filter; after Clear Grid nothing is shown.
@@ -56,8 +61,8 @@ public:
     bool Descending() const { return descending_; }
 
     int Count() const { return static_cast<int>(shown_.size()); }
-    // The model row shown at a line of the list (from 0); 0 (the header
-    // row) for a line out of range.
+    // The model row shown at a line of the list (from 0); 0 (no row) for a
+    // line out of range.
     int ModelRow(int line) const;
     std::span<const int32_t> Rows() const { return shown_; }
 
@@ -80,10 +85,13 @@ private:
     bool Before(int32_t a, int32_t b) const;
     void PlaceNew(int firstNew);
     void ShowFrom(std::span<const int32_t> candidates);
-    int DataRows() const { return grid_.Rows() - 1; }
+    int DataRows() const { return grid_.RowCount(); }
+    TextView SortText(int32_t row) const;
 
     const GridModel& grid_;
     const ICollation& collation_;
+    ResultTextOf resultText_;
+    mutable std::vector<Text> resultTexts_;  // during a sort by the Result column only
     RowFilter filter_;
     Text foldedText_;  // the filter text, case-folded once
     int sortCol_ = kAddOrder;

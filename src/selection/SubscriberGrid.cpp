@@ -1,14 +1,16 @@
 #include "selection/SubscriberGrid.h"
 
+#include <utility>
+
 #include "core/PropertyTags.h"
 #include "selection/ObjectIdText.h"
 #include "selection/OrDefault.h"
+#include "selection/ResultText.h"
 
 namespace fw {
 namespace {
 
 constexpr int16_t kKindRefused = 6;
-constexpr int kFirstTextCol = 2;  // columns 0 (row number) and 1 (check box) are not text cells
 
 // A value the directory may fail to give, or give without a value: the
 // cell stays empty and the row is still added.
@@ -17,11 +19,50 @@ Text TextOrEmpty(Read read) {
     return OrDefault([&] { return read().AsText(); }, Text());
 }
 
+// Two changes as one: a single row only while both name the same one.
+GridChanged Merged(const GridChanged& a, const GridChanged& b) {
+    if (!a.Any()) return b;
+    return {.rows = a.rows || b.rows,
+            .ticks = a.ticks || b.ticks,
+            .results = a.results || b.results,
+            .shown = a.shown || b.shown,
+            .row = a.row == b.row ? a.row : 0};
+}
+
 }  // namespace
 
-void SubscriberGrid::WriteCell(int row, TextView key, Text text) {
+SubscriberGrid::SubscriberGrid(const ICollation& collation, StringTable& strings, GridModel rows)
+    : strings_(strings),
+      model_(std::move(rows)),
+      shown_(model_, collation, [this](int row) { return ResultTextOf(row); }) {
+    shown_.Follow();
+}
+
+Text SubscriberGrid::ResultTextOf(int row) const {
+    return ResultText(model_.Result(row), model_.Detail(row), strings_);
+}
+
+Text SubscriberGrid::CellText(int row, int col) const {
+    return col == kResultCol ? ResultTextOf(row) : model_.Cell(row, col);
+}
+
+void SubscriberGrid::Tell(const GridChanged& change) {
+    if (held_ > 0) {
+        pending_ = Merged(pending_, change);
+        return;
+    }
+    if (change.rows) shown_.Follow();
+    if (listener_) listener_->OnGridChanged(change);
+}
+
+void SubscriberGrid::Release() {
+    if (--held_ > 0 || !pending_.Any()) return;
+    Tell(std::exchange(pending_, GridChanged{}));
+}
+
+void SubscriberGrid::WriteCell(int row, int col, Text text) {
     try {
-        grid_.SetCell(row, grid_.ColIndex(key), std::move(text));
+        model_.SetCell(row, col, std::move(text));
     } catch (const std::exception&) {
         // The cell stays empty; the next one is written.
     }
@@ -55,52 +96,55 @@ RowOffer SubscriberGrid::AddSubscriberRow(const Subscriber& subscriber, const Ca
     }
 
     try {
-        if (grid_.HoldsSubscriber(objectId, alias)) return RowOffer::AlreadyInGrid;
+        if (model_.HoldsSubscriber(objectId, alias)) return RowOffer::AlreadyInGrid;
     } catch (const std::exception&) {
         return RowOffer::Refused;
     }
 
     int row;
     try {
-        row = grid_.AddRow(ToDecimal(grid_.Rows()));
-        grid_.SetCurrent(row, grid_.CurrentCol());
-        grid_.SetCheckState(row, grid_.ColIndex(u"selected"), kTicked);
+        row = model_.AddRow(ToDecimal(model_.RowCount() + 1));
+        model_.SetCheckState(row, kSelectedCol, kTicked);
     } catch (const std::exception&) {
         return RowOffer::Refused;
     }
-    WriteCell(row, u"Alias", alias);
-    WriteCell(row, u"DisplayName", displayName);
-    WriteCell(row, u"FirstName", firstName);
-    WriteCell(row, u"LastName", lastName);
-    WriteCell(row, u"Extension", extension);
-    WriteCell(row, u"HomeServer", homeServer);
-    WriteCell(row, u"COS", cos);
-    WriteCell(row, u"ObjectID", objectId);
+    WriteCell(row, kAliasCol, alias);
+    WriteCell(row, kDisplayNameCol, displayName);
+    WriteCell(row, kFirstNameCol, firstName);
+    WriteCell(row, kLastNameCol, lastName);
+    WriteCell(row, kExtensionCol, extension);
+    WriteCell(row, kHomeServerCol, homeServer);
+    WriteCell(row, kCosCol, cos);
+    WriteCell(row, kObjectIdCol, objectId);
+    Tell({.rows = true, .ticks = true});
     return RowOffer::Added;
 }
 
-void SubscriberGrid::UpdateGridTotals() {
-    const int rows = grid_.Rows();
-    const bool any = rows > 1;
-    view_.EnableLogOut(any);
-    view_.EnableResync(any);
-    view_.SetUsersInGrid(any ? ToDecimal(rows - 1) : Text(u"0"));
+int SubscriberGrid::AddRow(const Text& alias, const Text& objectIdText, bool ticked) {
+    const int row = model_.AddRow(ToDecimal(model_.RowCount() + 1));
+    model_.SetCheckState(row, kSelectedCol, ticked ? kTicked : kUnticked);
+    model_.SetCell(row, kAliasCol, alias);
+    model_.SetCell(row, kObjectIdCol, objectIdText);
+    Tell({.rows = true, .ticks = true});
+    return row;
 }
 
-void SubscriberGrid::SetRedraw(bool on) {
-    grid_.SetRedraw(on);
-    view_.SetRedraw(on);
+void SubscriberGrid::SetTick(int row, bool ticked) {
+    if (row < 1 || row > model_.RowCount()) return;
+    model_.SetCheckState(row, kSelectedCol, ticked ? kTicked : kUnticked);
+    Tell({.ticks = true, .row = row});
 }
 
 void SubscriberGrid::SetTicks(std::span<const int32_t> rows, int state) {
-    const int col = grid_.ColIndex(u"selected");
-    for (int32_t r : rows) grid_.SetCheckState(r, col, state);
-    if (!rows.empty()) view_.Repaint();
+    for (int32_t r : rows) model_.SetCheckState(r, kSelectedCol, state);
+    if (rows.empty()) return;
+    shown_.Refilter();  // "Show ticked" follows
+    Tell({.ticks = true, .shown = true});
 }
 
 std::vector<int32_t> SubscriberGrid::AllRows() const {
     std::vector<int32_t> rows;
-    for (int r = 1; r < grid_.Rows(); ++r) rows.push_back(r);
+    for (int r = 1; r <= model_.RowCount(); ++r) rows.push_back(r);
     return rows;
 }
 
@@ -109,54 +153,52 @@ void SubscriberGrid::SelectAll(std::span<const int32_t> rows) { SetTicks(rows, k
 void SubscriberGrid::UnselectAll(std::span<const int32_t> rows) { SetTicks(rows, kUnticked); }
 
 void SubscriberGrid::ClearGrid() {
-    grid_.SetRows(1);
-    view_.Repaint();
-    view_.SetUsersInGrid(u"0");
-    view_.EnableResync(false);
-    view_.EnableLogOut(false);
-    view_.EnableSelectFailed(false);
+    model_.SetRowCount(0);
+    Tell({.rows = true, .ticks = true, .results = true, .shown = true});
 }
 
 void SubscriberGrid::SelectFailed(std::span<const int32_t> rows) {
-    const int col = grid_.ColIndex(u"selected");
-    for (int32_t r : rows) grid_.SetCheckState(r, col, IsFailure(grid_.Result(r)) ? kTicked : kUnticked);
-    if (!rows.empty()) view_.Repaint();
+    for (int32_t r : rows) model_.SetCheckState(r, kSelectedCol, IsFailure(model_.Result(r)) ? kTicked : kUnticked);
+    if (rows.empty()) return;
+    shown_.Refilter();
+    Tell({.ticks = true, .shown = true});
 }
 
 void SubscriberGrid::ClearResults() {
-    grid_.ClearResults();
-    view_.EnableSelectFailed(false);
-    view_.Repaint();
+    model_.ClearResults();
+    Tell({.results = true});
 }
 
-void SubscriberGrid::SetResult(int row, RowResult result, Text text) {
-    grid_.SetResult(row, result, std::move(text));
-    view_.RepaintRow(row);
+void SubscriberGrid::SetResult(int row, RowResult result, ResultDetail detail) {
+    model_.SetResult(row, result, std::move(detail));
+    Tell({.results = true, .row = row});
 }
 
-void SubscriberGrid::ResultsComplete() { view_.EnableSelectFailed(grid_.HasResults()); }
-
-void SubscriberGrid::OnClick() {
-    const int col = grid_.CurrentCol();
-    const int row = grid_.CurrentRow();
-    if (col < kFirstTextCol || row == 0) return;
-    InvertTick(row);
+void SubscriberGrid::ResultsComplete() {
+    shown_.Refilter();  // "Show failed" follows the run's results
+    Tell({.results = true, .shown = true});
 }
 
-void SubscriberGrid::InvertTick(int row) {
-    const int selected = grid_.ColIndex(u"Selected");
-    grid_.SetCheckState(row, selected, grid_.CheckState(row, selected) == kTicked ? kUnticked : kTicked);
-    view_.RepaintRow(row);
+void SubscriberGrid::ClickCell(int row, int col) {
+    if (col <= kRowNumberCol || col >= kGridColumnCount || kGridColumns[static_cast<size_t>(col)].checkBox) return;
+    ToggleRow(row);
 }
 
-bool SubscriberGrid::OnBeforeEdit(int, int col) { return col != grid_.ColIndex(u"Selected"); }
-
-void SubscriberGrid::ToggleByCheckBox(int row) {
-    const int selected = grid_.ColIndex(u"Selected");
-    if (row < 1 || row >= grid_.Rows() || OnBeforeEdit(row, selected)) return;
-    InvertTick(row);
+// State 1 becomes 0, any other 1.
+void SubscriberGrid::ToggleRow(int row) {
+    if (row < 1 || row > model_.RowCount()) return;
+    model_.SetCheckState(row, kSelectedCol, model_.Ticked(row) ? kUnticked : kTicked);
+    Tell({.ticks = true, .row = row});
 }
 
-void SubscriberGrid::OnTwoArgumentNotification() { grid_.SetCurrent(0, 0); }
+void SubscriberGrid::SortBy(int col) {
+    shown_.SortBy(col);
+    Tell({.shown = true});
+}
+
+void SubscriberGrid::SetFilter(RowFilter filter) {
+    shown_.SetFilter(std::move(filter));
+    Tell({.shown = true});
+}
 
 }  // namespace fw

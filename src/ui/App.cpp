@@ -16,6 +16,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "win32/ComApartment.h"
+#include "win32/Win32Collation.h"
 #include "win32/Win32Error.h"
 #include "win32/Win32FileOpenDialog.h"
 #include "win32/Win32Files.h"
@@ -72,6 +73,7 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
 
     // The open windows, which the language switch brings up to date.
     OpenWindows windows;
+    Win32Collation collation;
     ProgramCore core({.registry = platform.registry,
                       .codePage = codePage,
                       .files = files,
@@ -79,7 +81,8 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                       .pump = pump,
                       .resources = platform.resources,
                       .languageServices = platform.languageServices,
-                      .boxes = systemBoxes});
+                      .boxes = systemBoxes,
+                      .collation = collation});
     IMessageBoxes& boxes = core.boxes;
     LanguageState& language = core.language;
     Languages& languages = core.languages;

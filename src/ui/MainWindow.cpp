@@ -8,9 +8,10 @@
 #include "selection/BrowseForCsv.h"
 #include "selection/SavedList.h"
 #include "ui/Controls.h"
+#include "program/OutcomeBoxes.h"
 #include "ui/layout/MainWindowRes.h"
 
-namespace fw::ui {
+namespace fw {
 namespace {
 
 using namespace fw::mainwin;
@@ -104,6 +105,8 @@ bool MainWindow::Create() {
                      [this](int twips) { return Px(twips); });
     columnsDpi_ = Dpi();
     ShowShowEntries();
+    // The owner's totals as they are (start-up may have filled it).
+    listView_.OnGridChanged({.rows = true, .results = true, .shown = true});
     status_.Attach({.owner = Hwnd(), .bar = ControlAt(progressBar), .stop = ControlAt(cmdStop), .text = ControlAt(lblStatus)},
                    [this] { PlaceProgressBar(); });
     SizeClientTo(kDesignClientWidth, kDesignClientHeight);
@@ -129,7 +132,7 @@ void MainWindow::OnSize() {
 
 void MainWindow::ApplyLanguage() {
     WindowBase::ApplyLanguage();
-    listView_.SetHeaders([this](int id) { return S(id); });
+    listView_.ApplyLanguage();
     ShowShowEntries();
     if (csvReport_) SetControlText(lblCsvStatus, CsvStatusLine(*csvReport_, services_.strings));
     status_.ApplyLanguage();
@@ -148,7 +151,7 @@ void MainWindow::ApplyFilter() {
     const int chosen = ComboBox(ControlAt(comShow)).Selected();
     if (chosen >= 0 && chosen < static_cast<int>(std::size(kShowEntries)))
         filter.show = kShowEntries[static_cast<size_t>(chosen)].first;
-    listView_.SetFilter(std::move(filter));
+    Grid().SetFilter(std::move(filter));
 }
 
 // By the characters the keys make (Ctrl+F gives 6, Ctrl+C 3), which the
@@ -183,7 +186,6 @@ void MainWindow::ShowLists() {
 
 void MainWindow::Show() {
     ShowLists();
-    listView_.Repaint();
     ShowWindow(Hwnd(), SW_SHOWDEFAULT);
     UpdateWindow(Hwnd());
     SetFocus(ControlAt(optSubscriberAll));
@@ -230,7 +232,7 @@ bool MainWindow::OnCommand(int id) {
 }
 
 std::span<const int32_t> MainWindow::RowsToActOn() {
-    if (command_ && command_->actsOn == ActsOn::ShownRows) return listView_.Shown().Rows();
+    if (command_ && command_->actsOn == ActsOn::ShownRows) return Shown().Rows();
     return {};
 }
 
@@ -243,7 +245,6 @@ void MainWindow::AddSubscribersToGrid() {
                                                             .homeServerId = values.homeServerId,
                                                             .lists = services_.lists,
                                                             .grid = Grid(),
-                                                            .boxes = services_.boxes,
                                                             .strings = services_.strings,
                                                             .files = services_.files,
                                                             .codePage = services_.codePage,
@@ -251,6 +252,7 @@ void MainWindow::AddSubscribersToGrid() {
                                                             .progress = status_,
                                                         });
     status_.EmptyBar();  // the grid changed: a previous run's bar no longer tells of it
+    ShowAddBoxes(outcome, services_.boxes, services_.strings);
     if (outcome.resetToAllSubscribers) {
         CheckOption(optSubscriberAll);
         SetControlText(txtCSVPath, Text());
@@ -278,8 +280,9 @@ void MainWindow::ShowCsvDetails() {
 }
 
 void MainWindow::SaveGridList() {
-    SaveList(services_.grid, services_.fileDialog, services_.files, services_.codePage, services_.boxes,
-             services_.strings);
+    if (const std::optional<AppError> failure =
+            SaveList(Grid(), services_.fileDialog, services_.files, services_.codePage, services_.strings))
+        services_.boxes.Show(SaveListFailedText(*failure, services_.strings), kProgramTitle, MsgButtons::Ok);
 }
 
 void MainWindow::ClearGrid() {
@@ -287,18 +290,9 @@ void MainWindow::ClearGrid() {
     ShowCsvReport(std::nullopt);
     status_.Clear();
 }
-void MainWindow::SelectAll() {
-    Grid().SelectAll(RowsToActOn());
-    listView_.TicksChanged();
-}
-void MainWindow::UnselectAll() {
-    Grid().UnselectAll(RowsToActOn());
-    listView_.TicksChanged();
-}
-void MainWindow::SelectFailed() {
-    Grid().SelectFailed(RowsToActOn());
-    listView_.TicksChanged();
-}
+void MainWindow::SelectAll() { Grid().SelectAll(RowsToActOn()); }
+void MainWindow::UnselectAll() { Grid().UnselectAll(RowsToActOn()); }
+void MainWindow::SelectFailed() { Grid().SelectFailed(RowsToActOn()); }
 
 void MainWindow::OnEscape() {
     const Control filter(ControlAt(txtFilter));
@@ -341,40 +335,43 @@ RunServices MainWindow::RunServicesFor(const StartupValues& values) {
     return RunServices{
         .session = values.directorySession,
         .notifier = values.notifier,
-        .grid = services_.grid,
+        .grid = Grid().Model(),
         .results = Grid(),
-        .view = *this,
+        .progress = status_,
         .log = services_.runLog,
         .clock = services_.clock,
         .codePage = services_.codePage,
-        .boxes = services_.boxes,
-        .strings = services_.strings,
-        .process = services_.process,
     };
 }
 
-bool MainWindow::ConfirmRun(RunKind kind) {
-    const GridCounts counts = listView_.Shown().Counts();
+bool MainWindow::ConfirmRun(RunKind kind, const RunOptions& options) {
+    const GridCounts counts = Shown().Counts();
     if (!AsksBeforeRun(counts)) return true;
-    const Text question = RunQuestion(kind, counts, ForceLampOffTicked(), services_.strings);
+    const Text question = RunQuestion(kind, counts, options.lampsOff, services_.strings);
     return services_.boxes.Show(question, kProgramTitle, MsgButtons::YesNo) == MsgResult::Yes;
 }
 
-void MainWindow::LogOut() {
-    if (!ConfirmRun(RunKind::LogOut)) return;
-    RunRecorded(RunKind::LogOut, &RunLogout);
-    listView_.TicksChanged();  // "Show failed" follows the run's results
+void MainWindow::RunTicked(RunKind kind) {
+    const RunOptions options{.lampsOff = ForceLampOffTicked()};
+    if (!ConfirmRun(kind, options)) return;
+    const Control lampBox(ControlAt(chkForceLampOff));
+    lampBox.Enable(false);
+    RunOutcome outcome;
+    try {
+        outcome = RunRecorded(kind, options);
+    } catch (...) {
+        lampBox.Enable(true);
+        throw;
+    }
+    lampBox.Enable(true);
+    ShowRunOutcome(outcome, services_.boxes, services_.strings, services_.process);
     EndIfAskedDuringRun();
 }
 
-void MainWindow::Resync() {
-    if (!ConfirmRun(RunKind::Resync)) return;
-    RunRecorded(RunKind::Resync, &RunResync);
-    listView_.TicksChanged();
-    EndIfAskedDuringRun();
-}
+void MainWindow::LogOut() { RunTicked(RunKind::LogOut); }
+void MainWindow::Resync() { RunTicked(RunKind::Resync); }
 
-bool MainWindow::ForceLampOffTicked() { return Button(ControlAt(chkForceLampOff)).IsChecked(); }
+bool MainWindow::ForceLampOffTicked() const { return Button(ControlAt(chkForceLampOff)).IsChecked(); }
 
 void MainWindow::PlaceProgressBar() {
     TwipsRect bar = status_.Working() ? ProgressBarBesideStop(places_) : places_[progressBar];
@@ -433,4 +430,4 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     return DefaultHandling(msg, wp, lp);
 }
 
-}  // namespace fw::ui
+}  // namespace fw

@@ -4,8 +4,8 @@
 // portable code: a handler reads the controls, calls the operation with what
 // it read, and shows what the operation returns. The grid's ListView and the
 // status area (bar, Stop, status line, taskbar button) are objects of their
-// own; the add command reports to the status area, the runs drive the window
-// as their IRunView.
+// own; the add command and the runs report their progress to the status
+// area, and the window tells what they came to (OutcomeBoxes).
 #include <windows.h>
 
 #include <functional>
@@ -29,7 +29,7 @@
 
 namespace fw::ui {
 
-class MainWindow : public WindowBase, public IRunView {
+class MainWindow : public WindowBase {
 public:
     struct Services {
         StringTable& strings;
@@ -38,7 +38,7 @@ public:
         ICodePage& codePage;
         IFileOpenDialog& fileDialog;
         SelectionLists& lists;
-        GridModel& grid;
+        SubscriberGrid& grid;  // the grid's owner, which the list view draws
         RunLog& runLog;
         Pacer& pacer;  // keeps the window alive during the add command
         IClock& clock;
@@ -68,8 +68,8 @@ public:
     // The window's texts, the grid's headers and the CSV status line.
     void ApplyLanguage() override;
 
-    SubscriberGrid& Grid() { return listView_.Grid(); }
-    const ShownRows& Shown() { return listView_.Shown(); }
+    SubscriberGrid& Grid() { return services_.grid; }
+    const ShownRows& Shown() const { return services_.grid.Shown(); }
     // Keys the window takes before the control with the focus: Ctrl+F
     // puts the focus in the filter box, Ctrl+C in the grid copies its shown
     // rows. True when the key was taken.
@@ -78,13 +78,6 @@ public:
     SelectionInput ReadSelection() const;
 
     StatusArea& Status() { return status_; }
-
-    // IRunView: the lamp box, and the progress to the status area.
-    bool ForceLampOffTicked() override;
-    void Begin(WorkKind kind, int64_t total) override { status_.Begin(kind, total); }
-    void Step(const ProgressStep& step) override { status_.Step(step); }
-    bool StopRequested() override { return status_.StopRequested(); }
-    void End(const WorkSummary& summary) override { status_.End(summary); }
 
 private:
     struct Command;
@@ -115,7 +108,11 @@ private:
     // The rows the command being handled acts on, by its row of the command table.
     std::span<const int32_t> RowsToActOn();
     // Asks before a run on the ticked rows; true to go on.
-    bool ConfirmRun(RunKind kind);
+    bool ConfirmRun(RunKind kind, const RunOptions& options);
+    // The run with the options fixed at its question, the lamp box disabled
+    // while it goes on, and what it came to told.
+    void RunTicked(RunKind kind);
+    bool ForceLampOffTicked() const;
     void SaveGridList();
     void ShowCsvDetails();
     void ShowCsvReport(std::optional<CsvReport> report);
@@ -124,7 +121,7 @@ private:
     void LogOut();
     void Resync();
     // A run with its record around it (MainWindowRecord.cpp).
-    RunSummary RunRecorded(RunKind kind, RunSummary (*run)(const RunServices&));
+    RunOutcome RunRecorded(RunKind kind, const RunOptions& options);
     // After an add or a run: the exit or close asked for while it ran.
     void EndIfAskedDuringRun();
     // Exit or close while an add or a run goes on: true when the user agreed

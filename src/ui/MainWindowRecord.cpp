@@ -1,43 +1,41 @@
 // The main window's runs with their records: the record listens to each
-// row's result between the run and the grid, and a record that cannot be
-// written is told on the status line once the run has ended.
+// row's result between the run and the grid's owner, and a record that
+// cannot be written is told on the status line once the run has ended.
 #include "records/RunRecording.h"
 #include "ui/MainWindow.h"
 
 namespace fw::ui {
 
-RunSummary MainWindow::RunRecorded(RunKind kind, RunSummary (*run)(const RunServices&)) {
+RunOutcome MainWindow::RunRecorded(RunKind kind, const RunOptions& options) {
     const RecordSource source = RecordSourceOf(ReadSelection(), services_.lists);
-    std::optional<Text> problem;
     // A grid without rows is refused before any run: nothing to record.
-    const RecordPlace* place = services_.grid.Rows() > 1 ? services_.records : nullptr;
+    const GridModel& model = Grid().Model();
+    const RecordPlace* place = model.RowCount() > 0 ? services_.records : nullptr;
+    std::optional<Text> problem;
     RecordedRun record(
         place, [&](const Text& text) { problem = text; },
         RunStart{.program = RunProgram::Window,
                  .action = kind == RunKind::LogOut ? RunAction::Logout : RunAction::Resync,
                  .source = source.source,
                  .sourceValue = source.value,
-                 .lampsOff = kind == RunKind::LogOut && ForceLampOffTicked(),
-                 .ticked = place ? TickedRecordRows(services_.grid) : std::vector<RecordRow>()},
-        Grid(), services_.grid);
-    RunServices services = RunServicesFor(services_.startupValues());
-    RunServices recorded{
-        .session = services.session,
-        .notifier = services.notifier,
-        .grid = services.grid,
+                 .lampsOff = kind == RunKind::LogOut && options.lampsOff,
+                 .ticked = place ? TickedRecordRows(model) : std::vector<RecordRow>()},
+        Grid(), model, services_.strings);
+    const RunServices plain = RunServicesFor(services_.startupValues());
+    const RunServices run{
+        .session = plain.session,
+        .notifier = plain.notifier,
+        .grid = plain.grid,
         .results = record.Results(),
-        .view = services.view,
-        .log = services.log,
-        .clock = services.clock,
-        .codePage = services.codePage,
-        .boxes = services.boxes,
-        .strings = services.strings,
-        .process = services.process,
+        .progress = plain.progress,
+        .log = plain.log,
+        .clock = plain.clock,
+        .codePage = plain.codePage,
     };
-    const RunSummary summary = run(recorded);
-    record.End(summary);
+    const RunOutcome outcome = kind == RunKind::LogOut ? RunLogout(options, run) : RunResync(run);
+    record.End(outcome);
     if (problem) status_.AddNote(IDS_RECORD_NOT_WRITTEN, *problem);
-    return summary;
+    return outcome;
 }
 
 }  // namespace fw::ui

@@ -56,7 +56,7 @@ void SubscriberListView::Attach(const Controls& controls, const std::function<in
     lv.SetCallbackMask(LVIS_STATEIMAGEMASK);
     for (int i = 0; i < kShownColumnCount; ++i) lv.InsertColumn(i, Text(), px(ShownColumn(i).widthTwips));
     lv.SetColumnOrder(kDisplayOrder);
-    shown_.Follow();
+    grid_.Listen(this);
 }
 
 void SubscriberListView::ScaleColumnWidths(int oldDpi, int newDpi) const {
@@ -65,112 +65,94 @@ void SubscriberListView::ScaleColumnWidths(int oldDpi, int newDpi) const {
     for (int i = 0; i < kShownColumnCount; ++i) lv.SetColumnWidth(i, MulDiv(lv.ColumnWidth(i), newDpi, oldDpi));
 }
 
-void SubscriberListView::SetHeaders(const std::function<Text(int id)>& text) {
+void SubscriberListView::ApplyLanguage() {
     const ListView lv(controls_.list);
-    for (int col = 0, shown = 0; col < kGridColumnCount; ++col) {
-        const GridColumn& c = kGridColumns[static_cast<size_t>(col)];
-        const Text header = c.headerId != kNoHeaderId ? text(c.headerId) : Text(c.fixedHeader);
-        model_.SetCell(0, col, header);
-        if (c.shown) lv.SetColumnTitle(shown++, header);
-    }
+    for (int i = 0; i < kShownColumnCount; ++i) lv.SetColumnTitle(i, ColumnHeader(kShownColumns[static_cast<size_t>(i)], strings_));
     ShowSortArrows();
-    ShowCounts();
+    ShowRows();  // the Result cells' words
+}
+
+void SubscriberListView::OnGridChanged(const GridChanged& change) {
+    if (change.rows) {
+        const int rows = grid_.Model().RowCount();
+        Control(controls_.usersInGrid).SetText(ToDecimal(rows));
+        Control(controls_.logOut).Enable(rows > 0);
+        Control(controls_.resync).Enable(rows > 0);
+    }
+    // A run's results as a whole (cleared, complete) decide "Select failed";
+    // each row's own only repaints it.
+    if (change.results && change.row == 0) Control(controls_.selectFailed).Enable(grid_.Model().HasResults());
+    if (change.row != 0 && !change.rows && !change.shown) {
+        RepaintRow(change.row);
+        if (change.ticks) ShowCounts();
+        return;
+    }
+    if (change.shown) ShowSortArrows();
+    ShowRows();
 }
 
 // The item count is told only when it changed: telling it again costs the
 // list its scroll bars' update and a paint of its own, and owner data needs
-// no more than the invalidation to show the model's new contents.
-void SubscriberListView::Repaint() {
-    shown_.Follow();
-    ShowRows();
-}
-
-void SubscriberListView::ShowRows() {
+// no more than the invalidation to show the owner's new contents.
+void SubscriberListView::ShowRows() const {
     const ListView lv(controls_.list);
-    const int items = shown_.Count();
+    const int items = grid_.Shown().Count();
     if (lv.ItemCount() != items) lv.SetItemCount(items);
-    if (model_.Redraw()) {
-        lv.Invalidate();
-        ShowCounts();
-    }
+    lv.Invalidate();
+    ShowCounts();
 }
-
-void SubscriberListView::SetFilter(RowFilter filter) {
-    shown_.SetFilter(std::move(filter));
-    ShowRows();
-}
-
-void SubscriberListView::TicksChanged() {
-    shown_.Refilter();
-    ShowRows();
-}
-
-void SubscriberListView::SetRedraw(bool on) { ListView(controls_.list).SetRedraw(on); }
 
 // A run repaints each row it has done; only a row on the page shown has
 // anything to paint, and invalidating one is a round trip to the window
-// system. A row scrolled into view later is drawn from the model anyway.
-void SubscriberListView::RepaintRow(int row) {
-    if (row < 1) return;
+// system. A row scrolled into view later is drawn from the owner anyway.
+void SubscriberListView::RepaintRow(int row) const {
+    const ShownRows& shown = grid_.Shown();
     const ListView lv(controls_.list);
     const int top = lv.TopIndex();
-    const int last = std::min(top + lv.CountPerPage(), shown_.Count() - 1);
+    const int last = std::min(top + lv.CountPerPage(), shown.Count() - 1);
     for (int line = top; line <= last; ++line) {
-        if (shown_.ModelRow(line) == row) {
+        if (shown.ModelRow(line) == row) {
             lv.RedrawItems(line, line);
             return;
         }
     }
 }
 
-void SubscriberListView::SetUsersInGrid(const Text& text) { Control(controls_.usersInGrid).SetText(text); }
-void SubscriberListView::EnableLogOut(bool on) { Control(controls_.logOut).Enable(on); }
-void SubscriberListView::EnableResync(bool on) { Control(controls_.resync).Enable(on); }
-void SubscriberListView::EnableSelectFailed(bool on) { Control(controls_.selectFailed).Enable(on); }
-
 void SubscriberListView::ShowCounts() const {
-    if (controls_.counts) Control(controls_.counts).SetText(CountsText(shown_.Counts(), strings_));
+    if (controls_.counts) Control(controls_.counts).SetText(CountsText(grid_.Shown().Counts(), strings_));
 }
 
 void SubscriberListView::OnGetDispInfo(NMLVDISPINFOW& info) const {
     LVITEMW& item = info.item;
-    const int row = shown_.ModelRow(item.iItem);
-    if (row < 1 || row >= model_.Rows() || item.iSubItem < 0 || item.iSubItem >= kShownColumnCount) return;
+    const GridModel& model = grid_.Model();
+    const int row = grid_.Shown().ModelRow(item.iItem);
+    if (row < 1 || row > model.RowCount() || item.iSubItem < 0 || item.iSubItem >= kShownColumnCount) return;
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-        const Text& t = model_.Cell(row, kShownColumns[static_cast<size_t>(item.iSubItem)]);
+        const Text t = grid_.CellText(row, kShownColumns[static_cast<size_t>(item.iSubItem)]);
         const size_t n = std::min<size_t>(t.size(), static_cast<size_t>(item.cchTextMax - 1));
         std::copy_n(reinterpret_cast<const wchar_t*>(t.data()), n, item.pszText);
         item.pszText[n] = L'\0';
     }
     if (item.mask & LVIF_STATE) {
-        item.state = INDEXTOSTATEIMAGEMASK(model_.CheckState(row, kCheckColumn) == kTicked ? 2 : 1);
+        item.state = INDEXTOSTATEIMAGEMASK(model.CheckState(row, kCheckColumn) == kTicked ? 2 : 1);
         item.stateMask = LVIS_STATEIMAGEMASK;
     }
 }
 
 void SubscriberListView::OnClick(const NMITEMACTIVATE& click) {
     const LVHITTESTINFO hit = ListView(controls_.list).HitTest(click.ptAction);
-    const int row = shown_.ModelRow(hit.iItem);
-    if (row < 1 || row >= model_.Rows()) return;
-    // The box is the grid's own check-box editing; the rest of a row is the
-    // click rule's.
+    const int row = grid_.Shown().ModelRow(hit.iItem);
+    // The box toggles its row; the rest of a row is the click rule's.
     if (hit.flags & LVHT_ONITEMSTATEICON) {
-        grid_.ToggleByCheckBox(row);
-    } else {
-        if (hit.iSubItem < 0 || hit.iSubItem >= kShownColumnCount) return;
-        model_.SetCurrent(row, kShownColumns[static_cast<size_t>(hit.iSubItem)]);
-        grid_.OnClick();
+        grid_.ToggleRow(row);
+    } else if (hit.iSubItem >= 0 && hit.iSubItem < kShownColumnCount) {
+        grid_.ClickCell(row, kShownColumns[static_cast<size_t>(hit.iSubItem)]);
     }
-    ShowCounts();
 }
 
 void SubscriberListView::OnKeyDown(const NMLVKEYDOWN& key) {
     if (key.wVKey != VK_SPACE) return;
-    const int row = shown_.ModelRow(ListView(controls_.list).FocusedItem());
-    if (row >= 1 && row < model_.Rows()) {
-        grid_.ToggleByCheckBox(row);
-        ShowCounts();
-    }
+    grid_.ToggleRow(grid_.Shown().ModelRow(ListView(controls_.list).FocusedItem()));
 }
 
 void SubscriberListView::CopyShownRows() const {
@@ -178,22 +160,19 @@ void SubscriberListView::CopyShownRows() const {
     size_t n = 0;
     for (int listCol : kDisplayOrder)
         if (listCol != 0) cols[n++] = kShownColumns[static_cast<size_t>(listCol)];
-    PutTextOnClipboard(controls_.list, CopiedRowsText(model_, shown_.Rows(), cols));
+    PutTextOnClipboard(controls_.list, CopiedRowsText(grid_, grid_.Shown().Rows(), cols));
 }
 
 void SubscriberListView::OnColumnClick(int subItem) {
-    grid_.OnTwoArgumentNotification();
     if (subItem < 0 || subItem >= kShownColumnCount) return;
-    shown_.SortBy(kShownColumns[static_cast<size_t>(subItem)]);
-    ShowSortArrows();
-    ShowRows();
+    grid_.SortBy(kShownColumns[static_cast<size_t>(subItem)]);
 }
 
 void SubscriberListView::ShowSortArrows() const {
     const ListView lv(controls_.list);
     for (int i = 0; i < kShownColumnCount; ++i) {
-        const bool sorted = kShownColumns[static_cast<size_t>(i)] == shown_.SortColumn();
-        lv.SetSortArrow(i, !sorted ? 0 : (shown_.Descending() ? HDF_SORTDOWN : HDF_SORTUP));
+        const bool sorted = kShownColumns[static_cast<size_t>(i)] == grid_.Shown().SortColumn();
+        lv.SetSortArrow(i, !sorted ? 0 : (grid_.Shown().Descending() ? HDF_SORTDOWN : HDF_SORTUP));
     }
 }
 
@@ -202,7 +181,7 @@ void SubscriberListView::ShowSortArrows() const {
 LRESULT SubscriberListView::OnFindItem(const NMLVFINDITEMW& find) const {
     if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz) return -1;
     const Text typed(reinterpret_cast<const char16_t*>(find.lvfi.psz));
-    return shown_.FindPrefix(typed, find.iStart);
+    return grid_.Find(typed, find.iStart);
 }
 
 std::optional<LRESULT> SubscriberListView::OnNotify(const NMHDR& hdr) {

@@ -1,10 +1,10 @@
 #pragma once
 // The grid as the user sees it: an owner-data ListView with check boxes that
-// shows the rows the shown-rows view picks, in its order; hands clicks,
-// check-box toggles and Space to the grid's operations, header clicks to the
-// sort, typing to the find, Ctrl+C to the clipboard; and shows what they
-// change, with the count box, the counts line and the buttons that depend on
-// the rows.
+// draws the rows the grid's owner shows, in its order, and hands clicks,
+// check-box toggles and Space (toggle a row), header clicks (sort) and typing
+// (find) to the owner as requests. It listens to the owner's changes and
+// repaints once each, with the count box, the counts line and the buttons
+// that depend on the rows; Ctrl+C puts the shown rows on the clipboard.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -12,13 +12,11 @@
 #include <optional>
 
 #include "localize/StringTable.h"
-#include "selection/ShownRows.h"
 #include "selection/SubscriberGrid.h"
-#include "win32/Win32Collation.h"
 
 namespace fw::ui {
 
-class SubscriberListView : public IGridView {
+class SubscriberListView : public IGridListener {
 public:
     // The controls it drives, made by the window.
     struct Controls {
@@ -30,46 +28,29 @@ public:
         HWND counts = nullptr;  // the counts line; none: not shown
     };
 
-    SubscriberListView(GridModel& model, StringTable& strings)
-        : model_(model), strings_(strings), grid_(model, *this), shown_(model, collation_) {}
+    SubscriberListView(SubscriberGrid& grid, StringTable& strings) : grid_(grid), strings_(strings) {}
+    ~SubscriberListView() override { grid_.Listen(nullptr); }
+    SubscriberListView(const SubscriberListView&) = delete;
+    SubscriberListView& operator=(const SubscriberListView&) = delete;
 
-    SubscriberGrid& Grid() { return grid_; }
-    // The shown rows, with any rows the model gained since the last paint
-    // (an add shows its rows only at its end).
-    const ShownRows& Shown() {
-        shown_.Follow();
-        return shown_;
-    }
-
-    // Sets the ListView's style, columns and their order; `px` turns twips
-    // into pixels.
+    // Sets the ListView's style, columns and their order, and starts
+    // listening to the grid; `px` turns twips into pixels.
     void Attach(const Controls& controls, const std::function<int(int twips)>& px);
     // After a DPI change: the widths as they are now (the user's own
     // included) scaled to the new DPI.
     void ScaleColumnWidths(int oldDpi, int newDpi) const;
-    // The columns' headers from the string table: the shown ones to the
-    // ListView, and all to the model's header row, which a saved list
-    // writes as its first line. The counts line in the language too.
-    void SetHeaders(const std::function<Text(int id)>& text);
+    // The shown columns' headers, the counts line and the Result cells in
+    // the current language.
+    void ApplyLanguage();
     // The parent's WM_NOTIFY: the answer for the list's notifications that
     // have one, 0 for its others; none for another control's.
     std::optional<LRESULT> OnNotify(const NMHDR& hdr);
 
-    // What the grid shows: the filter box's text and the Show choice.
-    void SetFilter(RowFilter filter);
-    // The ticks of many rows changed: the filter is asked again.
-    void TicksChanged();
     // Ctrl+C: the shown rows, in the shown order, as text on the clipboard.
     void CopyShownRows() const;
 
-    // IGridView
-    void Repaint() override;
-    void SetRedraw(bool on) override;
-    void RepaintRow(int row) override;
-    void SetUsersInGrid(const Text& text) override;
-    void EnableLogOut(bool on) override;
-    void EnableResync(bool on) override;
-    void EnableSelectFailed(bool on) override;
+    // IGridListener: one repaint a change.
+    void OnGridChanged(const GridChanged& change) override;
 
 private:
     void OnGetDispInfo(NMLVDISPINFOW& info) const;
@@ -79,13 +60,11 @@ private:
     LRESULT OnFindItem(const NMLVFINDITEMW& find) const;
     void ShowSortArrows() const;
     void ShowCounts() const;
-    void ShowRows();
+    void ShowRows() const;
+    void RepaintRow(int row) const;
 
-    GridModel& model_;
+    SubscriberGrid& grid_;
     StringTable& strings_;
-    SubscriberGrid grid_;
-    Win32Collation collation_;
-    ShownRows shown_;
     Controls controls_{};
 };
 

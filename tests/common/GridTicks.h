@@ -5,7 +5,7 @@
 namespace fw::test_support {
 
 inline bool IsTicked(const GridModel& model, int row) {
-    return model.CheckState(row, model.ColIndex(u"Selected")) == kTicked;
+    return model.Ticked(row);
 }
 
 }  // namespace fw::test_support

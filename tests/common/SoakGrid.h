@@ -17,9 +17,10 @@
 
 namespace fw::test_support {
 
-inline std::vector<CheckedRow> FillSoakGrid(const ObjectRef& session, GridModel& model, SubscriberGrid& grid,
+inline std::vector<CheckedRow> FillSoakGrid(const ObjectRef& session, SubscriberGrid& grid,
                                             ICodePage& codePage, const SoakFixture& soak, uint32_t seed) {
-    model.SetRows(1);
+    grid.ClearGrid();
+    const GridModel& model = grid.Model();
     std::mt19937 rng(seed);
     const ObjectRef items =
         Invoke(Invoke(Invoke(session, u"Root").AsObject(), u"Subscribers").AsObject(), u"Items").AsObject();
@@ -33,13 +34,12 @@ inline std::vector<CheckedRow> FillSoakGrid(const ObjectRef& session, GridModel&
         refsByAlias[FoldCase(FromUtf8(alias))].insert(s.contains("ref") ? s["ref"].get<std::string>() : alias);
     }
     std::vector<CheckedRow> rows;
-    const int selected = model.ColIndex(u"Selected");
-    for (int r = 1; r < model.Rows(); ++r) {
+    for (int r = 1; r <= model.RowCount(); ++r) {
         const bool ticked = rng() % 20 != 0;
-        if (!ticked) model.SetCheckState(r, selected, kUnticked);
-        const Text alias = model.Cell(r, model.ColIndex(u"Alias"));
+        if (!ticked) grid.SetTick(r, false);
+        const Text alias = model.Cell(r, kAliasCol);
         // The "faults" state arms failures at every lookup site, so any row may be skipped either way.
-        rows.push_back({ticked, codePage.ToAnsi(alias + u" and ObjectID=" + model.Cell(r, model.ColIndex(u"ObjectID"))),
+        rows.push_back({ticked, codePage.ToAnsi(alias + u" and ObjectID=" + model.Cell(r, kObjectIdCol)),
                         refsByAlias[FoldCase(alias)], true, true});
     }
     return rows;

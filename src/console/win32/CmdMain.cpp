@@ -11,6 +11,7 @@
 #include "console/win32/Win32Console.h"
 #include "win32/ComApartment.h"
 #include "win32/Win32Elevation.h"
+#include "win32/Win32Collation.h"
 #include "win32/Win32EventLog.h"
 #include "win32/Win32Files.h"
 #include "win32/Win32MessagePump.h"
@@ -51,6 +52,7 @@ int Run(const std::vector<Text>& argumentTexts, Win32Console& console) {
     Win32Calendar calendar;
     Win32RunIdentity identity;
     const RecordPlace records{files, runsFolder, calendar, identity};
+    Win32Collation collation;  // the grid's owner wants one; the console never sorts
     ProgramCore core({.registry = platform.registry,
                       .codePage = platform.codePage,
                       .files = files,
@@ -58,7 +60,8 @@ int Run(const std::vector<Text>& argumentTexts, Win32Console& console) {
                       .pump = pump,
                       .resources = platform.resources,
                       .languageServices = platform.languageServices,
-                      .boxes = boxes});
+                      .boxes = boxes,
+                      .collation = collation});
     const int code = RunCommand(args, {.core = core,
                                        .com = platform.com,
                                        .clock = platform.clock,

@@ -8,6 +8,7 @@
 
 #include "core/ServerProgIds.h"
 #include "fakes/FakeCodePage.h"
+#include "fakes/FakeCollation.h"
 #include "fakes/FakeComFactory.h"
 #include "fakes/FakeMessageBoxes.h"
 #include "fakes/FakeRegistry.h"
@@ -75,7 +76,8 @@ protected:
     FakeComFactory com;
     RecordingHost host;
     SelectionLists lists;
-    GridModel grid;
+    OrdinalCollation collation;
+    SubscriberGrid grid{collation, strings};
     std::shared_ptr<standin::Server> server;
     StartupValues values;
 
@@ -121,7 +123,7 @@ protected:
 
 TEST_F(StartupTest, HealthyServerFillsTheListsAndShowsTheWindow) {
     Load(HealthyFixture());
-    grid.AddRow(u"1");  // start-up leaves the header row alone
+    grid.AddRow(u"left", u"", true);  // start-up empties the grid
 
     ASSERT_EQ(Run(), StartupOutcome::Started);
     EXPECT_TRUE(boxes.shown.empty());
@@ -142,8 +144,7 @@ TEST_F(StartupTest, HealthyServerFillsTheListsAndShowsTheWindow) {
     EXPECT_EQ(*lists.distributionLists.AliasAt(0), u"all");
     EXPECT_EQ(lists.switches, (std::vector<Text>{u"PBX Integration", u"SIP Integration"}));
 
-    EXPECT_EQ(grid.Rows(), 1);
-    EXPECT_EQ(grid.Cols(), kGridColumnCount);
+    EXPECT_EQ(grid.Model().RowCount(), 0);
 
     // The session was opened once and the notifier fetched once.
     std::vector<std::string> calls;

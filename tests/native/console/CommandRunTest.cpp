@@ -12,6 +12,7 @@
 #include "core/ServerProgIds.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeCodePage.h"
+#include "fakes/FakeCollation.h"
 #include "fakes/FakeComFactory.h"
 #include "fakes/FakeEventLog.h"
 #include "fakes/FakeFiles.h"
@@ -87,6 +88,7 @@ protected:
     FakeEventLog events;
     RecordingConsole console;
     ConsoleBoxes boxes{console};
+    OrdinalCollation collation;
     std::atomic<bool> stop{false};
     bool elevated = true;
     std::shared_ptr<standin::Server> server;
@@ -122,7 +124,8 @@ protected:
                           .pump = pump,
                           .resources = resources,
                           .languageServices = languageServices,
-                          .boxes = boxes});
+                          .boxes = boxes,
+                          .collation = collation});
         return RunCommand(std::get<Arguments>(parsed), {.core = core,
                                                         .com = com,
                                                         .clock = clock,

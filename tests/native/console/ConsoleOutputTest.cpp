@@ -41,28 +41,28 @@ TEST(ConsoleOutput, TheExitCodeIsAFunctionOfTheAddAndTheRun) {
     const struct {
         const char* situation;
         AddOutcome add;
-        std::optional<RunSummary> run;
+        std::optional<WorkSummary> run;
         bool written;
         int code;
     } cases[] = {
-        {"all done", added, RunSummary{.started = true, .done = 3}, true, kExitDone},
+        {"all done", added, WorkSummary{.started = true, .done = 3}, true, kExitDone},
         {"list or whatif, no run", added, std::nullopt, true, kExitDone},
-        {"one failed", added, RunSummary{.started = true, .done = 2, .failed = 1}, true, kExitFailed},
-        {"one not found", added, RunSummary{.started = true, .done = 2, .notFound = 1}, true, kExitFailed},
-        {"one skipped", added, RunSummary{.started = true, .done = 2, .skipped = 1}, true, kExitFailed},
-        {"a problem line in a done row", added, RunSummary{.started = true, .done = 3, .problems = 1}, true, kExitFailed},
-        {"lines the log lost", added, RunSummary{.started = true, .done = 3, .lostLines = 2}, true, kExitFailed},
-        {"a CSV line without a row", {.rowsAdded = 3, .csvReport = missed}, RunSummary{.started = true, .done = 3}, true,
+        {"one failed", added, WorkSummary{.started = true, .done = 2, .failed = 1}, true, kExitFailed},
+        {"one not found", added, WorkSummary{.started = true, .done = 2, .notFound = 1}, true, kExitFailed},
+        {"one skipped", added, WorkSummary{.started = true, .done = 2, .skipped = 1}, true, kExitFailed},
+        {"a problem line in a done row", added, WorkSummary{.started = true, .done = 3, .problems = 1}, true, kExitFailed},
+        {"lines the log lost", added, WorkSummary{.started = true, .done = 3, .lostLines = 2}, true, kExitFailed},
+        {"a CSV line without a row", {.rowsAdded = 3, .csvReport = missed}, WorkSummary{.started = true, .done = 3}, true,
          kExitFailed},
-        {"a CSV line twice", {.rowsAdded = 3, .csvReport = twice}, RunSummary{.started = true, .done = 3}, true,
+        {"a CSV line twice", {.rowsAdded = 3, .csvReport = twice}, WorkSummary{.started = true, .done = 3}, true,
          kExitDone},
-        {"the --out file not written", added, RunSummary{.started = true, .done = 3}, false, kExitFailed},
+        {"the --out file not written", added, WorkSummary{.started = true, .done = 3}, false, kExitFailed},
         {"the add refused", {.refusal = AddRefusal::CsvNotValid}, std::nullopt, true, kExitRefused},
         {"nothing selected", {.csvReport = missed}, std::nullopt, true, kExitRefused},
-        {"the log not opened", added, RunSummary{}, true, kExitRefused},
-        {"stopped", added, RunSummary{.started = true, .stopped = true, .done = 1, .notReached = 2}, true,
+        {"the log not opened", added, WorkSummary{}, true, kExitRefused},
+        {"stopped", added, WorkSummary{.started = true, .stopped = true, .done = 1, .notReached = 2}, true,
          kExitStopped},
-        {"stopped after a failure", added, RunSummary{.started = true, .stopped = true, .failed = 1}, false,
+        {"stopped after a failure", added, WorkSummary{.started = true, .stopped = true, .failed = 1}, false,
          kExitStopped},
     };
     for (const auto& c : cases) {
@@ -79,19 +79,19 @@ TEST(ConsoleOutput, TheRunsEventTellsItsLevelCountsAndReason) {
     const struct {
         const char* situation;
         int code;
-        std::optional<RunSummary> run;
+        std::optional<WorkSummary> run;
         Text refusal;
         EventLevel level;
         std::string text;
     } cases[] = {
-        {"all done", kExitDone, RunSummary{.started = true, .done = 3, .seconds = 7.6}, u"", EventLevel::Information,
+        {"all done", kExitDone, WorkSummary{.started = true, .done = 3, .seconds = 7.6}, u"", EventLevel::Information,
          "FerrowindCmd logout --cos \"Staff\" --lamps-off ended (exit code 0): 3 subscribers done in 7 s. "
          "Its lines are in c:\\Ferrowind.log."},
-        {"some failed", kExitFailed, RunSummary{.started = true, .done = 1, .failed = 1, .notFound = 1}, u"",
+        {"some failed", kExitFailed, WorkSummary{.started = true, .done = 1, .failed = 1, .notFound = 1}, u"",
          EventLevel::Warning,
          "FerrowindCmd logout --cos \"Staff\" --lamps-off ended with failures (exit code 1): 1 done, 1 failed, "
          "1 not found, 0 skipped. Its lines are in c:\\Ferrowind.log."},
-        {"stopped", kExitStopped, RunSummary{.started = true, .stopped = true, .done = 1, .notReached = 2}, u"",
+        {"stopped", kExitStopped, WorkSummary{.started = true, .stopped = true, .done = 1, .notReached = 2}, u"",
          EventLevel::Warning,
          "FerrowindCmd logout --cos \"Staff\" --lamps-off was stopped by Ctrl+C (exit code 3): 1 done, 0 failed, "
          "0 not found, 0 skipped, 2 not reached. Its lines are in c:\\Ferrowind.log."},
@@ -105,21 +105,6 @@ TEST(ConsoleOutput, TheRunsEventTellsItsLevelCountsAndReason) {
         EXPECT_EQ(event.level, c.level);
         EXPECT_EQ(ToUtf8(event.text), c.text);
     }
-}
-
-TEST(ConsoleOutput, ProgressComesAtMostOnceASecondAndNeverForTheLastRow) {
-    ProgressMeter meter;
-    meter.Start(100.0);
-    EXPECT_FALSE(meter.Update(5, 200, 100.5));  // within the first second
-    const auto first = meter.Update(20, 200, 101.0);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(ToUtf8(*first), "10% (20 of 200), 20 rows per second");
-    EXPECT_FALSE(meter.Update(30, 200, 101.9));
-    const auto second = meter.Update(50, 200, 102.5);
-    ASSERT_TRUE(second);
-    EXPECT_EQ(ToUtf8(*second), "25% (50 of 200), 20 rows per second");
-    EXPECT_FALSE(meter.Update(200, 200, 110.0));  // the run's own lines follow
-    EXPECT_FALSE(meter.Update(0, 0, 120.0));
 }
 
 struct RecordingConsole : IConsole {

@@ -104,12 +104,12 @@ TEST_F(ProgressStatusTest, DurationsRoundUpToWholeSeconds) {
 TEST_F(ProgressStatusTest, TheLineDuringTheWorkNamesWhatIsKnown) {
     const ProgressFigures none{};
     const ProgressFigures steady{.elapsedSeconds = 4, .ratePerSecond = 412.4, .secondsLeft = 211};
-    EXPECT_EQ(Line(WorkKind::Logout, {.done = 0, .total = 88353}, none), "Logging out: 0 of 88353");
+    EXPECT_EQ(Line(WorkKind::Logout, {.done = 0, .total = 88353}, none), "Logging out: 0 of 88,353");
     EXPECT_EQ(Line(WorkKind::Logout, {.done = 1234, .total = 88353, .failures = 2, .item = u"jsmith"}, steady),
-              "Logging out: 1234 of 88353   412 a second   3 min 31 s left   jsmith   2 failed so far");
+              "Logging out: 1,234 of 88,353   412 a second   3 min 31 s left   jsmith   2 failed so far");
     EXPECT_EQ(Line(WorkKind::Resync, {.done = 5, .total = 9, .item = u"adoe"}, none), "Resyncing: 5 of 9   adoe");
     EXPECT_EQ(Line(WorkKind::Add, {.done = 300, .total = 1000, .added = 120, .item = u"a1"}, steady),
-              "Adding: 300 of 1000 subscribers walked, 120 rows added   412 a second   3 min 31 s left   a1");
+              "Adding: 300 of 1,000 subscribers walked, 120 rows added   412 a second   3 min 31 s left   a1");
     EXPECT_EQ(Line(WorkKind::Add, {.done = 300, .added = 120}, none), "Adding: 300 subscribers walked, 120 rows added");
 }
 
@@ -117,11 +117,11 @@ TEST_F(ProgressStatusTest, TheLineAfterTheWorkSaysWhatItCameToAndHowLongItTook) 
     const std::pair<WorkSummary, const char*> cases[] = {
         {{.kind = WorkKind::Logout, .done = 97, .failed = 2, .notFound = 1, .seconds = 65},
          "Run finished in 1 min 05 s: 97 done, 2 failed, 1 not found."},
-        {{.kind = WorkKind::Resync, .done = 3, .notReached = 96, .stopped = true, .seconds = 1.5},
+        {{.kind = WorkKind::Resync, .stopped = true, .done = 3, .notReached = 96, .seconds = 1.5},
          "Run stopped after 2 s: 3 done, 0 failed, 0 not found, 96 not reached."},
         {{.kind = WorkKind::Add, .done = 88353, .added = 88000, .seconds = 12},
-         "Added 88000 rows in 12 s (88353 subscribers walked)."},
-        {{.kind = WorkKind::Add, .done = 500, .added = 420, .stopped = true, .seconds = 3},
+         "Added 88,000 rows in 12 s (88,353 subscribers walked)."},
+        {{.kind = WorkKind::Add, .stopped = true, .done = 500, .added = 420, .seconds = 3},
          "Add stopped after 3 s: the 420 rows added so far are kept (500 subscribers walked)."},
     };
     for (const auto& [summary, text] : cases) EXPECT_EQ(ToUtf8(SummaryStatusText(summary, strings)), text);

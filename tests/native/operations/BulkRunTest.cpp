@@ -86,7 +86,7 @@ TEST_F(BulkRunTest, LogoutTakesTheTickedRowsOnly) {
     AddRow(u"a1");
     AddRow(u"a2");
     AddRow(u"a3");
-    model.SetCheckState(2, 1, kUnticked);
+    grid.SetTick(2, false);
     RunLogout(Services());
     EXPECT_EQ(LogBodyLines(), LogoutLog({Attempt(u"a1"), "          Logged user out of the notifier table.",
                                                Attempt(u"a3"), "          Logged user out of the notifier table."}));
@@ -94,7 +94,7 @@ TEST_F(BulkRunTest, LogoutTakesTheTickedRowsOnly) {
     EXPECT_EQ(Summary(), LogoutSummary(0));
     EXPECT_EQ(view.value, 2);  // the two ticked rows
     // The run changes neither rows nor ticks.
-    EXPECT_EQ(model.Rows(), 4);
+    EXPECT_EQ(model.RowCount(), 3);
     EXPECT_FALSE(test_support::IsTicked(model, 2));
 }
 
@@ -143,7 +143,7 @@ TEST_F(BulkRunTest, EveryTickedRowIsReportedWhenNoTimePasses) {
     LoadAfresh(f);
     for (const char16_t* alias : {u"a1", u"a2", u"a3"}) AddRow(alias);
     AddRawRow(u"nobody", u"ZZZZZZZZZZZZZZZZ");
-    model.SetCheckState(2, 1, kUnticked);
+    grid.SetTick(2, false);
     clock.step = 0.0;
     const int yieldsBefore = pump.doEventsCalls;
     RunLogout(Services());
@@ -265,7 +265,7 @@ TEST_F(BulkRunTest, OnlyProblemLinesCountWhateverAnAliasOrDescriptionHolds) {
     // Each run counts alone.
     boxes.shown.clear();
     boxes.answers = {MsgResult::Cancel};
-    model.SetCheckState(RowOf(u"a1"), 1, kUnticked);
+    grid.SetTick(RowOf(u"a1"), false);
     RunLogout(Services());
     EXPECT_EQ(Summary(), LogoutSummary(0));
     const std::string all = files.Contents(kRunLogPath);
@@ -344,7 +344,7 @@ TEST_F(BulkRunTest, EveryCallSiteFailsInThreeWays) {
 TEST_F(BulkRunTest, ANotifierCallThatFailsHasNoSuccessLine) {
     struct Case {
         const char* situation;
-        RunSummary (*run)(const RunServices&);
+        RunOutcome (*run)(const WindowRunServices&);
         const char* alias;
         const char* faults;
         Lines lines;

@@ -27,7 +27,7 @@ TEST_P(FaultSoakTest, EveryTickedRowFollowsTheRulesAndTheJournalAgrees) {
 
     // The grid as the add command fills it for all subscribers; a few unticked.
     std::vector<test_support::CheckedRow> rows =
-        test_support::FillSoakGrid(session, model, grid, codePage, soak, plan.seed);
+        test_support::FillSoakGrid(session, grid, codePage, soak, plan.seed);
     ASSERT_GT(static_cast<int>(rows.size()), plan.subscribers * 9 / 10);  // the grid leaves out what it cannot show
 
     long long errors = -1;

@@ -33,13 +33,13 @@ protected:
 
     std::pair<RowResult, std::string> ResultOf(std::u16string_view alias) const {
         const int row = RowOf(alias);
-        return {model.Result(row), ToUtf8(model.Cell(row, model.ColIndex(u"Result")))};
+        return {model.Result(row), ToUtf8(grid.ResultTextOf(row))};
     }
     std::vector<std::string> Ticked() const {
         std::vector<std::string> out;
-        for (int r = 1; r < model.Rows(); ++r)
+        for (int r = 1; r <= model.RowCount(); ++r)
             if (test_support::IsTicked(model, r))
-                out.push_back(ToUtf8(model.Cell(r, model.ColIndex(u"Alias"))));
+                out.push_back(ToUtf8(model.Cell(r, kAliasCol)));
         return out;
     }
 };
@@ -51,7 +51,7 @@ TEST_F(RunResultsTest, EachProcessedRowShowsHowItsStepsEnded) {
         const char* alias;
         const char* faults;
         bool lampOff;
-        RunSummary (*run)(const RunServices&);
+        RunOutcome (*run)(const WindowRunServices&);
         RowResult result;
         const char* text;
     };
@@ -96,12 +96,12 @@ TEST_F(RunResultsTest, EachProcessedRowShowsHowItsStepsEnded) {
             AddRow(FromUtf8(c.alias));
         }
         AddRow(u"idle");
-        model.SetCheckState(RowOf(u"idle"), 1, kUnticked);
+        grid.SetTick(RowOf(u"idle"), false);
         c.run(Services());
         EXPECT_EQ(ResultOf(FromUtf8(c.alias)), std::make_pair(c.result, std::string(c.text)));
         EXPECT_EQ(ResultOf(u"idle"), std::make_pair(RowResult::None, std::string()));  // unticked: empty
         EXPECT_TRUE(view.selectFailedEnabled);
-        model.SetRows(1);
+        grid.ClearGrid();
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(RunResultsTest, SelectFailedTicksTheFailuresSoTheNextRunRetriesThem) {
     Load(f);
     for (const char16_t* alias : {u"a1", u"a2", u"a3", u"thing"}) AddRow(alias);
     AddRawRow(u"gone", u"----------ZZZZZZZZ");
-    model.SetCheckState(RowOf(u"a3"), 1, kUnticked);
+    grid.SetTick(RowOf(u"a3"), false);
     EXPECT_FALSE(view.selectFailedEnabled);
 
     RunLogout(Services());
@@ -145,7 +145,7 @@ TEST_F(RunResultsTest, SelectFailedTicksTheFailuresSoTheNextRunRetriesThem) {
 // that row finish, writes one line and ends the rows; the summary follows.
 TEST_F(RunResultsTest, AStopEndsTheRunBetweenTwoRows) {
     struct Case {
-        RunSummary (*run)(const RunServices&);
+        RunOutcome (*run)(const WindowRunServices&);
         const char* stopWhenLogHolds;  // the stop is asked once the log holds this
         int rowsDone;
         Lines calls;
@@ -185,7 +185,7 @@ TEST_F(RunResultsTest, AStopEndsTheRunBetweenTwoRows) {
         EXPECT_EQ(model.Result(RowOf(u"a3")), RowResult::None);
         EXPECT_EQ(view.value, c.rowsDone);
         EXPECT_NE(model.Result(c.rowsDone), RowResult::None);
-        model.SetRows(1);
+        grid.ClearGrid();
     }
 }
 

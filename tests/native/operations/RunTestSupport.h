@@ -16,20 +16,24 @@
 #include "fakes/FakeProgress.h"
 #include "fakes/FakeResourceStrings.h"
 #include "model/StandIn.h"
+#include "fakes/FakeCollation.h"
 #include "operations/BulkRun.h"
+#include "program/OutcomeBoxes.h"
 #include "selection/ObjectIdText.h"
 #include "selection/SubscriberGrid.h"
 
 namespace fw::testing {
 
-struct RecordingRunView : IRunView, IGridView {
+// The window as a run sees it: the lamp box (read as the run begins), the
+// status area and the grid's "Select failed" button.
+struct RecordingRunView : IProgress, IGridListener {
     bool forceLampOff = false;
     bool stopOffered = false, stopRequested = false, selectFailedEnabled = false;
     std::vector<bool> stopOffers;  // true at every Begin, false at every End, in order
     std::vector<std::pair<WorkKind, int64_t>> begins;
     std::vector<RecordedStep> steps;  // every Step, in order
     std::vector<WorkSummary> ends;
-    bool ForceLampOffTicked() override { return forceLampOff; }
+
     void Begin(WorkKind kind, int64_t total) override {
         begins.emplace_back(kind, total);
         stopOffered = true;
@@ -47,14 +51,31 @@ struct RecordingRunView : IRunView, IGridView {
         stopOffered = false;
         stopOffers.push_back(false);
     }
-    void Repaint() override {}
-    void RepaintRow(int) override {}
-    void SetRedraw(bool) override {}
-    void SetUsersInGrid(const Text&) override {}
-    void EnableLogOut(bool) override {}
-    void EnableResync(bool) override {}
-    void EnableSelectFailed(bool on) override { selectFailedEnabled = on; }
+    const GridModel* model = nullptr;
+    void OnGridChanged(const GridChanged& change) override {
+        if (change.results && change.row == 0 && model) selectFailedEnabled = model->HasResults();
+    }
 };
+
+// A run as the window makes it: the options as the lamp box holds them when
+// it begins, the outcome told in the window's boxes.
+struct WindowRunServices {
+    RunServices run;
+    const bool& lampBox;
+    IMessageBoxes& boxes;
+    StringTable& strings;
+    IProcessControl& process;
+};
+inline RunOutcome RunLogout(const WindowRunServices& s) {
+    RunOutcome outcome = fw::RunLogout(RunOptions{.lampsOff = s.lampBox}, s.run);
+    ShowRunOutcome(outcome, s.boxes, s.strings, s.process);
+    return outcome;
+}
+inline RunOutcome RunResync(const WindowRunServices& s) {
+    RunOutcome outcome = fw::RunResync(s.run);
+    ShowRunOutcome(outcome, s.boxes, s.strings, s.process);
+    return outcome;
+}
 
 inline constexpr char16_t kNow[] = u"12/14/2003 11:24:05 AM";
 
@@ -71,22 +92,25 @@ struct RunFakes {
     LibraryHandle languageLibrary = 0;
     StringTable strings{resources, boxes, languageLibrary};
     FakeProcessControl process;
+    OrdinalCollation collation;
 };
 
 class RunTest : public ::testing::Test, protected RunFakes {
 protected:
     std::shared_ptr<standin::Server> server;
     ObjectRef session, root, notifier;
-    GridModel model;
     RecordingRunView view;
-    SubscriberGrid grid{model, view};
+    SubscriberGrid grid{collation, strings};
+    const GridModel& model = grid.Model();
 
     void Load(const nlohmann::json& fixture) {
         server = standin::Server::FromJson(fixture.dump());
         session = test_support::OpenSession(*server);
         root = Invoke(session, u"Root").AsObject();
         notifier = Invoke(server->NewServerControl(), u"GetComponent", {Variant(u"Notifier")}).AsObject();
-        model.SetRows(1);
+        grid.ClearGrid();
+        grid.Listen(&view);
+        view.model = &model;
         boxes.answers = {MsgResult::Cancel};
     }
     // A case of a table starts from its own directory, an empty log and no box shown.
@@ -104,20 +128,17 @@ protected:
     }
     // A row with the texts given, whatever the directory holds.
     void AddRawRow(const Text& alias, const Text& objectIdText, bool ticked = true) {
-        const int r = model.AddRow(ToDecimal(model.Rows()));
-        model.SetCheckState(r, 1, ticked ? kTicked : kUnticked);
-        model.SetCell(r, model.ColIndex(u"Alias"), alias);
-        model.SetCell(r, model.ColIndex(u"ObjectID"), objectIdText);
+        grid.AddRow(alias, objectIdText, ticked);
     }
-    Text IdTextOf(std::u16string_view alias) const { return model.Cell(RowOf(alias), model.ColIndex(u"ObjectID")); }
+    Text IdTextOf(std::u16string_view alias) const { return model.Cell(RowOf(alias), kObjectIdCol); }
     int RowOf(std::u16string_view alias) const {
-        for (int r = 1; r < model.Rows(); ++r)
-            if (model.Cell(r, model.ColIndex(u"Alias")) == alias) return r;
+        for (int r = 1; r <= model.RowCount(); ++r)
+            if (model.Cell(r, kAliasCol) == alias) return r;
         return -1;
     }
 
-    RunServices Services() {
-        return {session, notifier, model, grid, view, log, clock, codePage, boxes, strings, process};
+    WindowRunServices Services() {
+        return {{session, notifier, model, grid, view, log, clock, codePage}, view.forceLampOff, boxes, strings, process};
     }
 
     // The log's text after its header(s), from the first run's start line.

@@ -65,7 +65,7 @@ protected:
     void RunCase(const ObjectRef& session, const ObjectRef& notifier,
                  const std::function<void(const char*)>& switchState, long long* errors) {
         switchState("faults");
-        const int half = model.Rows() / 2;
+        const int half = (model.RowCount() + 1) / 2;
         view.onProgress = [&](int v) {
             if (v == half) switchState("gone");
         };
@@ -73,7 +73,8 @@ protected:
         clock.step = 0.25;
         boxes.answers = {MsgResult::Cancel};
 
-        const RunServices services{session, notifier, model, grid, view, log, clock, codePage, boxes, strings, process};
+        const WindowRunServices services{{session, notifier, model, grid, view, log, clock, codePage},
+                                         view.forceLampOff, boxes, strings, process};
         if (GetParam().run == test_support::CheckedRun::Resync)
             RunResync(services);
         else
@@ -85,9 +86,7 @@ protected:
         std::smatch count;
         ASSERT_TRUE(std::regex_search(summary, count, std::regex(R"((\d+) error\(s\))"))) << summary;
         EXPECT_EQ(summary.find("could not be"), std::string::npos) << summary;  // no lost line
-        int ticked = 0;
-        for (int r = 1; r < model.Rows(); ++r) ticked += model.CheckState(r, model.ColIndex(u"Selected")) == kTicked;
-        EXPECT_EQ(view.value, ticked);  // every ticked row reported, none skipped by a failure
+        EXPECT_EQ(view.value, model.TickedCount());  // every ticked row reported, none skipped by a failure
         *errors = std::stoll(count[1]);
     }
 
@@ -107,9 +106,9 @@ protected:
         EXPECT_GT(checker.figures.errorLines, checker.figures.rowsChecked / 50);
     }
 
-    GridModel model;
     SoakView view;
-    SubscriberGrid grid{model, view};
+    SubscriberGrid grid{collation, strings};
+    const GridModel& model = grid.Model();
 };
 
 }  // namespace fw::testing

@@ -69,6 +69,7 @@ protected:
     Rows AddFresh(SelectionInput in) {
         grid.ClearGrid();
         boxes.shown.clear();
+        view.notices.clear();
         Add(std::move(in));
         return Aliases();
     }
@@ -87,11 +88,11 @@ TEST_F(AddCommandTest, AllSubscribersTakesTheListedOnesOfKind1Or3WithACallHandle
     EXPECT_EQ(AddFresh({.source = SelectionSource::All}),
               (Rows{"a1", "a2", "a3", "a4", "a5", "a6", "a7", "kind3", "noswitch", "pat", "PAT"}));
     EXPECT_TRUE(boxes.shown.empty());
-    // The command's frame: redraw off while it works, the totals and one
-    // repaint at the end.
-    EXPECT_TRUE(view.redrawOffSeen);
-    EXPECT_TRUE(view.redraw);
-    EXPECT_TRUE(model.Redraw());
+    // The command's frame: nothing told while it works, then the totals and
+    // one repaint at the end.
+    ASSERT_EQ(view.notices.size(), 1u);
+    EXPECT_TRUE(view.notices[0].rows);
+    EXPECT_EQ(grid.Shown().Count(), 11);
     EXPECT_EQ(view.usersInGrid, u"11");
     EXPECT_TRUE(view.logOutEnabled);
 }
@@ -139,7 +140,6 @@ TEST_F(AddCommandTest, ExtensionRange) {
         } else {
             EXPECT_EQ(boxes.Texts(), std::vector<Text>{English(c.message)});
             EXPECT_EQ(view.usersInGrid, u"unchanged");  // an early end leaves the totals alone
-            EXPECT_TRUE(view.redraw);
         }
     }
 }
@@ -338,11 +338,12 @@ TEST_F(AddCommandTest, CsvFileProblemsResetTheOptionAndThePath) {
     EXPECT_EQ(boxes.Texts(), std::vector<Text>{English(IDS_CSV_OPEN_FAILED)});
 }
 
-TEST_F(AddCommandTest, CsvFileReportsAmbiguousAndBrokenLookupsOneLineAtATime) {
+TEST_F(AddCommandTest, CsvFileReportsAmbiguousAndBrokenLookupsOneLineEach) {
     json f = Fixture();
     f["faults"] = json::parse(R"([{"on": "SubscriberSearch.First", "nth": 2}])");
     Load(f);
-    // The grid already holds the rows of earlier lines when a message shows.
+    // The command tells no one; the window shows a box a line from the
+    // outcome, in the file's order, once the walk is over.
     std::vector<size_t> rowsWhenShown;
     boxes.onShow = [&](const FakeMessageBoxes::Box&) { rowsWhenShown.push_back(Aliases().size()); };
     EXPECT_EQ(AddFresh(Csv("alias\r\na1\r\npat\r\na2\r\na6\r\n")), (Rows{"a1", "a6"}));
@@ -351,7 +352,7 @@ TEST_F(AddCommandTest, CsvFileReportsAmbiguousAndBrokenLookupsOneLineAtATime) {
                                  u"Error!  User with alias='a2' generated an unknown error while loading.  "
                                  u"Skipping user...",
                              }));
-    EXPECT_EQ(rowsWhenShown, (std::vector<size_t>{1, 1}));
+    EXPECT_EQ(rowsWhenShown, (std::vector<size_t>{2, 2}));
     EXPECT_EQ(view.resets, 0);
 }
 
@@ -574,7 +575,7 @@ TEST_F(AddCommandTest, AStopEndsTheWalkAndKeepsTheRowsAddedSoFar) {
         EXPECT_TRUE(stopped);
         EXPECT_EQ(rows.size(), 2u);
         EXPECT_EQ(view.usersInGrid, u"2");
-        EXPECT_TRUE(view.redraw);
+        EXPECT_EQ(grid.Shown().Count(), 2);
         ASSERT_EQ(progress.ends.size(), 1u);
         EXPECT_TRUE(progress.ends[0].stopped);
         EXPECT_EQ(progress.ends[0].added, 2);

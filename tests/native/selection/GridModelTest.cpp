@@ -7,33 +7,28 @@
 namespace fw {
 namespace {
 
-constexpr int kAliasCol = 2;
-constexpr int kObjectIdCol = 9;
-
-TEST(GridModel, KeysFindTheirColumnsInAnyLetterCase) {
-    const GridModel grid;
+TEST(GridModel, KeysFindTheirColumnsAtCompileTime) {
     struct Case {
         const char16_t* key;
         int col;
     };
-    for (const Case& c : {Case{u"selected", 1}, Case{u"Selected", 1}, Case{u"Alias", 2}, Case{u"DisplayName", 3},
-                          Case{u"FirstName", 4}, Case{u"LastName", 5}, Case{u"Extension", 6},
-                          Case{u"HomeServer", 7}, Case{u"COS", 8}, Case{u"ObjectID", 9}, Case{u"OBJECTID", 9}, Case{u"Result", 10},
-                          Case{u"", -1}, Case{u"Owner", -1}}) {
-        EXPECT_EQ(grid.ColIndex(c.key), c.col) << ToUtf8(c.key);
+    for (const Case& c : {Case{u"selected", 1}, Case{u"alias", 2}, Case{u"displayname", 3}, Case{u"firstname", 4},
+                          Case{u"lastname", 5}, Case{u"extension", 6}, Case{u"homeserver", 7}, Case{u"cos", 8},
+                          Case{u"objectid", 9}, Case{u"result", 10}, Case{u"", 0}, Case{u"owner", -1}}) {
+        EXPECT_EQ(GridColumnOf(c.key), c.col) << ToUtf8(c.key);
     }
-    EXPECT_EQ(grid.Rows(), 1);
-    EXPECT_EQ(grid.Cell(0, kObjectIdCol), u"ObjectID");
+    static_assert(kAliasCol == 2 && kObjectIdCol == 9);
+    const GridModel grid;
+    EXPECT_EQ(grid.RowCount(), 0);  // no header row: headers are the column table's
 }
 
 // The subscriber index follows every write to the ObjectID and Alias
-// columns, so the duplicate test stays the scan it replaces: any row, header
-// included; identifier texts exactly, aliases (for rows without identifier
-// text) in any letter case.
+// columns, so the duplicate test stays the scan it replaces: any row;
+// identifier texts exactly, aliases (for rows without identifier text) in
+// any letter case.
 TEST(GridModel, SubscriberIndexFollowsEveryWrite) {
     GridModel grid;
-    EXPECT_TRUE(grid.HoldsSubscriber(u"ObjectID", u"x"));  // the header row counts
-    EXPECT_FALSE(grid.HoldsSubscriber(u"objectid", u"x"));
+    EXPECT_FALSE(grid.HoldsSubscriber(u"ObjectID", u"x"));  // no header row to count
     EXPECT_FALSE(grid.HoldsSubscriber(u"", u""));
 
     const int r = grid.AddRow(u"1");
@@ -66,27 +61,43 @@ TEST(GridModel, SubscriberIndexFollowsEveryWrite) {
     grid.SetCell(r3, kObjectIdCol, u"");
     EXPECT_TRUE(grid.HoldsSubscriber(u"", u"jsmith"));
 
-    grid.SetRows(2);  // dropping rows drops their keys
+    grid.SetRowCount(1);  // dropping rows drops their keys
     EXPECT_FALSE(grid.HoldsSubscriber(u"third", u""));
     EXPECT_FALSE(grid.HoldsSubscriber(u"", u"jsmith"));
     EXPECT_TRUE(grid.HoldsSubscriber(u"other", u""));
 
-    grid.SetRows(1);
+    grid.SetRowCount(0);
     EXPECT_FALSE(grid.HoldsSubscriber(u"other", u""));
-    EXPECT_TRUE(grid.HoldsSubscriber(u"ObjectID", u""));
-    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.RowCount(), 0);
+}
+
+// The ticked count is kept as ticks change, rows go and the grid is cleared.
+TEST(GridModel, TheTickedCountFollowsEveryTick) {
+    GridModel grid;
+    for (int i = 0; i < 4; ++i) grid.SetCheckState(grid.AddRow(u"n"), kSelectedCol, kTicked);
+    grid.SetCheckState(2, kSelectedCol, kUnticked);
+    grid.SetCheckState(3, kSelectedCol, kTicked);  // again: no change
+    grid.SetCheckState(3, kSelectedCol, 2);        // any state but 1 is not ticked
+    grid.SetCheckState(1, kResultCol, kTicked);    // another column's check
+    EXPECT_EQ(grid.TickedCount(), 2);
+    EXPECT_EQ(grid.TickedFrom(2), 1);
+    grid.SetRowCount(3);
+    EXPECT_EQ(grid.TickedCount(), 1);
+    grid.SetRowCount(0);
+    EXPECT_EQ(grid.TickedCount(), 0);
 }
 
 TEST(GridModel, OutOfRangeCellsRaiseAndLeaveTheModelAlone) {
     GridModel grid;
     EXPECT_THROW(grid.Cell(1, 0), AppError);
-    EXPECT_THROW(grid.SetCell(0, kGridColumnCount, u"x"), AppError);
+    grid.AddRow(u"1");
+    EXPECT_THROW(grid.Cell(0, 0), AppError);  // rows are numbered from 1
+    EXPECT_THROW(grid.SetCell(1, kGridColumnCount, u"x"), AppError);
     EXPECT_THROW(grid.SetCheckState(-1, 1, 1), AppError);
-    EXPECT_THROW(grid.SetCurrent(0, -1), AppError);
-    EXPECT_THROW(grid.SetCols(kGridColumnCount + 1), AppError);
-    EXPECT_THROW(grid.SetResult(0, RowResult::Done, u"x"), AppError);  // the header has no result
-    grid.SetRows(0);
-    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_THROW(grid.SetResult(0, RowResult::Done), AppError);
+    EXPECT_THROW(grid.SetResult(2, RowResult::Done), AppError);
+    grid.SetRowCount(-1);
+    EXPECT_EQ(grid.RowCount(), 0);
 }
 
 }  // namespace

@@ -50,15 +50,19 @@ class SavedListTest : public SelectionTest {
 protected:
     void SetUp() override { Load(Fixture()); }
 
-    void Save() { SaveList(model, dialog, files, codePage, boxes, strings); }
+    // As the window saves: a failure told in a box.
+    void Save() {
+        if (const std::optional<AppError> failure = SaveList(grid, dialog, files, codePage, strings))
+            boxes.Show(SaveListFailedText(*failure, strings), kProgramTitle, MsgButtons::Ok);
+    }
 
     // Every cell of the data rows but the row number, the tick and the result.
     std::vector<std::vector<Text>> Rows() const {
         std::vector<std::vector<Text>> rows;
-        for (int r = 1; r < model.Rows(); ++r) {
+        for (int r = 1; r <= model.RowCount(); ++r) {
             std::vector<Text> cells;
             for (int c = 2; c < model.Cols(); ++c)
-                if (c != model.ColIndex(u"Result")) cells.push_back(model.Cell(r, c));
+                if (c != kResultCol) cells.push_back(model.Cell(r, c));
             rows.push_back(cells);
         }
         return rows;
@@ -70,10 +74,9 @@ protected:
 TEST_F(SavedListTest, TheSavedFileReadsBackAsTheSameRows) {
     Add({});
     ASSERT_EQ(Aliases(), (std::vector<std::string>{"jsmith", "quoted", "broken", "plain", "odd,alias", "o\"neil"}));
-    // The header comes from the column table, whatever the view left in row 0.
-    model.SetCell(0, model.ColIndex(u"DisplayName"), u"stale caption");
-    model.SetResult(1, RowResult::Failed, u"Failed: -2147467259 Busy, \"really\"");
-    model.SetResult(4, RowResult::Done, u"Done");
+    // The header comes from the column table, the results' words from their kinds.
+    grid.SetResult(1, RowResult::Failed, {-2147467259, u"Busy, \"really\""});
+    grid.SetResult(4, RowResult::Done, {});
 
     dialog.answer = u"c:\\lists\\saved.csv";
     Save();

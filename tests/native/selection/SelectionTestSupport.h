@@ -9,6 +9,7 @@
 #include "common/StandInSession.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeCodePage.h"
+#include "fakes/FakeCollation.h"
 #include "fakes/FakeFiles.h"
 #include "fakes/FakeMessageBoxes.h"
 #include "fakes/FakeMessagePump.h"
@@ -16,31 +17,34 @@
 #include "fakes/FakeResourceStrings.h"
 #include "localize/EnglishStrings.h"
 #include "model/StandIn.h"
+#include "program/OutcomeBoxes.h"
 #include "selection/AddCommand.h"
 
 namespace fw::testing {
 
-// What the grid's operations asked of the window, and the selection
-// controls as the add command's outcome leaves them.
-struct RecordingView : IGridView {
+// The window as the grid's listener (what it shows, as the list view
+// shows it, and how often it repaints), and the selection controls as the
+// add command's outcome leaves them.
+struct RecordingView : IGridListener {
+    const GridModel* model = nullptr;
     SelectionInput input;
     Text usersInGrid = u"0";
-    bool logOutEnabled = false, resyncEnabled = false, selectFailedEnabled = false, redraw = true;
+    bool logOutEnabled = false, resyncEnabled = false, selectFailedEnabled = false;
     int repaints = 0, rowRepaints = 0, resets = 0;
-    bool redrawOffSeen = false;
+    std::vector<GridChanged> notices;
 
-    void Repaint() override { ++repaints; }
-    void RepaintRow(int) override { ++rowRepaints; }
-    void SetRedraw(bool on) override {
-        redraw = on;
-        redrawOffSeen |= !on;
+    void OnGridChanged(const GridChanged& change) override {
+        notices.push_back(change);
+        if (change.rows) {
+            usersInGrid = ToDecimal(model->RowCount());
+            logOutEnabled = resyncEnabled = model->RowCount() > 0;
+        }
+        if (change.results && change.row == 0) selectFailedEnabled = model->HasResults();
+        ++(change.row != 0 && !change.rows && !change.shown ? rowRepaints : repaints);
     }
-    void SetUsersInGrid(const Text& t) override { usersInGrid = t; }
-    void EnableLogOut(bool on) override { logOutEnabled = on; }
-    void EnableResync(bool on) override { resyncEnabled = on; }
-    void EnableSelectFailed(bool on) override { selectFailedEnabled = on; }
     // What the window does with the command's outcome.
-    void Show(const AddOutcome& outcome) {
+    void Show(const AddOutcome& outcome, IMessageBoxes& boxes, StringTable& strings) {
+        ShowAddBoxes(outcome, boxes, strings);
         if (!outcome.resetToAllSubscribers) return;
         ++resets;
         input.source = SelectionSource::All;
@@ -57,13 +61,20 @@ protected:
     ObjectRef root;
     Text homeServerId = u"1001";
     SelectionLists lists;
-    GridModel model;
     RecordingView view;
-    SubscriberGrid grid{model, view};
     FakeMessageBoxes boxes;
     FakeResourceStrings resources;
     LibraryHandle languageLibrary = 0;
     StringTable strings{resources, boxes, languageLibrary};
+    OrdinalCollation collation;
+    SubscriberGrid grid{collation, strings};
+    const GridModel& model = grid.Model();
+    // The window listens from the start.
+    bool listening = [this] {
+        view.model = &model;
+        grid.Listen(&view);
+        return true;
+    }();
     FakeFiles files;
     FakeCodePage codePage;
     std::optional<WalkFailure> walkFailure;  // of the last Add
@@ -83,8 +94,8 @@ protected:
     std::optional<CsvReport> Add(SelectionInput in) {
         view.input = std::move(in);
         AddOutcome outcome =
-            RunAddCommand(view.input, {session, homeServerId, lists, grid, boxes, strings, files, codePage, pacer, progress});
-        view.Show(outcome);
+            RunAddCommand(view.input, {session, homeServerId, lists, grid, strings, files, codePage, pacer, progress});
+        view.Show(outcome, boxes, strings);
         walkFailure = std::move(outcome.walkFailure);
         stopped = outcome.stopped;
         return std::move(outcome.csvReport);
@@ -93,7 +104,7 @@ protected:
     // The Alias column of the data rows, in row order.
     std::vector<std::string> Aliases() const {
         std::vector<std::string> out;
-        for (int r = 1; r < model.Rows(); ++r) out.push_back(ToUtf8(model.Cell(r, model.ColIndex(u"Alias"))));
+        for (int r = 1; r <= model.RowCount(); ++r) out.push_back(ToUtf8(model.Cell(r, kAliasCol)));
         return out;
     }
 

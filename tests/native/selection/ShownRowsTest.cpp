@@ -36,7 +36,7 @@ constexpr RowData kRows[] = {
 GridModel SmallGrid() {
     GridModel g;
     for (const RowData& d : kRows) {
-        const int r = g.AddRow(ToDecimal(g.Rows()));
+        const int r = g.AddRow(ToDecimal(g.RowCount() + 1));
         g.SetCell(r, kAlias, d.alias);
         g.SetCell(r, kDisplay, d.display);
         g.SetCell(r, kFirst, d.first);
@@ -45,22 +45,12 @@ GridModel SmallGrid() {
         g.SetCell(r, kHomeServer, d.homeServer);
         g.SetCell(r, kObjectId, u"id" + ToDecimal(r));
         g.SetCheckState(r, kSelected, d.ticked ? kTicked : kUnticked);
-        if (d.result != RowResult::None) g.SetResult(r, d.result, u"r");
+        if (d.result != RowResult::None) g.SetResult(r, d.result, {std::nullopt, u"r"});
     }
     return g;
 }
 
 std::vector<int32_t> Shown(const ShownRows& v) { return {v.Rows().begin(), v.Rows().end()}; }
-
-struct NoView : IGridView {
-    void Repaint() override {}
-    void SetRedraw(bool) override {}
-    void RepaintRow(int) override {}
-    void SetUsersInGrid(const Text&) override {}
-    void EnableLogOut(bool) override {}
-    void EnableResync(bool) override {}
-    void EnableSelectFailed(bool) override {}
-};
 
 class ShownRowsTest : public ::testing::Test {
 protected:
@@ -167,7 +157,7 @@ TEST_F(ShownRowsTest, RowsAddedLaterTakeTheirPlaceAndClearGridEmptiesTheView) {
     view.Follow();
     EXPECT_EQ(Shown(view), (std::vector<int32_t>{7, 9, 1, 3, 5}));
 
-    grid.SetRows(1);
+    grid.SetRowCount(0);
     view.Follow();
     EXPECT_EQ(view.Count(), 0);
     EXPECT_EQ(view.ModelRow(0), 0);
@@ -225,7 +215,7 @@ TEST(ShownRowsTextSort, KeysGiveTheCollationsOrderWithTiesInAddOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GridModel g;
-        for (const Text& t : c.texts) g.SetCell(g.AddRow(ToDecimal(g.Rows())), kDisplay, t);
+        for (const Text& t : c.texts) g.SetCell(g.AddRow(ToDecimal(g.RowCount() + 1)), kDisplay, t);
         OrdinalCollation collation;
         ShownRows v(g, collation);
         v.SortBy(kDisplay);
@@ -261,16 +251,16 @@ TEST(ShownRowsTextSort, RowsAddedLaterGoWhereAFreshSortPutsThem) {
         ShownRows v(g, collation);
         auto add = [&](int n) {
             for (int i = 0; i < n; ++i) {
-                const int r = g.AddRow(ToDecimal(g.Rows()));
+                const int r = g.AddRow(ToDecimal(g.RowCount() + 1));
                 const Text& t = texts[static_cast<size_t>(r - 1)];
                 g.SetCell(r, kDisplay, t);
                 g.SetCell(r, kExtension, ToDecimal(static_cast<int64_t>(t.size())));
-                g.SetResult(r, RowResult::Done, t);
+                g.SetResult(r, RowResult::Done, {std::nullopt, t});
             }
         };
         add(c.before);
         for (int i = 0; i < c.clicks; ++i) v.SortBy(c.col);
-        for (int r = 1; r < g.Rows(); r += 2) g.SetResult(r, RowResult::Failed, u"failed");
+        for (int r = 1; r <= g.RowCount(); r += 2) g.SetResult(r, RowResult::Failed, {std::nullopt, u"failed"});
         v.Refilter();
         add(c.added);
         v.Follow();
@@ -298,53 +288,40 @@ TEST_F(ShownRowsTest, TypingFindsTheNextRowWhoseSortedColumnStartsWithIt) {
 // Select All, deSelect All and Select Failed act on the rows shown; the
 // counts say what is ticked in all the grid and how many are shown.
 TEST_F(ShownRowsTest, CommandsActOnTheShownRowsAndTheCountsFollow) {
-    NoView noView;
-    SubscriberGrid commands(grid, noView);
     FakeResourceStrings resources;
     FakeMessageBoxes boxes;
     LibraryHandle library = 0;
     StringTable strings{resources, boxes, library};
+    SubscriberGrid commands(collation, strings, SmallGrid());
+    const ShownRows& shown = commands.Shown();
     auto ticks = [&] {
         std::vector<int> t;
-        for (int r = 1; r < grid.Rows(); ++r) t.push_back(grid.CheckState(r, kSelected));
+        for (int r = 1; r <= commands.Model().RowCount(); ++r) t.push_back(commands.Model().CheckState(r, kSelected));
         return t;
     };
 
-    view.Follow();
-    EXPECT_EQ(CountsText(view.Counts(), strings), u"4 ticked");
-    view.SetFilter({u"smith", ShowRows::All});
-    commands.UnselectAll(view.Rows());
+    EXPECT_EQ(CountsText(shown.Counts(), strings), u"4 ticked");
+    commands.SetFilter({u"smith", ShowRows::All});
+    commands.UnselectAll(shown.Rows());
     EXPECT_EQ(ticks(), (std::vector<int>{0, 1, 0, 1, 1, 0}));
-    commands.SelectAll(view.Rows());
+    commands.SelectAll(shown.Rows());
     EXPECT_EQ(ticks(), (std::vector<int>{1, 1, 1, 1, 1, 0}));
-    GridCounts c = view.Counts();
+    GridCounts c = shown.Counts();
     EXPECT_EQ(c.ticked, 5);
     EXPECT_EQ(c.shown, 2);
     EXPECT_EQ(c.tickedNotShown, 3);
     EXPECT_EQ(CountsText(c, strings), u"5 ticked · 2 shown of 6");
 
-    view.SetFilter({u"a", ShowRows::All});  // adams, carla, dave, émile (Zola)
-    commands.SelectFailed(view.Rows());
+    commands.SetFilter({u"a", ShowRows::All});  // adams, carla, dave, émile (Zola)
+    commands.SelectFailed(shown.Rows());
     EXPECT_EQ(ticks(), (std::vector<int>{1, 1, 1, 1, 0, 1}));
 
-    view.SetFilter({u"", ShowRows::All});
-    commands.UnselectAll(view.Rows());
-    c = view.Counts();
+    commands.SetFilter({u"", ShowRows::All});
+    commands.UnselectAll(shown.Rows());
+    c = shown.Counts();
     EXPECT_EQ(c.ticked, 0);
     EXPECT_FALSE(c.filtered);
     EXPECT_EQ(CountsText(c, strings), u"0 ticked");
-}
-
-TEST(GroupedNumber, GroupsOfThreeWithTheLanguagesSeparator) {
-    struct Case {
-        int64_t value;
-        const char16_t* separator;
-        const char16_t* text;
-    };
-    for (const Case& c : {Case{0, u",", u"0"}, Case{999, u",", u"999"}, Case{1000, u",", u"1,000"},
-                          Case{2644, u".", u"2.644"}, Case{100000, u"\u00a0", u"100\u00a0000"},
-                          Case{1234567, u",", u"1,234,567"}, Case{-4321, u",", u"-4,321"}})
-        EXPECT_EQ(GroupedNumber(c.value, c.separator), c.text) << c.value;
 }
 
 // The view holds at most two row numbers of four bytes a row, however it

@@ -46,18 +46,17 @@ protected:
         const Subscriber s = SubscriberOf(alias);
         grid.AddSubscriberRow(s, s.GetCallHandler());
     }
-    const Text& CellOf(int row, const char16_t* key) const { return model.Cell(row, model.ColIndex(key)); }
+    const Text& CellOf(int row, std::u16string_view key) const { return model.Cell(row, GridColumnOf(key)); }
 };
 
-TEST_F(SubscriberGridTest, ARowHoldsTheSubscriberTickedAndBecomesCurrent) {
+TEST_F(SubscriberGridTest, ARowHoldsTheSubscriberTicked) {
     Offer(u"jsmith");
-    ASSERT_EQ(model.Rows(), 2);
+    ASSERT_EQ(model.RowCount(), 1);
     // The identifier 1d 00 42 00 43 00 ... 4a 00 in its text form.
     const std::vector<Text> expected = {u"1",     u"",     u"jsmith", u"Smith, John", u"John", u"Smith",
                                         u"4101",  u"MAIN", u"Staff",  u"JoCDEFGHIJ",  u""};
     for (int c = 0; c < kGridColumnCount; ++c) EXPECT_EQ(model.Cell(1, c), expected[static_cast<size_t>(c)]) << c;
     EXPECT_TRUE(test_support::IsTicked(model, 1));
-    EXPECT_EQ(model.CurrentRow(), 1);
 }
 
 TEST_F(SubscriberGridTest, ValuesThatCannotBeReadLeaveTheirCellEmpty) {
@@ -68,12 +67,12 @@ TEST_F(SubscriberGridTest, ValuesThatCannotBeReadLeaveTheirCellEmpty) {
     Offer(u"jsmith");  // its class of service's display name fails
     Offer(u"broken");  // its first name fails
     ASSERT_EQ(Aliases(), (std::vector<std::string>{"nocos", "jsmith", "broken"}));
-    EXPECT_EQ(CellOf(1, u"COS"), u"");
-    EXPECT_EQ(CellOf(1, u"FirstName"), u"");
-    EXPECT_EQ(CellOf(1, u"LastName"), u"Doe");
-    EXPECT_EQ(CellOf(2, u"COS"), u"");
-    EXPECT_EQ(CellOf(3, u"FirstName"), u"");
-    EXPECT_EQ(CellOf(3, u"Extension"), u"4111");
+    EXPECT_EQ(CellOf(1, u"cos"), u"");
+    EXPECT_EQ(CellOf(1, u"firstname"), u"");
+    EXPECT_EQ(CellOf(1, u"lastname"), u"Doe");
+    EXPECT_EQ(CellOf(2, u"cos"), u"");
+    EXPECT_EQ(CellOf(3, u"firstname"), u"");
+    EXPECT_EQ(CellOf(3, u"extension"), u"4111");
 }
 
 TEST_F(SubscriberGridTest, RefusedAndDuplicateSubscribersLeaveNoTrace) {
@@ -104,18 +103,18 @@ TEST_F(SubscriberGridTest, ASecondOfferChangesNotEvenTheTick) {
     Offer(u"jsmith");
     grid.UnselectAll(grid.AllRows());
     Offer(u"jsmith");
-    EXPECT_EQ(model.Rows(), 2);
+    EXPECT_EQ(model.RowCount(), 1);
     EXPECT_FALSE(test_support::IsTicked(model, 1));
 }
 
 TEST_F(SubscriberGridTest, HiddenNumbersCountRowsAndStartAgainAfterClearGrid) {
     for (auto a : {u"jsmith", u"nocos", u"upper"}) Offer(a);
-    EXPECT_EQ(CellOf(3, u"ObjectID").empty(), false);
+    EXPECT_EQ(CellOf(3, u"objectid").empty(), false);
     EXPECT_EQ(model.Cell(1, 0) + model.Cell(2, 0) + model.Cell(3, 0), u"123");
     grid.ClearGrid();
     Offer(u"upper");
     EXPECT_EQ(model.Cell(1, 0), u"1");
-    EXPECT_EQ(model.Cell(0, 9), u"ObjectID");  // the header stays
+    EXPECT_EQ(model.RowCount(), 1);  // no header row: the headers are the column table's
 }
 
 TEST_F(SubscriberGridTest, TotalsFollowTheRowsNotTheTicks) {
@@ -123,10 +122,12 @@ TEST_F(SubscriberGridTest, TotalsFollowTheRowsNotTheTicks) {
     EXPECT_EQ(view.repaints, 0);
     EXPECT_FALSE(view.logOutEnabled);
 
-    for (auto a : {u"jsmith", u"nocos", u"upper"}) Offer(a);
-    EXPECT_EQ(view.usersInGrid, u"0");  // only UpdateGridTotals changes the box
+    {
+        const SubscriberGrid::NoticesHeld held(grid);  // as the add holds them
+        for (auto a : {u"jsmith", u"nocos", u"upper"}) Offer(a);
+        EXPECT_EQ(view.usersInGrid, u"0");  // told when the add ends
+    }
     grid.UnselectAll(grid.AllRows());
-    grid.UpdateGridTotals();
     EXPECT_EQ(view.usersInGrid, u"3");
     EXPECT_TRUE(view.logOutEnabled);
     EXPECT_TRUE(view.resyncEnabled);
@@ -135,47 +136,62 @@ TEST_F(SubscriberGridTest, TotalsFollowTheRowsNotTheTicks) {
     for (int r = 1; r <= 3; ++r) EXPECT_TRUE(test_support::IsTicked(model, r));
 
     grid.ClearGrid();
-    EXPECT_EQ(model.Rows(), 1);
+    EXPECT_EQ(model.RowCount(), 0);
     EXPECT_EQ(view.usersInGrid, u"0");
     EXPECT_FALSE(view.logOutEnabled);
     EXPECT_FALSE(view.resyncEnabled);
-    grid.UpdateGridTotals();
-    EXPECT_EQ(view.usersInGrid, u"0");
+    EXPECT_FALSE(view.selectFailedEnabled);
 }
 
-TEST_F(SubscriberGridTest, ClickInvertsTheTickOfATextCellOfADataRowOnly) {
+// Select All is one change: the window repaints once, whatever the rows.
+TEST_F(SubscriberGridTest, SelectAllRepaintsOnce) {
+    {
+        const SubscriberGrid::NoticesHeld held(grid);
+        for (auto a : {u"jsmith", u"nocos", u"upper", u"lower"}) Offer(a);
+    }
+    grid.SetFilter({.text = u"", .show = ShowRows::Ticked});
+    grid.UnselectAll(grid.AllRows());
+    view.notices.clear();
+    view.repaints = view.rowRepaints = 0;
+    grid.SelectAll(grid.AllRows());
+    EXPECT_EQ(view.repaints, 1);
+    EXPECT_EQ(view.rowRepaints, 0);
+    ASSERT_EQ(view.notices.size(), 1u);
+    EXPECT_TRUE(view.notices[0].ticks);
+    EXPECT_TRUE(view.notices[0].shown);
+    EXPECT_EQ(grid.Shown().Count(), 4);  // "Show ticked" followed in the same change
+}
+
+TEST_F(SubscriberGridTest, ClickInvertsTheTickOfATextCellOfARowOnly) {
     Offer(u"jsmith");
     struct Case {
-        int row, col, stateBefore, stateAfter;
+        int row, col;
+        bool tickedBefore, tickedAfter;
     };
     const Case cases[] = {
-        {1, 2, 1, 0}, {1, 8, 0, 1}, {1, 9, 1, 0}, {1, 5, 2, 1},  // any state but 1 becomes 1
-        {0, 2, 1, 1}, {1, 0, 1, 1}, {1, 1, 1, 1}, {1, 1, 0, 0},  // header, number and check-box columns
+        {1, 2, true, false}, {1, 8, false, true}, {1, 9, true, false}, {1, 10, false, true},
+        {0, 2, true, true},  {2, 2, true, true},                             // no such row
+        {1, 0, true, true},  {1, 1, true, true}, {1, 1, false, false},       // number and check-box columns
     };
-    const int selected = model.ColIndex(u"Selected");
     for (const Case& c : cases) {
-        model.SetCheckState(1, selected, c.stateBefore);
-        model.SetCurrent(c.row, c.col);
-        grid.OnClick();
-        EXPECT_EQ(model.CheckState(1, selected), c.stateAfter) << c.row << "," << c.col;
+        grid.SetTick(1, c.tickedBefore);
+        grid.ClickCell(c.row, c.col);
+        EXPECT_EQ(model.Ticked(1), c.tickedAfter) << c.row << "," << c.col;
     }
 }
 
-TEST_F(SubscriberGridTest, OnlyCheckBoxesMayBeEditedAndTheBoxTogglesOnce) {
+TEST_F(SubscriberGridTest, TheBoxAndSpaceToggleOnceAndRepaintTheirRowAlone) {
     Offer(u"jsmith");
-    for (int col = 0; col < kGridColumnCount; ++col) EXPECT_EQ(grid.OnBeforeEdit(1, col), col != 1) << col;
-    grid.ToggleByCheckBox(1);
+    view.repaints = view.rowRepaints = 0;
+    grid.ToggleRow(1);
     EXPECT_FALSE(test_support::IsTicked(model, 1));
-    grid.ToggleByCheckBox(1);
+    grid.ToggleRow(1);
     EXPECT_TRUE(test_support::IsTicked(model, 1));
-    grid.ToggleByCheckBox(0);  // the header has no box
-    grid.ToggleByCheckBox(2);  // no such row
-    EXPECT_EQ(model.CheckState(0, 1), 0);
-
-    model.SetCurrent(1, 4);
-    grid.OnTwoArgumentNotification();
-    EXPECT_EQ(model.CurrentRow(), 0);
-    EXPECT_EQ(model.CurrentCol(), 0);
+    grid.ToggleRow(0);  // no row
+    grid.ToggleRow(2);  // no such row
+    EXPECT_EQ(model.TickedCount(), 1);
+    EXPECT_EQ(view.rowRepaints, 2);
+    EXPECT_EQ(view.repaints, 0);
 }
 
 }  // namespace

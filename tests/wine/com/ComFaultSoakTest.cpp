@@ -78,7 +78,7 @@ TEST_P(ComFaultSoakTest, EveryTickedRowFollowsTheRulesAndTheJournalAgrees) {
     notifier = Invoke(factory.CreateObject(kServerControlProgId), u"GetComponent", {Variant(u"Notifier")}).AsObject();
 
     std::vector<test_support::CheckedRow> rows =
-        test_support::FillSoakGrid(session, model, grid, codePage, soak, plan.seed);
+        test_support::FillSoakGrid(session, grid, codePage, soak, plan.seed);
     ASSERT_GT(static_cast<int>(rows.size()), plan.subscribers * 9 / 10);
 
     long long errors = -1;
