@@ -19,6 +19,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileOpenDialog.h"
 #include "platform/Files.h"
+#include "platform/ProcessControl.h"
 #include "records/RunRecorder.h"
 #include "selection/AddCommand.h"
 #include "ui/BusyState.h"

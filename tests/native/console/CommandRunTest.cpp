@@ -156,6 +156,14 @@ protected:
 
 const std::string kDoneText = English(IDS_RESULT_DONE);
 
+// A reason as the event's one line holds it: without its line breaks and outer blanks.
+std::string TrimmedReason(const std::string& reason) {
+    std::string out;
+    for (char ch : reason) out += ch == '\r' || ch == '\n' ? ' ' : ch;
+    const size_t first = out.find_first_not_of(' '), last = out.find_last_not_of(' ');
+    return first == std::string::npos ? "" : out.substr(first, last - first + 1);
+}
+
 // Each command line with what it comes to. stdout lines are exact; stderr
 // and the event need only hold the given text.
 TEST_F(CommandRunTest, EachCommandLineComesToItsExitCodeDataLinesAndEvent) {
@@ -232,6 +240,42 @@ TEST_F(CommandRunTest, EachCommandLineComesToItsExitCodeDataLinesAndEvent) {
         }
         // Only a run that reached its rows leaves a log.
         EXPECT_EQ(files.Exists(kRunLogPath), !c.calls.empty());
+    }
+}
+
+// The refusals of the add and the run reach standard error and the event
+// from their outcomes: nothing goes through a message box.
+TEST_F(CommandRunTest, ARefusalsReasonComesFromTheOutcomeWithNoBoxShown) {
+    struct Case {
+        const char* situation;
+        std::vector<Text> args;
+        bool logFails;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"the run log cannot be opened", {u"resync", u"--all"}, true, English(IDS_LOG_NOT_OPENED)},
+        {"the CSV file cannot be opened", {u"logout", u"--csv", u"c:\\lists\\none.csv"}, false,
+         English(IDS_CSV_OPEN_FAILED)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        Load(kDirectory);
+        files = FakeFiles();
+        if (c.logFails) files.openError = AppError(-2147024891, u"Access is denied.");
+        console = RecordingConsole();
+        events.events.clear();
+        EXPECT_EQ(Run(c.args), kExitRefused) << console.err;
+        EXPECT_EQ(ToUtf8(boxes.TakeShown()), "") << "no box";
+        EXPECT_NE(console.err.find(c.reason), std::string::npos) << console.err;
+        ASSERT_EQ(events.events.size(), 1u);
+        EXPECT_EQ(events.events[0].level, EventLevel::Error);
+        const std::string event = ToUtf8(events.events[0].text);
+        EXPECT_NE(event.find("was refused before any subscriber"), std::string::npos) << event;
+        EXPECT_NE(event.find(TrimmedReason(c.reason)), std::string::npos) << event;
+        if (c.logFails) {
+            EXPECT_NE(event.find("Access is denied."), std::string::npos) << event;
+        }
+        EXPECT_TRUE(NotifierCalls().empty());
     }
 }
 

@@ -178,6 +178,47 @@ TEST_F(BulkRunTest, ForcedLampsComeBetweenTheAttemptAndTheLogout) {
     EXPECT_EQ(Summary(), LogoutSummary(0));
 }
 
+// The lamp choice is fixed when the question before the run is answered:
+// ticking or clearing the box while the run goes on changes no later row.
+TEST_F(BulkRunTest, TheLampChoiceIsFixedWhenTheRunBegins) {
+    for (const bool lampsOff : {false, true}) {
+        SCOPED_TRACE(lampsOff);
+        LoadAfresh(Fixture());
+        AddRow(u"a1");
+        AddRow(u"a2");
+        RunOptions options{.lampsOff = lampsOff};
+        // The user flips the box after the first row.
+        view.onStep = [&] { options.lampsOff = !lampsOff; };
+        const RunOutcome outcome = fw::RunLogout(options, Services().run);
+        view.onStep = nullptr;
+        EXPECT_FALSE(outcome.refusal);
+        EXPECT_EQ(outcome.summary.done, 2);
+        const Lines lampCalls = [&] {
+            Lines out;
+            for (const std::string& call : Calls())
+                if (call.starts_with("Set") && call.find("0x6254000B") != std::string::npos) out.push_back(call);
+            return out;
+        }();
+        EXPECT_EQ(lampCalls.size(), lampsOff ? 2u : 0u);
+        for (int row : {1, 2}) EXPECT_EQ(model.Result(row), lampsOff ? RowResult::DoneLampOff : RowResult::Done);
+        EXPECT_TRUE(boxes.shown.empty());  // the run tells the user nothing itself
+    }
+}
+
+// A refused run says why as data, and shows nothing.
+TEST_F(BulkRunTest, ARefusalComesBackAsData) {
+    RunOutcome outcome = fw::RunLogout({}, Services().run);
+    EXPECT_EQ(outcome.refusal, RunRefusal::NoRows);
+    EXPECT_FALSE(outcome.summary.started);
+    AddRow(u"a1");
+    files.openError = AppError(-2147024891, u"Access is denied.");
+    outcome = fw::RunResync(Services().run);
+    EXPECT_EQ(outcome.refusal, RunRefusal::LogNotOpened);
+    EXPECT_EQ(outcome.logFailure, u"Access is denied.");
+    EXPECT_EQ(model.Result(1), RowResult::None);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(BulkRunTest, ResyncCallsTheNotifierTwicePerSubscriber) {
     AddRow(u"a1");
     AddRow(u"a3");

@@ -3,6 +3,8 @@
 // run log on in-memory files and a recording window, for the runs' tests.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "common/RunLogHeader.h"
@@ -40,9 +42,11 @@ struct RecordingRunView : IProgress, IGridListener {
         stopOffers.push_back(true);
         stopRequested = false;
     }
+    std::function<void()> onStep;  // the user at work while the run goes on
     void Step(const ProgressStep& s) override {
         value = s.done;
         steps.push_back({s.done, s.total, s.failures, s.added, Text(s.item)});
+        if (onStep) onStep();
     }
     int64_t value = 0;  // the last step's ticked rows done
     bool StopRequested() override { return stopRequested; }

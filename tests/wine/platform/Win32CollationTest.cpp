@@ -97,7 +97,7 @@ TEST(Win32Collation, TheShownRowsSortByKeysIsTheCompareOrder) {
         std::vector<Text> texts;
         for (int i = 0; i < copies; ++i) {
             for (const Text& w : words) {
-                grid.SetCell(grid.AddRow(ToDecimal(grid.Rows())), kDisplayCol, w);
+                grid.SetCell(grid.AddRow(ToDecimal(grid.RowCount() + 1)), kDisplayCol, w);
                 texts.push_back(w);
             }
         }

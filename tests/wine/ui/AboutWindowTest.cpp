@@ -31,6 +31,7 @@
 #include "ui/AboutWindow.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
+#include "win32/Win32Collation.h"
 #include "win32/ComApartment.h"
 #include "win32/Win32CodePage.h"
 #include "win32/Win32Files.h"
@@ -145,7 +146,7 @@ protected:
             .codePage = codePage_,
             .fileDialog = dialog_,
             .lists = lists_,
-            .grid = model_,
+            .grid = grid_,
             .runLog = runLog_,
             .pacer = runLog_.Pacing(),
             .clock = clock_,
@@ -218,12 +219,13 @@ protected:
     FakeMessageBoxes boxes_;
     LibraryOrEnglish resources_;
     StringTable strings_{resources_, boxes_, state_.languageLibrary};
+    Win32Collation collation_;
+    SubscriberGrid grid_{collation_, strings_};
     std::unique_ptr<ScratchProgramFiles> files_;
     OpenWindows windows_;
     std::unique_ptr<Languages> languages_;
     Win32CodePage codePage_;
     SelectionLists lists_;
-    GridModel model_;
     FakeFiles logFiles_;
     FakeMessagePump logPump_;
     FakeClock clock_;

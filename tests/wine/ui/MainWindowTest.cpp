@@ -24,6 +24,7 @@
 #include "localize/FerrowindResCONST.h"
 #include "PumpPosted.h"
 #include "ui/MainWindow.h"
+#include "win32/Win32Collation.h"
 #include "win32/Win32CodePage.h"
 #include "win32/Win32Files.h"
 
@@ -89,7 +90,7 @@ protected:
             .codePage = codePage_,
             .fileDialog = dialog_,
             .lists = lists_,
-            .grid = model_,
+            .grid = grid_,
             .runLog = runLog_,
             .pacer = runLog_.Pacing(),
             .clock = clock_,
@@ -176,11 +177,13 @@ protected:
     StartupValues values_;
     bool failValues_ = false;
     SelectionLists lists_;
-    GridModel model_;
     FakeResourceStrings resources_;
     FakeMessageBoxes boxes_;
     LibraryHandle noLibrary_ = 0;
     StringTable strings_{resources_, boxes_, noLibrary_};
+    Win32Collation collation_;
+    SubscriberGrid grid_{collation_, strings_};
+    const GridModel& model_ = grid_.Model();
     Win32Files files_;
     Win32CodePage codePage_;
     ScriptedFileDialog dialog_;
@@ -270,8 +273,6 @@ TEST_F(MainWindowTest, ClicksOnTextTheBoxAndSpaceEachToggleARowOnce) {
     ClickCell(1, 2);  // display name of the second row: the click rule
     EXPECT_FALSE(ModelTicked(2));
     EXPECT_FALSE(ShownTicked(1));
-    EXPECT_EQ(model_.CurrentRow(), 2);
-    EXPECT_EQ(model_.CurrentCol(), model_.ColIndex(u"DisplayName"));
     ClickCell(1, 7);  // class of service, the last shown column
     EXPECT_TRUE(ModelTicked(2));
 
@@ -299,9 +300,6 @@ TEST_F(MainWindowTest, ClicksOnTextTheBoxAndSpaceEachToggleARowOnce) {
     PostMessageW(header, WM_LBUTTONUP, 0, middle);
     Pump();
     for (int row = 1; row <= kFixtureRows; ++row) EXPECT_TRUE(ModelTicked(row)) << "row " << row;
-    // The header click is the two-argument notification: row 0, column 0.
-    EXPECT_EQ(model_.CurrentRow(), 0);
-    EXPECT_EQ(model_.CurrentCol(), 0);
 }
 
 TEST_F(MainWindowTest, SelectAllDeselectAllAndClearGrid) {
@@ -317,7 +315,7 @@ TEST_F(MainWindowTest, SelectAllDeselectAllAndClearGrid) {
 
     Click(cmdClearGrid);
     EXPECT_EQ(ItemCount(), 0);
-    EXPECT_EQ(model_.Rows(), 1);
+    EXPECT_EQ(model_.RowCount(), 0);
     EXPECT_EQ(TextOf(txtUsersInGrid), L"0");
     EXPECT_FALSE(IsWindowEnabled(Ctl(cmdLogOutUsers)));
     EXPECT_FALSE(IsWindowEnabled(Ctl(cmdResyncSubscribers)));
@@ -330,15 +328,10 @@ TEST_F(MainWindowTest, SelectAllDeselectAllAndClearGrid) {
 TEST_F(MainWindowTest, AHundredThousandRowsAreShownAndScrollToTheEnd) {
     constexpr int kRows = 100000;
     SubscriberGrid& grid = window_->Grid();
-    grid.SetRedraw(false);
-    for (int i = 1; i <= kRows; ++i) {
-        const int row = model_.AddRow(ToDecimal(i));
-        model_.SetCheckState(row, 1, kTicked);
-        model_.SetCell(row, 2, u"user" + ToDecimal(i));
+    {
+        const SubscriberGrid::NoticesHeld held(grid);
+        for (int i = 1; i <= kRows; ++i) grid.AddRow(u"user" + ToDecimal(i), u"", true);
     }
-    grid.SetRedraw(true);
-    grid.Repaint();
-    grid.UpdateGridTotals();
     EXPECT_EQ(ItemCount(), kRows);
     EXPECT_EQ(TextOf(txtUsersInGrid), L"100000");
 
@@ -355,8 +348,9 @@ TEST_F(MainWindowTest, AHundredThousandRowsAreShownAndScrollToTheEnd) {
 }
 
 TEST_F(MainWindowTest, WhileAnAddIsBusyASecondAddAndClearGridAreIgnored) {
-    // The ambiguous alias stops the add command at a message box; the user's
-    // clicks that reach the window meanwhile are what the box lets through.
+    // The ambiguous alias's message box comes while the add command is still
+    // in hand; the user's clicks that reach the window meanwhile are what the
+    // box lets through.
     // No hourglass while the command works: it keeps the window alive and
     // can be stopped, so the pointer stays the window's own.
     const HCURSOR wait = LoadCursorW(nullptr, MAKEINTRESOURCEW(32514));
@@ -378,8 +372,10 @@ TEST_F(MainWindowTest, WhileAnAddIsBusyASecondAddAndClearGridAreIgnored) {
     ASSERT_EQ(boxes_.shown.size(), 1u) << "a second add ran inside the first";
     EXPECT_EQ(boxes_.shown[0].text, English(IDS_ALIAS_AMBIGUOUS) + u"twin" + English(IDS_SKIPPING_USER));
     EXPECT_EQ(TextOf(txtUsersInGrid), L"2") << "Clear Grid ran in the middle";
+    // The box comes from the add's outcome once the walk is over, so both
+    // rows are in and shown when deSelect All acts.
     EXPECT_FALSE(ModelTicked(1)) << "deSelect All is not held back";
-    EXPECT_TRUE(ModelTicked(2));
+    EXPECT_FALSE(ModelTicked(2));
     EXPECT_NE(duringBox, wait);
     EXPECT_NE(pointerOverWindow(), wait);
     // Stop was offered while the add worked, and is withdrawn after it.

@@ -18,6 +18,7 @@
 #include "fakes/FakeResourceStrings.h"
 #include "support/UpdateCheck.h"
 #include "ui/MainWindow.h"
+#include "win32/Win32Collation.h"
 #include "ui/layout/MainWindowRes.h"
 #include "win32/Win32CodePage.h"
 #include "win32/Win32Files.h"
@@ -50,7 +51,7 @@ protected:
             .codePage = codePage_,
             .fileDialog = noDialog_,
             .lists = lists_,
-            .grid = model_,
+            .grid = grid_,
             .runLog = runLog_,
             .pacer = runLog_.Pacing(),
             .clock = clock_,
@@ -95,11 +96,12 @@ protected:
     FakeFileDialog noDialog_;  // never shown
     Text host_;
     SelectionLists lists_;
-    GridModel model_;
     FakeResourceStrings resources_;
     Win32MessageBoxes boxes_;
     LibraryHandle noLibrary_ = 0;
     StringTable strings_{resources_, boxes_, noLibrary_};
+    Win32Collation collation_;
+    SubscriberGrid grid_{collation_, strings_};
     FakeFiles files_;
     Win32CodePage codePage_;
     Win32Internet internet_;
