@@ -18,6 +18,8 @@
 #include "model/StandIn.h"
 #include "platform/AppError.h"
 #include "platform/LateObject.h"
+#include "records/RecordRows.h"
+#include "records/RunHeader.h"
 #include "selection/CsvAliasFile.h"
 #include "selection/ObjectIdText.h"
 #include "support/FetchUrlText.h"
@@ -491,6 +493,49 @@ inline void VersionPage(const uint8_t* data, size_t size) {
         std::string_view(reinterpret_cast<const char*>(data), size).substr(size > 0 ? 1 : 0));
     if (reader == 0) return version_page::Pad(rest);
     version_page::Parse(rest);
+}
+
+// A run record's rows, as a spreadsheet may have saved the file again:
+// either refused for want of an Alias column, or read into rows that the
+// writer writes and the reader reads back as they were (a line break
+// inside a field comes back as LF, as the writer writes it).
+inline void RunRecordRows(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    RecordRead read;
+    try {
+        read = ReadRecordRows(bytes);
+    } catch (const AppError&) {
+        return;
+    }
+    for (RecordRow& row : read.rows)
+        for (Text* field : {&row.alias, &row.objectId, &row.extension, &row.displayName, &row.result, &row.time}) {
+            Text lf;
+            for (size_t i = 0; i < field->size(); ++i) {
+                if ((*field)[i] == u'\r') {
+                    lf += u'\n';
+                    if (i + 1 < field->size() && (*field)[i + 1] == u'\n') ++i;
+                } else {
+                    lf += (*field)[i];
+                }
+            }
+            *field = lf;
+        }
+    const RecordRead again = ReadRecordRows(RecordFileBytes(read.rows));
+    FUZZ_CHECK(again.rows == read.rows);
+    FUZZ_CHECK(again.unreadLines == 0);
+}
+
+// A run header: either refused with an AppError, or read into a header
+// that writes and reads back the same.
+inline void RunHeaderJson(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    RunHeader header;
+    try {
+        header = ReadHeaderJson(bytes);
+    } catch (const AppError&) {
+        return;
+    }
+    FUZZ_CHECK(ReadHeaderJson(HeaderJson(header)) == header);
 }
 
 }  // namespace fw::fuzz

@@ -17,6 +17,7 @@ constexpr CommandName kCommands[] = {
     {u"list", Command::List, true},       {u"logout", Command::Logout, true}, {u"resync", Command::Resync, true},
     {u"--help", Command::Help, false},    {u"-h", Command::Help, false},      {u"/?", Command::Help, false},
     {u"-?", Command::Help, false},        {u"help", Command::Help, false},    {u"--version", Command::Version, false},
+    {u"runs", Command::Runs, false},
 };
 
 // After a command too, as PowerShell and cmd users ask for help: "logout --help".
@@ -47,6 +48,8 @@ constexpr char16_t kLampsOff[] = u"--lamps-off";
 constexpr char16_t kWhatIf[] = u"--whatif";
 constexpr char16_t kUtf8[] = u"--utf8";
 constexpr char16_t kOut[] = u"--out";
+constexpr char16_t kFromRun[] = u"--from-run";
+constexpr char16_t kNotDone[] = u"--not-done";
 
 ArgumentError Refuse(TextView what) { return {Text(what)}; }
 
@@ -84,6 +87,26 @@ std::optional<ArgumentError> ReadValue(SourceArgument& s, TextView value) {
     }
 }
 
+// runs [--last N] | runs show ID
+std::variant<Arguments, ArgumentError> ParseRuns(std::span<const Text> args, Arguments out) {
+    if (args.size() >= 2 && EqualsNoCase(args[1], u"show")) {
+        if (args.size() < 3 || args[2].empty()) return Refuse(u"\"runs show\" needs a run's id (or last).");
+        if (args.size() > 3) return Refuse(u"Unexpected argument " + Quoted(args[3]) + u".");
+        out.command = Command::RunsShow;
+        out.runId = args[2];
+        return out;
+    }
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (!EqualsNoCase(args[i], u"--last")) return Refuse(u"Unknown argument " + Quoted(args[i]) + u".");
+        if (out.last) return Refuse(u"\"--last\" is given twice.");
+        const std::optional<int> n = i + 1 < args.size() ? SwitchPosition(args[i + 1]) : std::nullopt;
+        if (!n || *n < 1) return Refuse(u"\"--last\" takes a number of runs, 1 or more.");
+        out.last = n;
+        ++i;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::variant<Arguments, ArgumentError> ParseArguments(std::span<const Text> args) {
@@ -95,6 +118,7 @@ std::variant<Arguments, ArgumentError> ParseArguments(std::span<const Text> args
 
     Arguments out;
     out.command = command->command;
+    if (out.command == Command::Runs) return ParseRuns(args, out);
     if (!command->takesSource) {
         if (args.size() > 1) return Refuse(u"Unexpected argument " + Quoted(args[1]) + u".");
         return out;
@@ -140,6 +164,18 @@ std::variant<Arguments, ArgumentError> ParseArguments(std::span<const Text> args
             out.outPath = args[++i];
             continue;
         }
+        if (EqualsNoCase(arg, kNotDone)) {
+            if (out.source.notDone) return Refuse(u"\"--not-done\" is given twice.");
+            out.source.notDone = true;
+            continue;
+        }
+        if (EqualsNoCase(arg, kFromRun)) {
+            if (sourceSeen) return Refuse(u"Give one source only; " + Quoted(arg) + u" is a second one.");
+            if (i + 1 >= args.size() || args[i + 1].empty()) return Refuse(u"\"--from-run\" needs a value.");
+            sourceSeen = true;
+            out.source.fromRun = args[++i];
+            continue;
+        }
         const SourceOption* option = nullptr;
         for (const SourceOption& o : kSources)
             if (EqualsNoCase(arg, o.name)) option = &o;
@@ -152,7 +188,9 @@ std::variant<Arguments, ArgumentError> ParseArguments(std::span<const Text> args
             return Refuse(Quoted(option->name) + u" needs a value.");
         if (auto refused = ReadValue(out.source, args[++i])) return *refused;
     }
-    if (!sourceSeen) return Refuse(u"No source given: one of --all, --range, --list, --cos, --switch, --csv.");
+    if (!sourceSeen)
+        return Refuse(u"No source given: one of --all, --range, --list, --cos, --switch, --csv, --from-run.");
+    if (out.source.notDone && out.source.fromRun.empty()) return Refuse(u"\"--not-done\" applies to --from-run only.");
     return out;
 }
 

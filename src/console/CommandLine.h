@@ -10,7 +10,7 @@
 
 namespace fw::console {
 
-enum class Command { List, Logout, Resync, Help, Version };
+enum class Command { List, Logout, Resync, Help, Version, Runs, RunsShow };
 
 struct SourceArgument {
     SelectionSource source = SelectionSource::All;
@@ -19,6 +19,8 @@ struct SourceArgument {
     Text rangeHigh{};
     std::optional<int> switchPosition{};  // --switch given as a number: 0-based, as the window's list
     Text csvPath{};                     // --csv
+    Text fromRun{};                     // --from-run: a run record's id, or "last"
+    bool notDone = false;               // --not-done: only the record's rows not done
 };
 
 struct Arguments {
@@ -28,6 +30,8 @@ struct Arguments {
     bool whatIf = false;    // logout and resync: name the subscribers, act on none
     bool utf8 = false;      // redirected output in UTF-8 instead of the ANSI code page
     Text outPath{};         // --out: the CSV to a file instead of standard output
+    std::optional<int> last{};  // runs --last N: the newest N runs only
+    Text runId{};               // runs show ID
 };
 
 // Why the arguments were refused, one line for standard error before the usage.

@@ -11,8 +11,11 @@
 #include "console/Quoted.h"
 #include "console/RunEvent.h"
 #include "operations/BulkRun.h"
+#include "console/RunsCommand.h"
 #include "operations/RunOutcomeText.h"
 #include "platform/SaveWholeFile.h"
+#include "records/RecordSelection.h"
+#include "records/RunRecording.h"
 #include "selection/ResultText.h"
 #include "selection/SavedList.h"
 
@@ -68,6 +71,13 @@ private:
 
     int RunCommand() {
         if (!s_.elevated) return Refuse(NotElevatedText());
+        std::optional<std::vector<RecordRow>> fromRun;
+        if (!args_.source.fromRun.empty()) {
+            if (!s_.records) return Refuse(u"This program keeps no run records.\r\n");
+            RunRecords records(s_.records->files, s_.records->folder, s_.records->identity);
+            fromRun = RowsFromRun(args_.source, records, s_.console);
+            if (!fromRun) return Refuse(u"The run record named by --from-run cannot be used.\r\n");
+        }
         Startup startup(s_.com, s_.core.registryApi, s_.codePage, s_.core.strings, s_.boxes, *this, s_.core.lists,
                         s_.core.grid);
         startup.StopWhen([&] { return s_.stop.load(); });
@@ -81,7 +91,7 @@ private:
         SelectionInput input;
         if (std::optional<Text> refusal = Resolve(input)) return Refuse(*refusal + u"\r\n");
         s_.boxes.TakeShown();
-        add_ = RunAddCommand(input, AddCommandServices{
+        const AddCommandServices addServices{
             .session = values.directorySession,
             .homeServerId = values.homeServerId,
             .lists = s_.core.lists,
@@ -91,7 +101,8 @@ private:
             .codePage = s_.codePage,
             .pacer = s_.core.pacer,
             .progress = progress_,
-        });
+        };
+        add_ = fromRun ? AddRecordedRows(*fromRun, addServices) : RunAddCommand(input, addServices);
         StringTable& strings = s_.core.strings;
         // What the window shows in boxes goes to standard error, in the same order.
         if (add_->refusal) return Refuse(AsLines(AddRefusalText(*add_->refusal, strings)));
@@ -117,11 +128,18 @@ private:
             return ExitCodeOf(*add_, std::nullopt, SaveOutput());
         }
 
+        RecordedRun record(
+            s_.records,
+            [&](const Text& problem) {
+                s_.console.Err(u"The run's record could not be written (" + problem +
+                               u"); the run goes on, and the log " + kRunLogPath + u" holds it.\r\n");
+            },
+            RecordStart(), *this, grid_.Model(), s_.core.strings);
         const RunServices run{
             .session = values.directorySession,
             .notifier = values.notifier,
             .grid = grid_.Model(),
-            .results = *this,
+            .results = record.Results(),
             .progress = progress_,
             .log = s_.core.runLog,
             .clock = s_.clock,
@@ -130,6 +148,7 @@ private:
         const RunOutcome outcome = args_.command == Command::Logout
                                        ? RunLogout(RunOptions{.lampsOff = args_.lampsOff}, run)
                                        : RunResync(run);
+        record.End(outcome);
         if (outcome.refusal) {
             refusal_ = AsLines(RunRefusalText(outcome, strings));
             s_.console.Err(refusal_);
@@ -139,6 +158,30 @@ private:
         }
         summary_ = outcome.summary;
         return ExitCodeOf(*add_, summary_, SaveOutput());
+    }
+
+    RunStart RecordStart() const {
+        const SourceArgument& a = args_.source;
+        RecordSource source;
+        if (!a.fromRun.empty()) {
+            source = {u"run", a.fromRun + (a.notDone ? u" --not-done" : u"")};
+        } else {
+            static constexpr const char16_t* kNames[] = {u"all", u"range", u"list", u"cos", u"switch", u"csv"};
+            source.source = kNames[static_cast<size_t>(a.source)];
+            switch (a.source) {
+                case SelectionSource::All: break;
+                case SelectionSource::ExtensionRange: source.value = a.rangeLow + u"-" + a.rangeHigh; break;
+                case SelectionSource::CsvFile: source.value = a.csvPath; break;
+                default: source.value = a.name; break;
+            }
+        }
+        return {.program = RunProgram::Console,
+                .commandLine = s_.commandLine,
+                .action = args_.command == Command::Logout ? RunAction::Logout : RunAction::Resync,
+                .source = std::move(source.source),
+                .sourceValue = std::move(source.value),
+                .lampsOff = args_.lampsOff,
+                .ticked = s_.records ? TickedRecordRows(grid_.Model()) : std::vector<RecordRow>()};
     }
 
     // Ends the command before any subscriber, with the reason on standard
@@ -274,6 +317,15 @@ int RunCommand(const Arguments& args, const CommandServices& services) {
     switch (args.command) {
         case Command::Help: services.console.Out(HelpText()); return kExitDone;
         case Command::Version: services.console.Out(VersionText()); return kExitDone;
+        case Command::Runs:
+        case Command::RunsShow: {
+            if (!services.records) {
+                services.console.Err(u"This program keeps no run records.\r\n");
+                return kExitRefused;
+            }
+            RunRecords records(services.records->files, services.records->folder, services.records->identity);
+            return RunsCommand(args, records, services.console);
+        }
         default: return CommandRun(args, services).Run();
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/EventLog.h"
 #include "platform/ProcessControl.h"
 #include "program/ProgramCore.h"
+#include "records/RunRecorder.h"
 
 namespace fw::console {
 
@@ -26,6 +27,9 @@ struct CommandServices {
     IEventLog& events;
     bool elevated;                  // the process holds an administrator's full rights
     const std::atomic<bool>& stop;  // set by Ctrl+C, honoured between two subscribers
+    // Where each logout and resync run leaves its record; none: no records.
+    const RecordPlace* records = nullptr;
+    Text commandLine{};  // as the process was started, for the record's header
 };
 
 // Returns the program's exit code (see ExitCode in console/OutputTable.h).

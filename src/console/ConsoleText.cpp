@@ -80,8 +80,10 @@ Text UsageText() {
            u"  FerrowindCmd list   SOURCE [--out PATH] [--utf8]\r\n"
            u"  FerrowindCmd logout SOURCE [--lamps-off] [--whatif] [--out PATH] [--utf8]\r\n"
            u"  FerrowindCmd resync SOURCE [--whatif] [--out PATH] [--utf8]\r\n"
+           u"  FerrowindCmd runs [--last N] | runs show ID\r\n"
            u"  FerrowindCmd --help | -? | help | --version\r\n"
-           u"SOURCE: --all | --range FROM-TO | --list NAME | --cos NAME | --switch N|NAME | --csv PATH\r\n";
+           u"SOURCE: --all | --range FROM-TO | --list NAME | --cos NAME | --switch N|NAME | --csv PATH\r\n"
+           u"        | --from-run ID [--not-done]\r\n";
 }
 
 Text HelpText() {
@@ -93,6 +95,8 @@ Text HelpText() {
            u"  list      writes the subscribers the source selects, as the window's \"Save list...\" file\r\n"
            u"  logout    logs the subscribers out of the notifier table; --lamps-off forces their lamps off first\r\n"
            u"  resync    resyncs the subscribers\r\n"
+           u"  runs      lists the run records as CSV, newest first (--last N: the newest N only)\r\n"
+           u"  runs show ID  writes the record of run ID (or of the last run) as CSV\r\n"
            u"  --help    this text (also -h, -?, /? and help, and --help after a command: logout --help)\r\n"
            u"  --version the program's version\r\n"
            u"\r\n"
@@ -104,6 +108,10 @@ Text HelpText() {
            u"  --switch N|NAME  the subscribers of the switch with this name as the window lists it,\r\n"
            u"                   or at position N of that list, counted from 0\r\n"
            u"  --csv PATH       the subscribers whose aliases a CSV file lists under its \"alias\" header\r\n"
+           u"  --from-run ID    the subscribers of a run's record (ID as \"runs\" lists it, or last), found\r\n"
+           u"                   again by identifier, then by alias; with --not-done only those the run did\r\n"
+           u"                   not finish (Failed, NotFound, Skipped, Stopped, and for a run that was cut\r\n"
+           u"                   off the rows it never reached)\r\n"
            u"A name that two entries share is refused, and the message lists them.\r\n"
            u"Only --switch and --csv keep to the subscribers homed on this server; --all, --range,\r\n"
            u"--list and --cos also select subscribers homed on other servers.\r\n"
@@ -136,6 +144,11 @@ Text HelpText() {
            u"  In PowerShell, read a pipe with --utf8 after\r\n"
            u"    [Console]::OutputEncoding = [Text.Encoding]::UTF8\r\n"
            u"  or write the CSV with --out and read the file: Import-Csv D:\\Lists\\result.csv\r\n"
+           u"  Every logout and resync run (not --whatif) also leaves a record in\r\n"
+           u"  %ProgramData%\\Ferrowind\\Runs: the rows as CSV (Alias, ObjectID, Extension, DisplayName,\r\n"
+           u"  Outcome, Error, Result, Time) written as the run goes, and a JSON header (who, where, what,\r\n"
+           u"  when, the counts, how it ended). Only Administrators and SYSTEM can read them; records\r\n"
+           u"  older than 90 days are removed when a run starts.\r\n"
            u"  Ctrl+C stops a run between two subscribers, as the window's Stop does; pressed during\r\n"
            u"  start-up or while the subscribers are being found, it ends before anything is acted on.\r\n"
            u"\r\n"

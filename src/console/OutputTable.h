@@ -1,10 +1,11 @@
 #pragma once
 // What a script reads from the console program: the runs' CSV header, the
-// fixed English outcome words beside the rows' results, and the exit code,
+// fixed English outcome words (records/OutcomeWords.h) beside the rows' results, and the exit code,
 // a pure function of what the add and the run came to.
 #include <optional>
 
 #include "operations/BulkRun.h"
+#include "records/OutcomeWords.h"
 #include "selection/AddCommand.h"
 
 namespace fw::console {
@@ -18,22 +19,6 @@ enum ExitCode : int {
 
 // The runs' header line (without its line break).
 inline constexpr char16_t kRunHeader[] = u"Alias,Outcome,Result";
-
-enum class Outcome { Done, Failed, NotFound, Skipped, Stopped, WhatIf };
-
-struct OutcomeWord {
-    Outcome outcome;
-    const char16_t* word;  // never translated: scripts test it
-};
-inline constexpr OutcomeWord kOutcomeWords[] = {
-    {Outcome::Done, u"Done"},         {Outcome::Failed, u"Failed"},   {Outcome::NotFound, u"NotFound"},
-    {Outcome::Skipped, u"Skipped"},   {Outcome::Stopped, u"Stopped"}, {Outcome::WhatIf, u"WhatIf"},
-};
-
-// A ticked row's outcome from the result the run recorded; a row the run
-// never reached (it was stopped) has none.
-Outcome OutcomeOf(RowResult result);
-const char16_t* WordOf(Outcome outcome);
 
 // "alias,Outcome,result", the fields quoted as the saved list quotes them.
 Text RunLine(TextView alias, Outcome outcome, TextView result);

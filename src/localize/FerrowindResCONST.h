@@ -238,5 +238,7 @@ inline constexpr int32_t IDS_TASK_FAILED = 457;
 inline constexpr int32_t IDS_TASK_DISABLED = 458;
 inline constexpr int32_t IDS_TASK_DELETE_ASK = 459;
 inline constexpr int32_t IDS_TASK_COMMAND = 460;
+// Beyond the original table: the run records.
+inline constexpr int32_t IDS_RECORD_NOT_WRITTEN = 260;
 
 }  // namespace fw

@@ -4,6 +4,7 @@
 // folder listings (language libraries). Failures raise AppError with the
 // platform's number and text.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     virtual std::vector<Text> ListFolder(const Text& folder) = 0;  // file names with extension
     virtual Text ProgramFolder() = 0;                                // without trailing backslash
     virtual Text ProgramFileName() = 0;                              // without extension
+    // The file's size in bytes; none when it is missing or cannot be asked.
+    virtual std::optional<int64_t> FileSize(const Text& /*path*/) { return std::nullopt; }
 };
 
 }  // namespace fw

@@ -20,6 +20,7 @@
 #include "win32/Win32Error.h"
 #include "win32/Win32FileOpenDialog.h"
 #include "win32/Win32Files.h"
+#include "win32/Win32RunPlace.h"
 #include "win32/Win32Internet.h"
 #include "win32/Win32MessageBoxes.h"
 #include "win32/Win32MessagePump.h"
@@ -85,6 +86,10 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
     Win32Settings settings;
     Win32TaskScheduler scheduler;
     Win32CodePage& codePage = platform.codePage;
+    Win32RunsFolder runsFolder;
+    Win32Calendar calendar;
+    Win32RunIdentity identity;
+    const RecordPlace records{files, runsFolder, calendar, identity};
 
     // The open windows, which the language switch brings up to date.
     OpenWindows windows;
@@ -157,6 +162,7 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                                     .languageId = [&] { return language.languageId; },
                                     .settings = &settings,
                                     .scheduler = &scheduler,
+                                    .records = &records,
                                 });
     if (!window.Create()) RaiseLastError();
     const KeyRoute::Attached mainKeys(keys, window);

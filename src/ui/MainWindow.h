@@ -22,6 +22,7 @@
 #include "platform/Settings.h"
 #include "platform/TaskScheduler.h"
 #include "platform/ProcessControl.h"
+#include "records/RunRecorder.h"
 #include "selection/AddCommand.h"
 #include "ui/BusyState.h"
 #include "ui/StatusArea.h"
@@ -60,6 +61,8 @@ public:
         ISettings* settings = nullptr;
         // Task Scheduler for "Schedule..."; none: the command does nothing.
         ITaskScheduler* scheduler = nullptr;
+        // Where each run leaves its record; none: no records.
+        const RecordPlace* records = nullptr;
     };
 
     MainWindow(HINSTANCE instance, Services services);
@@ -126,6 +129,8 @@ private:
     void Exit();
     void LogOut();
     void Resync();
+    // A run with its record around it (MainWindowRecord.cpp).
+    RunOutcome RunRecorded(RunKind kind, const RunOptions& options);
     // After an add or a run: the exit or close asked for while it ran.
     void EndIfAskedDuringRun();
     // Exit or close while an add or a run goes on: true when the user agreed

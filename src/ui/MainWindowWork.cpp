@@ -85,8 +85,7 @@ void MainWindow::RunTicked(RunKind kind) {
     lampBox.Enable(false);
     RunOutcome outcome;
     try {
-        const RunServices run = RunServicesFor(services_.startupValues());
-        outcome = kind == RunKind::LogOut ? RunLogout(options, run) : RunResync(run);
+        outcome = RunRecorded(kind, options);  // MainWindowRecord.cpp
     } catch (...) {
         lampBox.Enable(true);
         throw;

@@ -28,6 +28,7 @@ void StatusArea::Begin(WorkKind kind, int64_t total) {
     working_ = true;
     stopRequested_ = false;
     summary_.reset();
+    noteId_ = 0;
     last_ = {.total = total};
     lastItem_.clear();
     lineShownAt_.reset();
@@ -114,7 +115,14 @@ void StatusArea::ApplyLanguage() {
     if (working_)
         ShowLine();
     else if (summary_)
-        ShowText(SummaryStatusText(*summary_, strings_));
+        ShowText(SummaryStatusText(*summary_, strings_) +
+                 (noteId_ != 0 ? u"  " + strings_.Load(noteId_) + noteDetail_ : Text()));
+}
+
+void StatusArea::AddNote(int32_t stringId, const Text& detail) {
+    noteId_ = stringId;
+    noteDetail_ = detail;
+    ApplyLanguage();
 }
 
 void StatusArea::ShowStop(bool on) {

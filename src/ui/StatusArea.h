@@ -53,6 +53,9 @@ public:
     void Clear();
     // The line again in the current language.
     void ApplyLanguage();
+    // A note after the work's summary (the run's record could not be
+    // written), until the next work begins.
+    void AddNote(int32_t stringId, const Text& detail);
     // The owner's WM_TIMER; false for another timer.
     bool OnTimer(UINT_PTR id) { return bar_.OnTimer(id); }
 
@@ -87,6 +90,8 @@ private:
     std::optional<double> lineShownAt_;
     std::optional<double> barShownAt_;
     std::optional<WorkSummary> summary_;  // after the work, until cleared
+    int32_t noteId_ = 0;                  // 0: no note
+    Text noteDetail_;
 };
 
 }  // namespace fw::ui

@@ -128,6 +128,12 @@ std::vector<Text> Win32Files::ListFolder(const Text& folder) {
     return names;
 }
 
+std::optional<int64_t> Win32Files::FileSize(const Text& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(Wide(path), GetFileExInfoStandard, &data)) return std::nullopt;
+    return static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+}
+
 Text Win32Files::ModulePath() {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {

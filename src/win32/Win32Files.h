@@ -41,6 +41,7 @@ public:
     std::vector<Text> ListFolder(const Text& folder) override;  // files only, no folders
     Text ProgramFolder() override;
     Text ProgramFileName() override;
+    std::optional<int64_t> FileSize(const Text& path) override;  // GetFileAttributesExW
 
 private:
     Text ModulePath();

@@ -111,6 +111,11 @@ public:
     }
     Text ProgramFolder() override { return programFolder; }
     Text ProgramFileName() override { return programFileName; }
+    std::optional<int64_t> FileSize(const Text& path) override {
+        auto it = files.find(path);
+        if (it == files.end()) return std::nullopt;
+        return static_cast<int64_t>(it->second.size());
+    }
 
 private:
     // The number Windows gives for a missing file.

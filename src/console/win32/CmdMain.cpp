@@ -17,6 +17,8 @@
 #include "win32/Win32MessagePump.h"
 #include "win32/Win32Platform.h"
 #include "win32/Win32ProcessControl.h"
+#include "win32/Win32RunPlace.h"
+#include "win32/WideText.h"
 
 namespace fw::console {
 namespace {
@@ -46,6 +48,10 @@ int Run(const std::vector<Text>& argumentTexts, Win32Console& console) {
     Win32ProcessControl process;
     ConsoleBoxes boxes(console);
     Win32EventLog events;
+    Win32RunsFolder runsFolder;
+    Win32Calendar calendar;
+    Win32RunIdentity identity;
+    const RecordPlace records{files, runsFolder, calendar, identity};
     Win32Collation collation;  // the grid's owner wants one; the console never sorts
     ProgramCore core({.registry = platform.registry,
                       .codePage = platform.codePage,
@@ -66,7 +72,9 @@ int Run(const std::vector<Text>& argumentTexts, Win32Console& console) {
                                        .boxes = boxes,
                                        .events = events,
                                        .elevated = RunsElevated(),
-                                       .stop = stopRequested});
+                                       .stop = stopRequested,
+                                       .records = &records,
+                                       .commandLine = FromWide(GetCommandLineW())});
     return code;
 }
 

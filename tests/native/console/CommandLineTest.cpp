@@ -137,5 +137,54 @@ TEST(CommandLine, EachCommandLineParsesToItsCommandOrIsRefused) {
     }
 }
 
+// The run records' command and source.
+TEST(CommandLine, RunRecordsCommandAndSource) {
+    struct RunsCase {
+        std::vector<Text> args;
+        Command command = Command::Runs;
+        std::optional<int> last{};
+        Text runId{}, fromRun{};
+        bool notDone = false;
+        Text refusal{};
+    };
+    const RunsCase cases[] = {
+        {.args = {u"runs"}},
+        {.args = {u"RUNS", u"--last", u"7"}, .last = 7},
+        {.args = {u"runs", u"show", u"20261218-020000"}, .command = Command::RunsShow, .runId = u"20261218-020000"},
+        {.args = {u"runs", u"show", u"last"}, .command = Command::RunsShow, .runId = u"last"},
+        {.args = {u"logout", u"--from-run", u"last", u"--not-done"}, .command = Command::Logout, .fromRun = u"last",
+         .notDone = true},
+        {.args = {u"resync", u"--not-done", u"--from-run", u"20261218-020000"}, .command = Command::Resync,
+         .fromRun = u"20261218-020000", .notDone = true},
+        {.args = {u"list", u"--from-run", u"last"}, .command = Command::List, .fromRun = u"last"},
+        {.args = {u"runs", u"--last"}, .refusal = u"\"--last\" takes a number of runs"},
+        {.args = {u"runs", u"--last", u"0"}, .refusal = u"\"--last\" takes a number of runs"},
+        {.args = {u"runs", u"--last", u"2", u"--last", u"3"}, .refusal = u"\"--last\" is given twice."},
+        {.args = {u"runs", u"--all"}, .refusal = u"Unknown argument \"--all\"."},
+        {.args = {u"runs", u"show"}, .refusal = u"\"runs show\" needs a run's id"},
+        {.args = {u"runs", u"show", u"a", u"b"}, .refusal = u"Unexpected argument \"b\"."},
+        {.args = {u"logout", u"--all", u"--from-run", u"last"}, .refusal = u"Give one source only"},
+        {.args = {u"logout", u"--from-run"}, .refusal = u"\"--from-run\" needs a value."},
+        {.args = {u"logout", u"--all", u"--not-done"}, .refusal = u"\"--not-done\" applies to --from-run only."},
+    };
+    for (const RunsCase& c : cases) {
+        SCOPED_TRACE(Line(c.args));
+        const auto parsed = ParseArguments(c.args);
+        if (!c.refusal.empty()) {
+            const auto* error = std::get_if<ArgumentError>(&parsed);
+            ASSERT_NE(error, nullptr);
+            EXPECT_TRUE(error->message.starts_with(c.refusal)) << ToUtf8(error->message);
+            continue;
+        }
+        const auto* args = std::get_if<Arguments>(&parsed);
+        ASSERT_NE(args, nullptr) << ToUtf8(std::get<ArgumentError>(parsed).message);
+        EXPECT_EQ(args->command, c.command);
+        EXPECT_EQ(args->last, c.last);
+        EXPECT_EQ(args->runId, c.runId);
+        EXPECT_EQ(args->source.fromRun, c.fromRun);
+        EXPECT_EQ(args->source.notDone, c.notDone);
+    }
+}
+
 }  // namespace
 }  // namespace fw::console

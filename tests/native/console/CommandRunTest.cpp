@@ -21,7 +21,10 @@
 #include "fakes/FakeProcessControl.h"
 #include "fakes/FakeRegistry.h"
 #include "fakes/FakeResourceStrings.h"
+#include "fakes/FakeRunPlace.h"
 #include "localize/EnglishStrings.h"
+#include "records/RunRecorder.h"
+#include "records/RunRecords.h"
 #include "model/StandIn.h"
 
 namespace fw::console {
@@ -89,6 +92,12 @@ protected:
     std::atomic<bool> stop{false};
     bool elevated = true;
     std::shared_ptr<standin::Server> server;
+    // Run records, for the tests that keep them.
+    FakeRunsFolder runsFolder;
+    FakeCalendar calendar;
+    FakeRunIdentity identity;
+    RecordPlace place{files, runsFolder, calendar, identity};
+    bool keepRecords = false;
 
     void Load(const std::string& directory) {
         server = standin::Server::FromJson(directory);
@@ -127,7 +136,9 @@ protected:
                                                         .boxes = boxes,
                                                         .events = events,
                                                         .elevated = elevated,
-                                                        .stop = stop});
+                                                        .stop = stop,
+                                                        .records = keepRecords ? &place : nullptr,
+                                                        .commandLine = u"FerrowindCmd test"});
     }
 
     // The notifier calls of the journal, as "call alias".
@@ -405,6 +416,80 @@ TEST_F(CommandRunTest, ARoundTripFromListAllToLogoutCsvRefusesRemoteAndSharedAli
     EXPECT_EQ(events.events[0].level, EventLevel::Warning);
     EXPECT_NE(ToUtf8(events.events[0].text).find("3 CSV lines gave no row"), std::string::npos)
         << ToUtf8(events.events[0].text);
+}
+
+// Every run leaves its record; a run cut off leaves the rows it finished,
+// lists as interrupted, and --from-run last --not-done then acts on exactly
+// the rows it did not finish or never reached.
+TEST_F(CommandRunTest, ARunLeavesItsRecordAndFromRunActsOnWhatItDidNotFinish) {
+    Load(kDirectory);
+    keepRecords = true;
+    ASSERT_EQ(Run({u"logout", u"--all"}), kExitFailed);
+    RunRecords records(files, runsFolder, identity);
+    std::optional<ListedRun> run = records.Find(kLastRunId);
+    ASSERT_TRUE(run);
+    const RunHeader& h = run->header;
+    EXPECT_EQ(h.state, RunState::Finished);
+    EXPECT_EQ(h.program, RunProgram::Console);
+    EXPECT_EQ(h.commandLine, u"FerrowindCmd test");
+    EXPECT_EQ(h.source, u"all");
+    EXPECT_FALSE(h.lampsOff);
+    EXPECT_EQ(h.counts, (RunCounts{.done = 2, .notSubscriber = 1}));
+    std::vector<std::pair<Text, std::optional<Outcome>>> rows;
+    for (const RecordRow& r : records.Read(*run).recorded.rows) rows.emplace_back(r.alias, r.outcome);
+    EXPECT_EQ(rows, (std::vector<std::pair<Text, std::optional<Outcome>>>{
+                        {u"jsmith", Outcome::Done}, {u"\u0142ukasz", Outcome::Done}, {u"thing", Outcome::Skipped}}));
+
+    // A run killed after its first row: its header still says running, its
+    // process is gone, its ticked rows' file is still there.
+    const Text folder = runsFolder.path;
+    const Text finished = h.id;
+    calendar.now.hour = 3;
+    identity.self.id = 99;
+    {
+        RunRecorder killed(place, nullptr);
+        RunRecords::Rows all = records.Read(*run);
+        std::vector<RecordRow> ticked = all.recorded.rows;
+        for (RecordRow& r : ticked) r.outcome.reset();
+        killed.Begin({.program = RunProgram::Console, .action = RunAction::Resync, .source = u"all", .ticked = ticked});
+        killed.Row(all.recorded.rows[0]);
+    }
+    console.out.clear();
+    EXPECT_EQ(Run({u"runs", u"--last", u"1"}), kExitDone);
+    Lines listing = SplitLines(console.out);
+    ASSERT_EQ(listing.size(), 2u) << console.out;
+    EXPECT_TRUE(listing[1].starts_with("20261218-030000,")) << listing[1];
+    EXPECT_TRUE(listing[1].ends_with(",interrupted")) << listing[1];
+
+    console.out.clear();
+    EXPECT_EQ(Run({u"runs", u"show", finished}), kExitDone);
+    EXPECT_EQ(SplitLines(console.out).size(), 4u) << console.out;  // the header and 3 rows
+
+    const size_t callsBefore = NotifierCalls().size();
+    console.out.clear();
+    EXPECT_EQ(Run({u"resync", u"--from-run", u"last", u"--not-done"}), kExitFailed);
+    const Lines calls = NotifierCalls();
+    EXPECT_EQ(Lines(calls.begin() + static_cast<std::ptrdiff_t>(callsBefore), calls.end()), (Lines{"NotifierService.Resync \u0142ukasz", "NotifierService.Resync \u0142ukasz"}));
+    EXPECT_EQ(SplitLines(console.out),
+              (Lines{"Alias,Outcome,Result", "\u0142ukasz,Done," + kDoneText,
+                     "thing,Skipped," + English(IDS_RESULT_NOT_SUBSCRIBER)}));
+    EXPECT_EQ(records.Find(kLastRunId)->header.sourceValue, u"last --not-done");
+
+    console.err.clear();
+    EXPECT_EQ(Run({u"resync", u"--from-run", u"20990101-000000"}), kExitRefused);
+    EXPECT_NE(console.err.find("No run record has the id \"20990101-000000\"."), std::string::npos) << console.err;
+}
+
+// A record that cannot be written stops no run: standard error says so once.
+TEST_F(CommandRunTest, ARecordThatCannotBeWrittenIsToldOnceAndTheRunGoesOn) {
+    Load(kDirectory);
+    keepRecords = true;
+    runsFolder.prepareError = AppError(kErrAccessDenied, u"Access is denied.");
+    EXPECT_EQ(Run({u"logout", u"--cos", u"Ops"}), kExitDone);
+    EXPECT_EQ(NotifierCalls(), (Lines{"NotifierService.Logout jsmith", "NotifierService.Logout \u0142ukasz"}));
+    const size_t first = console.err.find("record could not be written (Access is denied.)");
+    EXPECT_NE(first, std::string::npos) << console.err;
+    EXPECT_EQ(console.err.find("record could not be written", first + 1), std::string::npos) << console.err;
 }
 
 }  // namespace

@@ -137,7 +137,8 @@ TEST(ConsoleOutput, TheHelpNamesEveryCommandSourceAndExitCode) {
     for (const char* word : {"list", "logout", "resync", "--lamps-off", "--help", "--version", "--all", "--range FROM-TO",
                              "--list NAME", "--cos NAME", "--switch N", "--csv PATH", "  0  ", "  1  ", "  2  ",
                              "  3  ", "Task Scheduler", "ANSI code page", "--whatif", "--out PATH", "--utf8",
-                             "Alias,Outcome,Result", "Done", "Failed", "NotFound", "Skipped", "Stopped", "WhatIf"})
+                             "Alias,Outcome,Result", "Done", "Failed", "NotFound", "Skipped", "Stopped", "WhatIf",
+                             "runs [--last N]", "runs show ID", "--from-run ID", "--not-done", "Ferrowind\\Runs"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

@@ -23,6 +23,7 @@ const Target kTargets[] = {
     {"csv_alias_file", &fuzz::CsvAliasFile},     {"object_id_to_text", &fuzz::ObjectIdToText},
     {"text_to_object_id", &fuzz::TextToObjectId}, {"string_lookup", &fuzz::StringLookup},
     {"fixture_reader", &fuzz::FixtureReader},     {"version_page", &fuzz::VersionPage},
+    {"run_record_rows", &fuzz::RunRecordRows},    {"run_header", &fuzz::RunHeaderJson},
 };
 
 class FuzzCasesTest : public ::testing::TestWithParam<Target> {};

@@ -175,6 +175,7 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_NAME_SUBSCRIBERS, u"Subscribers"},
     {IDS_FILTER_CSV_FILES, u"CSV Files"},
     {IDS_FILTER_ALL_FILES, u"All Files"},
+    {IDS_RECORD_NOT_WRITTEN, u"The run's record could not be written (the log holds the run): "},
     {IDS_MENU_TASKS, u"Tas&ks"},
     {IDS_COMMAND_LINE, u"&Command line..."},
     {IDS_SCHEDULE, u"&Schedule..."},
@@ -265,6 +266,7 @@ TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
     for (uint32_t id = 230; id <= 236; ++id) expected.push_back(id);
     expected.push_back(240);  // the save dialog's file types
     expected.push_back(241);
+    expected.push_back(260);  // the run records
     for (uint32_t id = 400; id <= 460; ++id) expected.push_back(id);  // the Tasks menu's windows
     EXPECT_EQ(ids, expected);
     EXPECT_FALSE(FindEnglishString(63));

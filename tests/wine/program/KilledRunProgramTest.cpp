@@ -2,7 +2,9 @@
 // line it wrote before the kill is whole in c:\Ferrowind.log, the journal
 // holds no logout the log does not tell of (but the one in flight), and the
 // next run appends its own complete section after the cut-off one without
-// touching it. The moment comes from a fixed seed, printed (FERROWIND_KILL_SEED
+// touching it. The run's record holds every row the run finished, lists as
+// interrupted once the process is gone, and names as not done exactly the
+// rows it did not finish or never reached. The moment comes from a fixed seed, printed (FERROWIND_KILL_SEED
 // gives another), and falls in the run's first half so the run cannot end first.
 #include <windows.h>
 #include <commctrl.h>
@@ -23,6 +25,10 @@
 #include "ProgramFixture.h"
 #include "ui/layout/MainWindowRes.h"
 #include "ui/layout/MainWindowLayout.h"
+#include "records/RunRecords.h"
+#include "win32/Win32Files.h"
+#include "win32/Win32RunPlace.h"
+#include "win32/WideText.h"
 
 namespace fw::testing {
 namespace {
@@ -62,6 +68,15 @@ class KilledRunProgram : public ProgramTest {
     void SetUp() override {
         ProgramTest::SetUp();
         DeleteFileW(kProgramLogPath);
+        // Only this test's runs in the records folder.
+        const Text runs = Win32RunsFolder().Path();
+        WIN32_FIND_DATAW found;
+        HANDLE h = FindFirstFileW(Wide(runs + u"\\*"), &found);
+        if (h != INVALID_HANDLE_VALUE) {
+            do DeleteFileW(Wide(runs + u"\\" + FromWide(found.cFileName)));
+            while (FindNextFileW(h, &found));
+            FindClose(h);
+        }
         nlohmann::json subscribers = nlohmann::json::array();
         for (int k = 0; k < kSubscribers; ++k)
             subscribers.push_back({{"alias", Alias(k)}, {"extension", std::to_string(20000 + k)}});
@@ -98,6 +113,7 @@ class KilledRunProgram : public ProgramTest {
 
     std::unique_ptr<ProgramProcess> program_;
     HWND main_ = nullptr;
+    Win32Files files_;
 };
 
 // The lines of a logout section over k0000, k0001, ... in order, as far as
@@ -159,6 +175,31 @@ TEST_F(KilledRunProgram, EveryLineBeforeTheKillIsWholeAndTheNextRunAppendsItsOwn
     EXPECT_GE(journaled, logged);
     EXPECT_LE(journaled, logged + 1);
 
+    // The record: every row finished before the kill (the row in flight
+    // may have its log line but not yet its record line), a header still
+    // saying running, listed as interrupted.
+    Win32RunsFolder folder;
+    Win32RunIdentity identity;
+    RunRecords records(files_, folder, identity);
+    const std::optional<ListedRun> run = records.Find(kLastRunId);
+    ASSERT_TRUE(run) << "no record";
+    EXPECT_EQ(run->header.state, RunState::Running);
+    EXPECT_EQ(run->shown, RunState::Interrupted);
+    EXPECT_EQ(run->header.ticked, kSubscribers);
+    EXPECT_EQ(run->header.logOffset, 0);
+    const RunRecords::Rows rows = records.Read(*run);
+    const int recorded = static_cast<int>(rows.recorded.rows.size());
+    EXPECT_GE(recorded, logged - 1);
+    EXPECT_LE(recorded, logged);
+    for (int k = 0; k < recorded; ++k) {
+        EXPECT_EQ(ToUtf8(rows.recorded.rows[static_cast<size_t>(k)].alias), Alias(k));
+        EXPECT_EQ(rows.recorded.rows[static_cast<size_t>(k)].outcome, Outcome::Done);
+    }
+    const std::vector<RecordRow> again = RowsToRunAgain(rows.recorded.rows, rows.tickedNotRecorded, true);
+    ASSERT_EQ(static_cast<int>(again.size()), kSubscribers - recorded);
+    EXPECT_EQ(ToUtf8(again.front().alias), Alias(recorded));
+    EXPECT_EQ(ToUtf8(again.back().alias), Alias(kSubscribers - 1));
+
     // The next run: the cut-off section stays byte for byte, a whole one follows.
     ASSERT_NO_FATAL_FAILURE(StartWithAllSubscribers());
     StartRun(*program_, Ctl(cmdLogOutUsers), kTimeout);
@@ -182,6 +223,17 @@ TEST_F(KilledRunProgram, EveryLineBeforeTheKillIsWholeAndTheNextRunAppendsItsOwn
     EXPECT_EQ(whole[whole.size() - 3], "");
     EXPECT_TRUE(LineMatches(whole[whole.size() - 2], "User logout process complete at:<when>"));
     EXPECT_EQ(whole.back(), "");
+
+    // The second run's record: finished, every row done, its section's offset in the log.
+    const std::optional<ListedRun> second = records.Find(kLastRunId);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->header.id, run->header.id);
+    EXPECT_EQ(second->shown, RunState::Finished);
+    EXPECT_EQ(second->header.program, RunProgram::Window);
+    EXPECT_EQ(second->header.counts.done, kSubscribers);
+    EXPECT_EQ(second->header.logOffset, static_cast<int64_t>(killed.size()));
+    EXPECT_EQ(records.Read(*second).recorded.rows.size(), static_cast<size_t>(kSubscribers));
+    EXPECT_EQ(records.List()[1].shown, RunState::Interrupted);
 }
 
 }  // namespace
