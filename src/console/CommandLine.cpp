@@ -96,13 +96,13 @@ std::variant<Arguments, ArgumentError> ParseRuns(std::span<const Text> args, Arg
         out.runId = args[2];
         return out;
     }
-    for (size_t i = 1; i < args.size(); ++i) {
+    // "--last N" pairs: the number is taken with its option.
+    for (size_t i = 1; i < args.size(); i += 2) {
         if (!EqualsNoCase(args[i], u"--last")) return Refuse(u"Unknown argument " + Quoted(args[i]) + u".");
         if (out.last) return Refuse(u"\"--last\" is given twice.");
         const std::optional<int> n = i + 1 < args.size() ? SwitchPosition(args[i + 1]) : std::nullopt;
         if (!n || *n < 1) return Refuse(u"\"--last\" takes a number of runs, 1 or more.");
         out.last = n;
-        ++i;
     }
     return out;
 }

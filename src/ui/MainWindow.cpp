@@ -8,6 +8,7 @@
 #include "selection/BrowseForCsv.h"
 #include "selection/SavedList.h"
 #include "ui/Controls.h"
+#include "ui/SourceOptions.h"
 #include "ui/layout/MainWindowRes.h"
 
 namespace fw::ui {
@@ -20,16 +21,6 @@ constexpr UINT_PTR kProgressTimerId = 1;
 
 constexpr int Idc(Id id) { return IDC_MAIN_FIRST + static_cast<int>(id); }
 static_assert(IDM_ESCAPE == IDCANCEL);
-
-// Which option button chooses which selection source.
-constexpr std::pair<Id, SelectionSource> kSourceOptions[] = {
-    {optSubscriberAll, SelectionSource::All},
-    {optSubscriberExtensionRange, SelectionSource::ExtensionRange},
-    {optSubscriberDL, SelectionSource::DistributionList},
-    {optSubscriberCOS, SelectionSource::ClassOfService},
-    {optSubscribersAssignedToSwitch, SelectionSource::Switch},
-    {optSubscribersInCSV, SelectionSource::CsvFile},
-};
 
 // The choices of comShow, in order.
 constexpr std::pair<ShowRows, int32_t> kShowEntries[] = {

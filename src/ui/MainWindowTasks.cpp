@@ -10,6 +10,7 @@
 #include "selection/SavedList.h"
 #include "ui/CommandLineWindow.h"
 #include "ui/Controls.h"
+#include "ui/SourceOptions.h"
 #include "ui/MainWindow.h"
 #include "ui/ScheduleWindow.h"
 #include "ui/UnattendedSelection.h"
@@ -20,15 +21,6 @@ namespace fw::ui {
 namespace {
 
 using namespace fw::mainwin;
-
-constexpr std::pair<Id, SelectionSource> kSourceOptions[] = {
-    {optSubscriberAll, SelectionSource::All},
-    {optSubscriberExtensionRange, SelectionSource::ExtensionRange},
-    {optSubscriberDL, SelectionSource::DistributionList},
-    {optSubscriberCOS, SelectionSource::ClassOfService},
-    {optSubscribersAssignedToSwitch, SelectionSource::Switch},
-    {optSubscribersInCSV, SelectionSource::CsvFile},
-};
 
 PixelRect FromRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
