@@ -18,7 +18,7 @@ std::optional<Text> ProgressLine(int64_t done, int64_t total, const ProgressFigu
 class ConsoleProgress : public IProgress {
 public:
     ConsoleProgress(IConsole& console, IClock& clock, const std::atomic<bool>& stop)
-        : console_(console), clock_(clock), stop_(stop), estimate_(clock) {}
+        : console_(console), stop_(stop), estimate_(clock) {}
 
     // A request made before the work began still stops it: the console has
     // no earlier work whose request must be forgotten.
@@ -29,7 +29,6 @@ public:
 
 private:
     IConsole& console_;
-    IClock& clock_;
     const std::atomic<bool>& stop_;
     ProgressEstimate estimate_;
     double lastLineAt_ = 0;

@@ -230,7 +230,7 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_TASK_RESULT_REFUSED, u"2: refused before any subscriber"},
     {IDS_TASK_RESULT_STOPPED, u"3: stopped"},
     {IDS_TASK_RESULT_OTHER, u"Code %1"},
-    {IDS_TASK_REFUSED_NAME, u"Give the task a name; it cannot hold \\ / : * ? < > | or a double quote."},
+    {IDS_TASK_REFUSED_NAME, u"Give the task a name; it cannot hold a backslash, / : * ? < > | or a double quote."},
     {IDS_TASK_REFUSED_DATE, u"Type the date as YYYY-MM-DD, a day of the calendar."},
     {IDS_TASK_REFUSED_TIME, u"Type the time as HH:MM, from 00:00 to 23:59."},
     {IDS_TASK_FAILED, u"Task Scheduler refused: "},

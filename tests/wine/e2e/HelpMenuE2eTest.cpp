@@ -101,7 +101,9 @@ TEST_F(HelpMenuE2e, GermanFromTheAboutWindowRecaptionsTheMainWindowAndKeepsItsDa
         EXPECT_EQ(Step(std::string("field \"") + kLists[i][1] + "\"")["control"], listsBefore[i]);
     EXPECT_EQ(Field("Benutzer in Tabelle"), "2");
     const json menus = Step("menus");
-    EXPECT_EQ(menus["items"][0].value("path", ""), "Hilfe") << menus.dump();
+    // The Tasks menu comes before Help.
+    EXPECT_EQ(menus["items"][0].value("path", ""), "Aufträge") << menus.dump();
+    EXPECT_EQ(menus["items"][4].value("path", ""), "Hilfe") << menus.dump();
 }
 
 // Each shipped library from the About window's menu, one after another: the

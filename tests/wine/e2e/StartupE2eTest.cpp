@@ -83,11 +83,13 @@ TEST_F(StartupE2e, AHealthyServerOpensTheWindowWithItsListsAndNothingToRun) {
     EXPECT_EQ(driver_.Do(std::string("press \"No Such Button\"")).value("error", ""),
               "no control captioned \"No Such Button\"");
 
-    // The Help menu's items, read from inside the program.
+    // The menu bar's items, read from inside the program.
     std::vector<std::string> paths;
     const json menus = Step("menus");
     for (const auto& item : menus["items"]) paths.push_back(item.value("path", ""));
-    EXPECT_EQ(paths, (std::vector<std::string>{"Help", "Help > Help", "Help > About", "Help > Check for updated version"}))
+    EXPECT_EQ(paths, (std::vector<std::string>{"Tasks", "Tasks > Command line...", "Tasks > Schedule...",
+                                               "Tasks > Reset window layout", "Help", "Help > Help", "Help > About",
+                                               "Help > Check for updated version"}))
         << menus.dump();
     const std::string journal = Journal();
     EXPECT_NE(journal.find("DirectoryManager.CreatePelmSession"), std::string::npos) << journal;

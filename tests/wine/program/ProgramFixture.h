@@ -42,6 +42,10 @@ protected:
         fixture_ = dir_ + L"\\fixture.json";
         journal_ = dir_ + L"\\journal.jsonl";
         DeleteFileW(journal_.c_str());
+        // Each test meets the program as a new user does: the window's
+        // remembered place and source from an earlier test would choose
+        // another source than the test presses Add for.
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Ferrowind");
     }
 
     void Prepare(const std::string& json) {
