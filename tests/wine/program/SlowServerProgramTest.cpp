@@ -24,6 +24,12 @@ namespace {
 using namespace fw::mainwin;
 using Clock = std::chrono::steady_clock;
 
+// A count as the status line groups it ("1,334").
+int Ungrouped(std::string text) {
+    std::erase(text, ',');
+    return std::stoi(text);
+}
+
 constexpr DWORD kTimeout = 60000;
 // The longest a message may wait for the window during an add.
 constexpr DWORD kAnswerWithinMs = 100;
@@ -102,7 +108,7 @@ TEST_F(SlowServerProgram, TheWindowAnswersThroughoutAnAddAndStopKeepsItsRows) {
     EXPECT_GT(asked, 10);
     EXPECT_LE(slowest, kAnswerWithinMs) << "over " << asked << " messages";
     ASSERT_TRUE(Working()) << "the add ended before it could be stopped: make it slower";
-    EXPECT_TRUE(std::regex_match(midway, std::regex(R"(Adding: \d+ of 3000 subscribers walked, \d+ rows added.*)")))
+    EXPECT_TRUE(std::regex_match(midway, std::regex(R"(Adding: [\d,]+ of 3,000 subscribers walked, [\d,]+ rows added.*)")))
         << midway;
 
     PostMessageW(Ctl(cmdStop), BM_CLICK, 0, 0);
@@ -114,9 +120,9 @@ TEST_F(SlowServerProgram, TheWindowAnswersThroughoutAnAddAndStopKeepsItsRows) {
     std::smatch m;
     const std::string status = Status();
     ASSERT_TRUE(std::regex_match(status, m,
-                                 std::regex(R"(Add stopped after \d+ s: the (\d+) rows added so far are kept \((\d+) subscribers walked\)\.)")))
+                                 std::regex(R"(Add stopped after \d+ s: the ([\d,]+) rows added so far are kept \(([\d,]+) subscribers walked\)\.)")))
         << status;
-    EXPECT_EQ(std::stoi(m[1]), rows);
+    EXPECT_EQ(Ungrouped(m[1]), rows);
     EXPECT_TRUE(IsWindowEnabled(Ctl(cmdLogOutUsers)));
     EXPECT_EQ(BarPos(), 0);  // the grid changed: the bar is emptied
 
