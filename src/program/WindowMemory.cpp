@@ -71,7 +71,28 @@ RememberedSource ReadRememberedSource(ISettings& s) {
     return r;
 }
 
-void ForgetLayout(ISettings& s) { s.Remove(setting::kWindowPlacement); }
+void RememberGrid(ISettings& s, const ColumnLayout& columns, const GridSort& sort) {
+    s.WriteText(setting::kGridColumnLayout, ColumnLayoutText(columns));
+    s.WriteText(setting::kGridSort, GridSortText(sort));
+}
+
+ColumnLayout RememberedColumns(ISettings& s) {
+    const std::optional<Text> text = s.ReadText(setting::kGridColumnLayout);
+    const std::optional<ColumnLayout> columns = text ? ReadColumnLayout(*text) : std::nullopt;
+    return columns.value_or(DesignedColumnLayout());
+}
+
+GridSort RememberedSort(ISettings& s) {
+    const std::optional<Text> text = s.ReadText(setting::kGridSort);
+    const std::optional<GridSort> sort = text ? ReadGridSort(*text) : std::nullopt;
+    return sort.value_or(GridSort{});
+}
+
+void ForgetLayout(ISettings& s) {
+    s.Remove(setting::kWindowPlacement);
+    s.Remove(setting::kGridColumnLayout);
+    s.Remove(setting::kGridSort);
+}
 
 int TaskSecondsPerSubscriber(ISettings& s) {
     const std::optional<uint32_t> value = s.ReadNumber(setting::kTaskSecondsPerSubscriber);

@@ -1,15 +1,18 @@
 #pragma once
 // What the main window remembers for the user (ISettings), by name: its
-// place, and the source option with its values. Never the lamp box, the
+// place, the grid's columns and sort, and the source option with its values. Never the lamp box, the
 // filter text or anything that acts; the console reads none of it.
 #include "platform/Settings.h"
 #include "selection/AddCommand.h"
+#include "selection/ColumnLayout.h"
 #include "selection/SelectionLists.h"
 
 namespace fw {
 
 namespace setting {
 inline constexpr char16_t kWindowPlacement[] = u"WindowPlacement";  // "left,top,right,bottom,dpi,maximized"
+inline constexpr char16_t kGridColumnLayout[] = u"GridColumns";  // "key:width,..." left to right, 96 DPI
+inline constexpr char16_t kGridSort[] = u"GridSort";                 // "key" or "key,descending"
 inline constexpr char16_t kSource[] = u"Source";                    // 0 all ... 5 CSV file, as the options' order
 inline constexpr char16_t kRangeFrom[] = u"RangeFrom";
 inline constexpr char16_t kRangeTo[] = u"RangeTo";
@@ -38,7 +41,14 @@ SelectionInput RememberedInput(const RememberedSource& remembered, const Selecti
 void RememberSource(ISettings& settings, const RememberedSource& source);
 RememberedSource ReadRememberedSource(ISettings& settings);
 
-// "Reset window layout": the place goes; the source stays.
+// The grid's columns and sort. A value missing or not sane is passed over:
+// the designed columns, the order rows were added in.
+void RememberGrid(ISettings& settings, const ColumnLayout& columns, const GridSort& sort);
+ColumnLayout RememberedColumns(ISettings& settings);
+GridSort RememberedSort(ISettings& settings);
+
+// "Reset window layout": the place, the columns and the sort go; the
+// source stays.
 void ForgetLayout(ISettings& settings);
 
 // The setting, within 0..3600; the default when missing.

@@ -211,6 +211,21 @@ void ShownRows::SortBy(int col) {
     ShowFrom(order_);
 }
 
+void ShownRows::SetSort(int col, bool descending) {
+    if (col != kAddOrder && (col < 0 || col >= grid_.Cols())) return;
+    Follow();
+    sortCol_ = col;
+    descending_ = col != kAddOrder && descending;
+    if (col == kAddOrder) {
+        order_.clear();
+        order_.shrink_to_fit();
+        Refilter();
+        return;
+    }
+    SortAll();
+    ShowFrom(order_);
+}
+
 void ShownRows::SortAll() {
     order_ = Sorted(1, followed_);
     order_.shrink_to_fit();

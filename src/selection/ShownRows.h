@@ -57,6 +57,9 @@ public:
     // order they were added in, both ways. The extension sorts as a number,
     // the check boxes ticked first, other columns in the collation's order.
     void SortBy(int col);
+    // A sort set as a whole: a model column and its way, or kAddOrder for
+    // the order rows were added in. A column out of range changes nothing.
+    void SetSort(int col, bool descending);
     int SortColumn() const { return sortCol_; }
     bool Descending() const { return descending_; }
 

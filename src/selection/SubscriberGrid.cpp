@@ -196,6 +196,11 @@ void SubscriberGrid::SortBy(int col) {
     Tell({.shown = true});
 }
 
+void SubscriberGrid::SetSort(int col, bool descending) {
+    shown_.SetSort(col, descending);
+    Tell({.shown = true});
+}
+
 void SubscriberGrid::SetFilter(RowFilter filter) {
     shown_.SetFilter(std::move(filter));
     Tell({.shown = true});

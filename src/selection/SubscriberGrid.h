@@ -114,6 +114,8 @@ public:
     void ToggleRow(int row);
     // Sorts by a model column (see ShownRows::SortBy).
     void SortBy(int col);
+    // A sort as it was remembered, or kAddOrder (see ShownRows::SetSort).
+    void SetSort(int col, bool descending);
     // The filter box's text and the Show choice.
     void SetFilter(RowFilter filter);
     // Typing in the list: the line found (see ShownRows::FindPrefix).

@@ -97,6 +97,10 @@ public:
     void SetColumnOrder(std::span<const int> order) const {
         ListView_SetColumnOrderArray(hwnd_, static_cast<int>(order.size()), const_cast<int*>(order.data()));
     }
+    // False when the list does not tell it.
+    bool GetColumnOrder(std::span<int> order) const {
+        return ListView_GetColumnOrderArray(hwnd_, static_cast<int>(order.size()), order.data()) != FALSE;
+    }
     // The header's sort arrow on a column: HDF_SORTUP, HDF_SORTDOWN or 0.
     void SetSortArrow(int index, int arrow) const;
 };

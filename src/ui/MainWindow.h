@@ -145,7 +145,7 @@ private:
     void ShowSchedule();
     UnattendedSelection UnattendedNow();
     void ResetWindowLayout();
-    int RestoreWindow();  // the remembered place and source; the show command
+    int RestoreWindow();  // the remembered place, columns, sort and source; the show command
     void RememberWindow();
     bool TicksDiffer();
     std::optional<Text> SaveTickedRows();

@@ -1,6 +1,6 @@
 // The main window's Tasks menu (the command line for what it would do, the
-// layout reset) and what it remembers between sessions: its place and its
-// source frame.
+// layout reset) and what it remembers between sessions: its place, the
+// grid's columns and sort, and its source frame.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -163,9 +163,17 @@ int MainWindow::RestoreWindow() {
     ComboBox(ControlAt(comSubscriberSwitch)).Select(in.switchEntry);
     SetControlText(txtCSVPath, in.csvPath);
 
+    const GridSort sort = RememberedSort(*services_.settings);
+    Grid().SetSort(sort.col, sort.descending);
+
     const std::optional<Text> text = services_.settings->ReadText(setting::kWindowPlacement);
     const std::optional<WindowPlace> saved = text ? ReadWindowPlace(*text) : std::nullopt;
-    if (!saved) return SW_SHOWDEFAULT;
+    // The columns at the DPI of the screen the window opens on.
+    const ColumnLayout columns = RememberedColumns(*services_.settings);
+    if (!saved) {
+        listView_.ShowColumns(columns, columnsDpi_);
+        return SW_SHOWDEFAULT;
+    }
     RECT now{};
     GetWindowRect(Hwnd(), &now);
     const Screens screens = ScreensNow(Dpi());
@@ -177,12 +185,15 @@ int MainWindow::RestoreWindow() {
     SetWindowPos(Hwnd(), nullptr, place.rect.left, place.rect.top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
     SetWindowPos(Hwnd(), nullptr, place.rect.left, place.rect.top, place.rect.Width(), place.rect.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    listView_.ShowColumns(columns, columnsDpi_);
     return place.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
 }
 
 void MainWindow::RememberWindow() {
     if (!services_.settings || !ControlAt(gridSubscribers)) return;
     RememberSource(*services_.settings, SourceToRemember(ReadSelection(), services_.lists));
+    RememberGrid(*services_.settings, listView_.Columns(columnsDpi_),
+                 {.col = Shown().SortColumn(), .descending = Shown().Descending()});
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
     if (!GetWindowPlacement(Hwnd(), &wp)) return;
@@ -199,6 +210,8 @@ void MainWindow::RememberWindow() {
 
 void MainWindow::ResetWindowLayout() {
     if (services_.settings) ForgetLayout(*services_.settings);
+    Grid().SetSort(kAddOrder, false);
+    listView_.ShowColumns(DesignedColumnLayout(), columnsDpi_);
     ShowWindow(Hwnd(), SW_SHOWNORMAL);
     SizeClientTo(kDesignClientWidth, kDesignClientHeight);
     RECT now{};

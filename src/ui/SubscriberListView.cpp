@@ -11,36 +11,7 @@
 namespace fw::ui {
 namespace {
 
-// The ListView holds the model's shown columns, in model order: its column
-// i is model column kShownColumns[i], and its item column carries the check
-// boxes.
-constexpr int kShownColumnCount = static_cast<int>(
-    std::count_if(kGridColumns.begin(), kGridColumns.end(), [](const GridColumn& c) { return c.shown; }));
-constexpr std::array<int, kShownColumnCount> kShownColumns = [] {
-    std::array<int, kShownColumnCount> shown{};
-    size_t n = 0;
-    for (int col = 0; col < kGridColumnCount; ++col)
-        if (kGridColumns[static_cast<size_t>(col)].shown) shown[n++] = col;
-    return shown;
-}();
 constexpr int kCheckColumn = kShownColumns[0];
-static_assert(kGridColumns[kCheckColumn].checkBox, "the first shown column holds the check boxes");
-
-constexpr int ListColumnOf(std::u16string_view key) {
-    for (int i = 0; i < kShownColumnCount; ++i)
-        if (key == kGridColumns[static_cast<size_t>(kShownColumns[static_cast<size_t>(i)])].key) return i;
-    return -1;
-}
-
-// The order the user sees the columns in: the Result beside the alias, so
-// that a run's outcome is in sight at the window's designed width. Only the
-// display moves; the model, the saved list and the copy keep their order.
-constexpr std::array<int, kShownColumnCount> kDisplayOrder = {
-    ListColumnOf(u"selected"),  ListColumnOf(u"alias"),    ListColumnOf(u"result"),
-    ListColumnOf(u"displayname"), ListColumnOf(u"firstname"), ListColumnOf(u"lastname"),
-    ListColumnOf(u"extension"), ListColumnOf(u"homeserver"), ListColumnOf(u"cos"),
-};
-static_assert(std::ranges::none_of(kDisplayOrder, [](int c) { return c < 0; }));
 
 const GridColumn& ShownColumn(int i) {
     return kGridColumns[static_cast<size_t>(kShownColumns[static_cast<size_t>(i)])];
@@ -51,12 +22,31 @@ const GridColumn& ShownColumn(int i) {
 void SubscriberListView::Attach(const Controls& controls, const std::function<int(int twips)>& px) {
     controls_ = controls;
     const ListView lv(controls_.list);
-    lv.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
+    // The user may drag the columns into another order; the window remembers it.
+    lv.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER |
+                        LVS_EX_HEADERDRAGDROP);
     // Ticks live in the model: the ListView asks for them row by row.
     lv.SetCallbackMask(LVIS_STATEIMAGEMASK);
     for (int i = 0; i < kShownColumnCount; ++i) lv.InsertColumn(i, Text(), px(ShownColumn(i).widthTwips));
-    lv.SetColumnOrder(kDisplayOrder);
+    lv.SetColumnOrder(DesignedColumnLayout().order);
     grid_.Listen(this);
+}
+
+ColumnLayout SubscriberListView::Columns(int dpi) const {
+    const ListView lv(controls_.list);
+    ColumnLayout layout = DesignedColumnLayout();
+    if (!lv.GetColumnOrder(layout.order)) layout.order = DesignedColumnLayout().order;
+    for (int i = 0; i < kShownColumnCount; ++i)
+        layout.widths96[static_cast<size_t>(i)] = std::clamp(MulDiv(lv.ColumnWidth(i), 96, dpi), 0, kMaxColumnWidth96);
+    return layout;
+}
+
+void SubscriberListView::ShowColumns(const ColumnLayout& layout, int dpi) const {
+    const ListView lv(controls_.list);
+    for (int i = 0; i < kShownColumnCount; ++i)
+        lv.SetColumnWidth(i, MulDiv(layout.widths96[static_cast<size_t>(i)], dpi, 96));
+    lv.SetColumnOrder(layout.order);
+    InvalidateRect(controls_.list, nullptr, TRUE);
 }
 
 void SubscriberListView::ScaleColumnWidths(int oldDpi, int newDpi) const {
@@ -158,7 +148,7 @@ void SubscriberListView::OnKeyDown(const NMLVKEYDOWN& key) {
 void SubscriberListView::CopyShownRows() const {
     std::array<int, kShownColumnCount - 1> cols{};  // the text columns, as the user sees them
     size_t n = 0;
-    for (int listCol : kDisplayOrder)
+    for (int listCol : Columns(96).order)
         if (listCol != 0) cols[n++] = kShownColumns[static_cast<size_t>(listCol)];
     PutTextOnClipboard(controls_.list, CopiedRowsText(grid_, grid_.Shown().Rows(), cols));
 }

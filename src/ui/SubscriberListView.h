@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "localize/StringTable.h"
+#include "selection/ColumnLayout.h"
 #include "selection/SubscriberGrid.h"
 
 namespace fw::ui {
@@ -39,6 +40,10 @@ public:
     // After a DPI change: the widths as they are now (the user's own
     // included) scaled to the new DPI.
     void ScaleColumnWidths(int oldDpi, int newDpi) const;
+    // The columns' order and widths as the user left them, the widths
+    // measured at `dpi`; and a layout shown at `dpi`.
+    ColumnLayout Columns(int dpi) const;
+    void ShowColumns(const ColumnLayout& layout, int dpi) const;
     // The shown columns' headers, the counts line and the Result cells in
     // the current language.
     void ApplyLanguage();

@@ -59,6 +59,8 @@ std::shared_ptr<standin::Server> ServerHost::Load() {
     auto server = standin::Server::FromFile(ToAnsiPath(fixture), ToAnsiPath(journal),
                                             OpenJournalFile);
     requests_ = std::make_unique<StateCounter>();
+    lateAnswers_ = std::make_unique<StateCounter>(kLateAnswersName);
+    if (*lateAnswers_) server->OnLateAnswer([counter = lateAnswers_.get()] { counter->Increment(); });
     server_ = std::move(server);
     ApplyLatency();
     return server_;

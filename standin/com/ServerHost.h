@@ -41,6 +41,7 @@ private:
     std::shared_ptr<DispatchHost> host_;  // its lock guards everything below
     std::shared_ptr<standin::Server> server_;
     std::unique_ptr<StateCounter> requests_;  // opened with the server
+    std::unique_ptr<StateCounter> lateAnswers_;  // moved by each call answered late
     std::optional<LONG> seen_;                // the count the value was last read at
     std::wstring applied_;                    // the last state switched to
     std::wstring latencyApplied_;             // the last latency set, as "ms|patterns"

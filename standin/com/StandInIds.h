@@ -32,6 +32,11 @@ inline constexpr wchar_t kLatencyOnValue[] = L"LatencyOn";
 // Named shared memory: a counter of state requests (see StateCounter.h).
 inline constexpr wchar_t kStateCounterName[] = L"Local\\Ferrowind StandIn State Requests";
 
+// Named shared memory: a counter of the calls answered late (the fixture's or
+// the setup's latency), moved as each one's wait ends. Tests wait on it for
+// a slow walk to be under way.
+inline constexpr wchar_t kLateAnswersName[] = L"Local\\Ferrowind StandIn Late Answers";
+
 // EXCEPINFO.bstrSource of every error the stand-in raises.
 inline constexpr char16_t kErrorSource[] = u"Mervane stand-in";
 

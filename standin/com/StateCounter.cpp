@@ -6,9 +6,8 @@
 
 namespace standin::com {
 
-StateCounter::StateCounter()
-    : mapping_(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(LONG),
-                                  kStateCounterName)) {
+StateCounter::StateCounter(const wchar_t* name)
+    : mapping_(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(LONG), name)) {
     if (mapping_)
         value_ = static_cast<LONG*>(
             MapViewOfFile(mapping_.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(LONG)));

@@ -7,6 +7,7 @@
 // later reads the registry when it loads anyway.
 #include <windows.h>
 
+#include "com/StandInIds.h"
 #include "win32/UniqueHandle.h"
 
 namespace standin::com {
@@ -14,8 +15,8 @@ namespace standin::com {
 class StateCounter {
 public:
     // Opens the counter, creating it at 0 if no process has it; an invalid
-    // counter when the system refuses.
-    StateCounter();
+    // counter when the system refuses. The state requests' by default.
+    explicit StateCounter(const wchar_t* name = kStateCounterName);
     ~StateCounter();
     StateCounter(const StateCounter&) = delete;
     StateCounter& operator=(const StateCounter&) = delete;

@@ -4,6 +4,7 @@
 // model hands out keeps the core alive and takes its lock for each call, so a
 // state switch from another thread never meets a call half done.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -44,6 +45,7 @@ struct Core {
     Enumeration enumeration;
     bool typeInfo = true;  // objects publish their kind as a type (the fixture's "typeInfo")
     Latency latency;       // how long calls wait before they are answered
+    std::function<void()> answeredLate;  // told after each call that waited
 };
 
 }  // namespace standin

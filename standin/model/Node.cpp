@@ -152,15 +152,19 @@ auto Node::Guarded(size_t member, std::span<fw::Arg> args, std::span<const uint1
 
     // A slow server answers late: the wait comes after the call, once the
     // lock is let go (destroyed after `hold`), so a state switch from another
-    // thread is not kept waiting; the journal is the same.
+    // thread is not kept waiting; the journal is the same. Each late answer
+    // is told once its wait is over.
     struct Pause {
         uint32_t ms = 0;
+        std::function<void()> told;
         ~Pause() {
             WaitFor(ms);
+            if (ms > 0 && told) told();
         }
     } pause;
     std::lock_guard<std::mutex> hold(core_->lock);
     pause.ms = core_->latency.For(ruleKind, info.name);
+    if (pause.ms > 0) pause.told = core_->answeredLate;
     const Record* concerned = Concerned(member, args);
     CallScope scope;
     // The arguments as passed, before the call writes into by-reference ones.

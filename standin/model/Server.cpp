@@ -46,6 +46,11 @@ public:
         core_->latency = std::move(latency);
     }
 
+    void OnLateAnswer(std::function<void()> told) override {
+        std::lock_guard<std::mutex> hold(core_->lock);
+        core_->answeredLate = std::move(told);
+    }
+
     std::vector<std::string> StateNames() const override {
         std::vector<std::string> names;
         for (const auto& s : core_->states) names.push_back(s.name);

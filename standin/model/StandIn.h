@@ -113,6 +113,11 @@ public:
     // listed (separated by commas). Raises fw::AppError (kErrBadFixture) for
     // a pattern that names no member.
     virtual void SetLatency(uint32_t ms, std::string_view patterns) = 0;
+
+    // Told, on the caller's thread, after each call answered late (once its
+    // wait is over): a test learns that a slow walk is under way by it,
+    // whichever calls the walk makes.
+    virtual void OnLateAnswer(std::function<void()> told) = 0;
 };
 
 // The kind of an object the model handed out ("Subscriber",

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "fakes/FakeSettings.h"
 
 namespace fw {
@@ -63,12 +65,43 @@ TEST(WindowMemory, NothingOrNonsenseRemembered) {
     EXPECT_EQ(TaskSecondsPerSubscriber(settings), 3600);
 }
 
-TEST(WindowMemory, ResetForgetsThePlaceAndKeepsTheSource) {
+TEST(WindowMemory, TheGridsColumnsAndSortComeBackAndABadValueGivesTheDesignedOnes) {
+    FakeSettings settings;
+    EXPECT_EQ(RememberedColumns(settings), DesignedColumnLayout());
+    EXPECT_EQ(RememberedSort(settings), GridSort{});
+
+    ColumnLayout moved = DesignedColumnLayout();
+    std::swap(moved.order[1], moved.order[4]);
+    moved.widths96[2] = 250;
+    const GridSort sort{.col = kExtensionCol, .descending = true};
+    RememberGrid(settings, moved, sort);
+    EXPECT_EQ(settings.ReadText(u"GridSort"), u"extension,descending");
+    EXPECT_EQ(RememberedColumns(settings), moved);
+    EXPECT_EQ(RememberedSort(settings), sort);
+    RememberGrid(settings, moved, GridSort{});
+    EXPECT_EQ(RememberedSort(settings), GridSort{});
+
+    // Each value is judged alone: a bad sort keeps good columns, and back.
+    settings.WriteText(setting::kGridSort, u"nickname,descending");
+    EXPECT_EQ(RememberedSort(settings), GridSort{});
+    EXPECT_EQ(RememberedColumns(settings), moved);
+    settings.WriteText(setting::kGridSort, u"alias");
+    settings.WriteText(setting::kGridColumnLayout, u"selected:16,alias:-5");
+    EXPECT_EQ(RememberedColumns(settings), DesignedColumnLayout());
+    EXPECT_EQ(RememberedSort(settings), GridSort{.col = kAliasCol});
+    settings.WriteNumber(setting::kGridColumnLayout, 7);  // a number where a text belongs
+    EXPECT_EQ(RememberedColumns(settings), DesignedColumnLayout());
+}
+
+TEST(WindowMemory, ResetForgetsThePlaceTheColumnsAndTheSortAndKeepsTheSource) {
     FakeSettings settings;
     settings.WriteText(setting::kWindowPlacement, u"0,0,100,100,96,0");
+    RememberGrid(settings, DesignedColumnLayout(), {.col = kAliasCol});
     RememberSource(settings, {.source = SelectionSource::CsvFile, .csvPath = u"a.csv"});
     ForgetLayout(settings);
     EXPECT_FALSE(settings.ReadText(setting::kWindowPlacement).has_value());
+    EXPECT_FALSE(settings.ReadText(setting::kGridColumnLayout).has_value());
+    EXPECT_FALSE(settings.ReadText(setting::kGridSort).has_value());
     EXPECT_EQ(ReadRememberedSource(settings).csvPath, u"a.csv");
 }
 

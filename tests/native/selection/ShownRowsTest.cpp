@@ -105,6 +105,34 @@ TEST_F(ShownRowsTest, FilterShowAndSortPickAndOrderTheRows) {
     }
 }
 
+// A remembered sort set at once is the sort its clicks give, before the
+// rows come or after; back to add order it shows the rows as added again,
+// under the filter, and a column out of range changes nothing.
+TEST_F(ShownRowsTest, ASortSetAtOnceIsTheSortItsClicksGive) {
+    for (const bool rowsFirst : {true, false}) {
+        SCOPED_TRACE(rowsFirst ? "rows, then the sort" : "the sort, then the rows");
+        ShownRows set(grid, collation), clicked(grid, collation);
+        if (rowsFirst) set.Follow();
+        set.SetSort(kLast, true);
+        set.Follow();
+        clicked.SortBy(kLast);
+        clicked.SortBy(kLast);
+        EXPECT_EQ(Shown(set), Shown(clicked));
+        EXPECT_EQ(set.SortColumn(), kLast);
+        EXPECT_TRUE(set.Descending());
+    }
+    view.SetFilter({u"", ShowRows::Ticked});
+    view.SetSort(kAlias, false);
+    EXPECT_EQ(Shown(view), (std::vector<int32_t>{2, 4, 5, 1}));
+    view.SetSort(kAddOrder, true);
+    EXPECT_EQ(Shown(view), (std::vector<int32_t>{1, 2, 4, 5}));
+    EXPECT_EQ(view.SortColumn(), kAddOrder);
+    EXPECT_FALSE(view.Descending());
+    view.SetSort(kGridColumnCount, true);
+    EXPECT_EQ(view.SortColumn(), kAddOrder);
+    EXPECT_EQ(Shown(view), (std::vector<int32_t>{1, 2, 4, 5}));
+}
+
 // Sorting and filtering only change what the view shows: the model keeps its
 // rows, their order and their ticks.
 TEST_F(ShownRowsTest, SortAndFilterLeaveTheModelAsAdded) {

@@ -89,5 +89,26 @@ TEST(Latency, ASlowServerAnswersLateAndJournalsTheSame) {
     ASSERT_EQ(quick.size(), 3u);  // the session, the notifier, the logout
 }
 
+// Each call that waited is told once, after its wait, failed calls too; a
+// call answered at once is not.
+TEST(Latency, EachLateAnswerIsToldOnceItsWaitIsOver) {
+    auto server = LoadWith(R"({"latency": {"ms": 5, "on": ["SubscriberCollection.FindByAlias"]}})");
+    int told = 0;
+    Clock::time_point firstTold{};
+    server->OnLateAnswer([&] {
+        if (told++ == 0) firstTold = Clock::now();
+    });
+    auto subscribers = Obj(OpenRoot(*server), u"Subscribers");
+    EXPECT_EQ(told, 0);
+    const auto asked = Clock::now();
+    Obj(subscribers, u"FindByAlias", {V(u"jsmith")});
+    EXPECT_EQ(told, 1);
+    EXPECT_GE(firstTold - asked, std::chrono::milliseconds(5));
+    fw::Invoke(subscribers, u"Count");
+    EXPECT_EQ(told, 1);
+    EXPECT_NE(ErrorOf([&] { fw::Invoke(subscribers, u"FindByAlias"); }), 0);  // no argument: it fails, late
+    EXPECT_EQ(told, 2);
+}
+
 }  // namespace
 }  // namespace standin::testing

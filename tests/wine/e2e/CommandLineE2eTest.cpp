@@ -7,6 +7,8 @@
 #include <regex>
 
 #include "CommandProcess.h"
+#include "com/StandInIds.h"
+#include "com/StateCounter.h"
 #include "DriverSession.h"
 
 namespace fw::testing {
@@ -246,17 +248,25 @@ TEST_F(CommandLineE2e, CtrlCStopsALongRunBetweenTwoSubscribersAndExitsThree) {
 // with exit code 3 long before the walk could have ended, having acted on
 // nobody: no result line, no run log, no call on a subscriber in the
 // journal (the session and the notifier are journaled as they are opened).
+// Pressed once the walk is under way, however long the program took to
+// start: when the stand-in has answered the walk's first slow call (its
+// counter of late answers moves; the calls a walk makes are not journaled,
+// and standard error is a pipe here, so no progress line comes).
 TEST_F(CommandLineE2e, CtrlCDuringTheAddOrTheStartUpWalksExitsThreeActingOnNothing) {
     struct Case {
         const char* what;
         int subscribers, classes;
         const char* slow;  // the calls answered late, 10 s of them in all
         int ms;
+        int walkCalls;  // slow calls the whole walk makes, at the least
     };
     const Case cases[] = {
-        {"add", 5000, 1, "Subscriber.CallHandler", 2},
-        {"start-up", 5, 250, "ClassOfService.Get", 20},
+        {"add", 5000, 1, "Subscriber.CallHandler", 2, 5000},
+        {"start-up", 5, 250, "ClassOfService.Get", 20, 250},
     };
+    // Held open by the test, so the count lives from one program to the next.
+    const standin::com::StateCounter lateAnswers(standin::com::kLateAnswersName);
+    ASSERT_TRUE(static_cast<bool>(lateAnswers));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string subscribers, classes;
@@ -274,14 +284,17 @@ TEST_F(CommandLineE2e, CtrlCDuringTheAddOrTheStartUpWalksExitsThreeActingOnNothi
                     "subscribers": [)" + subscribers + "]}");
         RemoveRunLog();
 
-        const auto start = std::chrono::steady_clock::now();
+        const LONG before = lateAnswers.Read();
         CommandProcess run({L"logout", L"--all"});
-        Sleep(2000);  // past the program's start, well inside the 10 s walk
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (lateAnswers.Read() == before && std::chrono::steady_clock::now() < limit) Sleep(10);
+        ASSERT_NE(lateAnswers.Read(), before) << "the walk never began";
         EXPECT_TRUE(run.SendCtrlC()) << GetLastError();
         const CommandResult r = run.Finish();
-        const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(r.code, 3u) << drive::Utf8(r.err);
-        EXPECT_LT(took, std::chrono::seconds(8)) << "the walk was not stopped";
+        // Fewer of the walk's slow calls answered than it makes: it was
+        // stopped, however busy the machine.
+        EXPECT_LT(lateAnswers.Read() - before, c.walkCalls) << "the walk was not stopped";
         EXPECT_EQ(r.out, L"");
         EXPECT_FALSE(LogExists());
         EXPECT_EQ(Journal().find("NotifierService."), std::string::npos) << Journal();
@@ -409,6 +422,78 @@ TEST_F(CommandLineE2e, AScheduledLogoutOfACsvFileLeavesWhatTheWindowsRunLeaves) 
 
     EXPECT_EQ(TimelessSections(cmdLog), TimelessSections(windowLog)) << cmdLog << "\n----\n" << windowLog;
     EXPECT_EQ(CallTexts(cmdCalls), CallTexts(Calls(Journal())));
+}
+
+// A class of service whose name holds a space; lena is homed on another
+// server, which --cos selects as the window's class option does.
+constexpr char kFrontDeskDirectory[] = R"({
+  "registry": {"version": "0x00040000", "connector": "QlZellExchange.QlZellExchange.1",
+               "integration1": "PBX Integration"},
+  "server": {"state": 32, "homeServerId": 1001},
+  "classesOfService": [{"alias": "cos-front", "displayName": "Front Desk"},
+                       {"alias": "cos-staff", "displayName": "Staff"}],
+  "subscribers": [
+    {"alias": "jsmith", "cos": "cos-front", "extension": "4101"},
+    {"alias": "adoe", "cos": "cos-staff", "extension": "4102"},
+    {"alias": "carol", "cos": "cos-front", "extension": "4103"},
+    {"alias": "lena", "cos": "cos-front", "extension": "4104", "homeServerId": 2002}
+  ]
+})";
+
+// The server's calls on subscribers (their kind and alias), in the order made.
+std::vector<std::string> SubscriberCalls(const std::vector<Call>& calls, size_t from) {
+    std::vector<std::string> out;
+    for (size_t i = from; i < calls.size(); ++i)
+        if (!calls[i].alias.empty()) out.push_back(calls[i].call + " " + calls[i].alias);
+    return out;
+}
+
+// "Command line..." shows the line for the class chosen in the window, and
+// that line, run at a cmd.exe prompt as the administrator pastes it, acts
+// on the subscribers the window's own run acts on, call for call.
+TEST_F(CommandLineE2e, TheWindowsLineForAClassOfServiceWithASpaceActsAsTheWindowsRunDoes) {
+    ASSERT_NO_FATAL_FAILURE(StartAndAttach(kFrontDeskDirectory));
+    const std::string option = "All Subscribers in this Class of Service:";
+    Steps({"press \"" + option + "\"", "choose \"" + option + "\" \"Front Desk\"",
+           "press \"Add Subscribers To Grid\""});
+    ASSERT_EQ(GridAliases(), (std::vector<std::string>{"carol", "jsmith", "lena"}));
+
+    const std::wstring out = dir_ + L"\\front desk result.csv";
+    DeleteFileW(out.c_str());
+    Step("menu Tasks \"Command line...\"");
+    Step("window \"Command line\"");
+    Step("type \"Result file:\" \"" + drive::Utf8(out) + "\"");
+    std::string line;
+    for (const auto& control : Step("texts")["controls"]) {
+        const std::string text = control.value("text", "");
+        if (text.starts_with("\"") && text.find("FerrowindCmd.exe\"") != std::string::npos) line = text;
+    }
+    Steps({"close", "main"});
+    ASSERT_FALSE(line.empty()) << "no cmd.exe line";
+    EXPECT_NE(line.find(" logout --cos \"Front Desk\" --out \"" + drive::Utf8(out) + "\""), std::string::npos)
+        << line;
+
+    const size_t beforeWindow = Calls(Journal()).size();
+    EXPECT_EQ(Run("Log Out Subscribers"), drive::Utf8(English(IDS_LOGGED_OUT) + L"0" + English(IDS_LOGOUT_ERRORS)));
+    const size_t beforeConsole = Calls(Journal()).size();
+    const std::vector<std::string> window = SubscriberCalls(Calls(Journal()), beforeWindow);
+    for (const char* alias : {"jsmith", "carol", "lena"})
+        EXPECT_EQ(std::count(window.begin(), window.end(), std::string("NotifierService.Logout ") + alias), 1) << alias;
+
+    // As pasted at a prompt: cmd.exe reads the line itself (/s: the outer
+    // quotes are its own, the line's quotes stay as typed).
+    const CommandResult r =
+        CommandProcess(CommandProcess::Line{L"cmd.exe /s /c \"" + drive::Wide(line) + L"\""}).Finish();
+    EXPECT_EQ(r.code, 0u) << drive::Utf8(r.err);
+    EXPECT_EQ(SubscriberCalls(Calls(Journal()), beforeConsole), window);
+    std::ifstream in(std::filesystem::path(out), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::wstring> results = Lines(FromUtf8Bytes(bytes.substr(std::min<size_t>(bytes.size(), 3))));
+    ASSERT_EQ(results.size(), 4u) << bytes;
+    EXPECT_EQ(results[0], L"Alias,Outcome,Result");
+    std::sort(results.begin() + 1, results.end());
+    EXPECT_EQ(results[1], L"carol,Done," + English(IDS_RESULT_DONE));
+    EXPECT_EQ(results[3], L"lena,Done," + English(IDS_RESULT_DONE));
 }
 
 }  // namespace

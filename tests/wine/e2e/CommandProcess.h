@@ -36,25 +36,14 @@ public:
     explicit CommandProcess(const std::vector<std::wstring>& args) {
         std::wstring line = L"\"" + test_support::WinePath(FERROWINDCMD_EXE) + L"\"";
         for (const auto& a : args) line += L" \"" + a + L"\"";  // no argument here holds a quote
-        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        HANDLE outWrite = nullptr, errWrite = nullptr;
-        EXPECT_TRUE(CreatePipe(&outRead_, &outWrite, &inherit, 0));
-        EXPECT_TRUE(CreatePipe(&errRead_, &errWrite, &inherit, 0));
-        SetHandleInformation(outRead_, HANDLE_FLAG_INHERIT, 0);
-        SetHandleInformation(errRead_, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        si.dwFlags = STARTF_USESTDHANDLES;
-        si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        si.hStdOutput = outWrite;
-        si.hStdError = errWrite;
-        started_ = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &info_);
-        EXPECT_TRUE(started_) << GetLastError();
-        CloseHandle(outWrite);
-        CloseHandle(errWrite);
-        outReader_ = std::thread([this] { Drain(outRead_, out_); });
-        errReader_ = std::thread([this] { Drain(errRead_, err_); });
+        Start(std::move(line));
     }
+    // A whole command line as given, the program's path first (a shell's
+    // line, say).
+    struct Line {
+        std::wstring text;
+    };
+    explicit CommandProcess(Line line) { Start(std::move(line.text)); }
     ~CommandProcess() {
         if (started_ && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 99);
         if (outReader_.joinable()) outReader_.join();
@@ -106,6 +95,27 @@ public:
     }
 
 private:
+    void Start(std::wstring line) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE outWrite = nullptr, errWrite = nullptr;
+        EXPECT_TRUE(CreatePipe(&outRead_, &outWrite, &inherit, 0));
+        EXPECT_TRUE(CreatePipe(&errRead_, &errWrite, &inherit, 0));
+        SetHandleInformation(outRead_, HANDLE_FLAG_INHERIT, 0);
+        SetHandleInformation(errRead_, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        si.hStdOutput = outWrite;
+        si.hStdError = errWrite;
+        started_ = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &info_);
+        EXPECT_TRUE(started_) << GetLastError();
+        CloseHandle(outWrite);
+        CloseHandle(errWrite);
+        outReader_ = std::thread([this] { Drain(outRead_, out_); });
+        errReader_ = std::thread([this] { Drain(errRead_, err_); });
+    }
+
     void Drain(HANDLE pipe, std::string& into) {
         char buffer[4096];
         DWORD got = 0;

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
+#include "common/LanguageTables.h"
 #include "common/StandInSession.h"
 #include "model/StandIn.h"
 #include "core/Directory.h"
@@ -26,11 +28,13 @@
 #include "localize/EnglishStrings.h"
 #include "localize/FerrowindResCONST.h"
 #include "PumpPosted.h"
+#include "selection/ColumnLayout.h"
 #include "ui/MainWindow.h"
 #include "win32/Win32Collation.h"
 #include "ui/layout/MainWindowRes.h"
 #include "win32/Win32CodePage.h"
 #include "win32/Win32Files.h"
+#include "win32/WideText.h"
 
 namespace fw::ui {
 namespace {
@@ -605,10 +609,52 @@ TEST_F(MainWindowTest, RunsTakeTheTickedRowsTheLampBoxAndFillTheBar) {
     EXPECT_NE(log.find("User resync process complete at:"), std::string::npos);
 }
 
+// The list's columns left to right, by list column, and their widths.
+std::vector<int> ColumnOrder(HWND list) {
+    std::vector<int> order(kShownColumnCount);
+    ListView_GetColumnOrderArray(list, kShownColumnCount, order.data());
+    return order;
+}
+std::vector<int> ColumnWidths(HWND list) {
+    std::vector<int> widths;
+    for (int i = 0; i < kShownColumnCount; ++i) widths.push_back(ListView_GetColumnWidth(list, i));
+    return widths;
+}
+std::vector<int> DesignedOrder() {
+    const ColumnLayout designed = DesignedColumnLayout();
+    return {designed.order.begin(), designed.order.end()};
+}
+
 // The window reopens where it was left, at its size, with the source
-// option and its entry as they were; the reset puts the designed size
-// back and forgets the place.
-TEST_F(MainWindowTest, ReopensWhereItWasLeftWithItsSource) {
+// option and its entry as they were, and the grid's columns in the order
+// and at the widths the user left them, sorted as they were; the reset
+// puts the designed size, columns and order back and forgets them.
+TEST_F(MainWindowTest, ReopensWhereItWasLeftWithItsColumnsSortAndSource) {
+    Click(cmdAddToGrid);
+    ASSERT_EQ(ItemCount(), kFixtureRows);
+    const std::vector<int> designedWidths = ColumnWidths(Grid());
+    EXPECT_EQ(ColumnOrder(Grid()), DesignedOrder());
+    // The user drags the extension to the front and widens the alias,
+    // and clicks the extension's header twice: descending.
+    std::vector<int> dragged = DesignedOrder();
+    const auto extension = std::find(dragged.begin(), dragged.end(), ListColumnOf(kExtensionCol));
+    std::rotate(dragged.begin(), extension, extension + 1);
+    ListView_SetColumnOrderArray(Grid(), kShownColumnCount, dragged.data());
+    ListView_SetColumnWidth(Grid(), ListColumnOf(kAliasCol), 230);
+    const HWND header = ListView_GetHeader(Grid());
+    RECT headerItem{};
+    Header_GetItemRect(header, ListColumnOf(kExtensionCol), &headerItem);
+    for (int click = 0; click < 2; ++click) {
+        const LPARAM at = MAKELPARAM((headerItem.left + headerItem.right) / 2, (headerItem.top + headerItem.bottom) / 2);
+        PostMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(header, WM_LBUTTONUP, 0, at);
+        Pump();
+    }
+    ASSERT_EQ(grid_.Shown().SortColumn(), kExtensionCol);
+    ASSERT_TRUE(grid_.Shown().Descending());
+    std::vector<int> widths = ColumnWidths(Grid());
+    ASSERT_EQ(widths[static_cast<size_t>(ListColumnOf(kAliasCol))], 230);
+
     SetWindowPos(window_->Hwnd(), nullptr, 40, 30, 1000, 720, SWP_NOZORDER | SWP_NOACTIVATE);
     Click(optSubscriberCOS);
     SendMessageW(Ctl(comSubscribersCOS), CB_SETCURSEL, 1, 0);  // Staff, after Executives
@@ -619,8 +665,18 @@ TEST_F(MainWindowTest, ReopensWhereItWasLeftWithItsSource) {
     Pump();
     ASSERT_TRUE(settings_.ReadText(u"WindowPlacement").has_value());
     EXPECT_EQ(settings_.ReadText(u"ClassOfService"), u"Staff");
+    EXPECT_EQ(settings_.ReadText(u"GridSort"), u"extension,descending");
+    ASSERT_TRUE(settings_.ReadText(u"GridColumns").has_value());
+    EXPECT_TRUE(settings_.ReadText(u"GridColumns")->starts_with(u"extension:")) << ToUtf8(*settings_.ReadText(u"GridColumns"));
 
+    // As a program started afresh: its rows in the order they were added.
+    grid_.SetSort(kAddOrder, false);
     MakeWindow();
+    EXPECT_EQ(ColumnOrder(Grid()), dragged);
+    EXPECT_EQ(ColumnWidths(Grid()), widths);
+    EXPECT_EQ(grid_.Shown().SortColumn(), kExtensionCol);
+    EXPECT_TRUE(grid_.Shown().Descending());
+    EXPECT_EQ(ShownText(0, ListColumnOf(kAliasCol)), L"TWIN");  // 4202, the highest extension
     RECT reopened{};
     GetWindowRect(window_->Hwnd(), &reopened);
     EXPECT_EQ(reopened.left, left.left);
@@ -646,6 +702,84 @@ TEST_F(MainWindowTest, ReopensWhereItWasLeftWithItsSource) {
 
     SendMessageW(window_->Hwnd(), WM_COMMAND, IDM_TASKS_RESET_LAYOUT, 0);
     EXPECT_FALSE(settings_.ReadText(u"WindowPlacement").has_value());
+    EXPECT_FALSE(settings_.ReadText(u"GridColumns").has_value());
+    EXPECT_FALSE(settings_.ReadText(u"GridSort").has_value());
+    EXPECT_EQ(ColumnOrder(Grid()), DesignedOrder());
+    EXPECT_EQ(ColumnWidths(Grid()), designedWidths);
+    EXPECT_EQ(grid_.Shown().SortColumn(), kAddOrder);
+    EXPECT_EQ(ShownText(0, ListColumnOf(kAliasCol)), L"jsmith");
+
+    // Remembered columns that are not sane are passed over: the designed ones.
+    window_.reset();
+    Pump();
+    settings_.WriteText(u"GridColumns", u"selected:16,alias:-40,alias:99");
+    settings_.WriteText(u"GridSort", u"objectid");
+    MakeWindow();
+    EXPECT_EQ(ColumnOrder(Grid()), DesignedOrder());
+    EXPECT_EQ(ColumnWidths(Grid()), designedWidths);
+    EXPECT_EQ(grid_.Shown().SortColumn(), kAddOrder);
+}
+
+// After a run, a switch to German: the Result cells, Ctrl+C and the saved
+// list read German, as their headers do; the server's own description of a
+// failure stays as the server gave it.
+TEST_F(MainWindowTest, AfterALanguageSwitchTheResultsTheCopyAndTheSavedListReadTheNewLanguage) {
+    // adoe's logout fails.
+    std::string faulty = kFixture;
+    faulty.insert(faulty.rfind('}'),
+                  R"(, "faults": [{"on": "NotifierService.Logout", "ref": "adoe", "description": "Notifier busy"}])");
+    server_ = standin::Server::FromJson(faulty);
+    values_.directorySession = test_support::OpenSession(*server_);
+    Invoke(values_.directorySession, u"Configure", {Variant(int16_t{3})});
+    values_.notifier = Invoke(server_->NewServerControl(), u"GetComponent", {Variant(u"Notifier")}).AsObject();
+    Click(cmdAddToGrid);
+    ASSERT_EQ(ItemCount(), kFixtureRows);
+    boxes_.answers = {MsgResult::Yes, MsgResult::Ok, MsgResult::Cancel};  // the question, the summary, the log
+    Click(cmdLogOutUsers);
+    const int result = ListColumnOf(kResultCol), alias = ListColumnOf(kAliasCol);
+    ASSERT_EQ(ShownText(0, alias), L"jsmith");
+    ASSERT_EQ(ShownText(1, alias), L"adoe");
+    ASSERT_EQ(ShownText(0, result), L"Done");
+    ASSERT_EQ(ShownText(1, result), L"Failed: -2147467259 Notifier busy");
+
+    // German, as the About window switches it: the library's table, then
+    // every window's texts again.
+    FakeResourceStrings::Table german;
+    for (const auto& [id, text] : testing::ReadStringTable(testing::LanguageSource("DEU"))) german[id] = FromUtf8(text);
+    ASSERT_EQ(german[IDS_RESULT_DONE], u"Erledigt");
+    constexpr LibraryHandle kGerman = 0x4711;
+    resources_.libraries[kGerman] = german;
+    noLibrary_ = kGerman;
+    window_->ApplyLanguage();
+    Pump();
+
+    EXPECT_EQ(ShownText(0, result), L"Erledigt");
+    EXPECT_EQ(ShownText(1, result), L"Fehlgeschlagen: -2147467259 Notifier busy");
+
+    ShowWindow(window_->Hwnd(), SW_SHOWNA);
+    SetFocus(Grid());
+    EmptyClipboard();
+    PressKey(*window_, 'C', true);
+    const std::wstring copied = ClipboardText();
+    EXPECT_TRUE(copied.starts_with(L"Alias\tErgebnis\t")) << ToUtf8(FromWide(copied.c_str()));
+    EXPECT_NE(copied.find(L"\r\njsmith\tErledigt\t"), std::wstring::npos) << ToUtf8(FromWide(copied.c_str()));
+    EXPECT_NE(copied.find(L"\r\nadoe\tFehlgeschlagen: -2147467259 Notifier busy\t"), std::wstring::npos);
+    EXPECT_EQ(copied.find(L"Done"), std::wstring::npos);
+
+    const std::wstring saved = folder_ + L"\\saved in German.csv";
+    DeleteFileW(saved.c_str());
+    dialog_.answer = FromWide(saved.c_str());
+    boxes_.shown.clear();
+    Click(cmdSaveList);
+    EXPECT_TRUE(boxes_.shown.empty());
+    std::ifstream in(std::filesystem::path(saved), std::ios::binary);
+    const std::string list((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(list.find("Ergebnis"), std::string::npos) << list;
+    EXPECT_NE(list.find(",Erledigt"), std::string::npos) << list;
+    EXPECT_NE(list.find(",Fehlgeschlagen: -2147467259 Notifier busy"), std::string::npos) << list;
+    EXPECT_EQ(list.find("Done"), std::string::npos) << list;
+    EXPECT_EQ(list.find("Failed"), std::string::npos) << list;
+    noLibrary_ = 0;
 }
 
 }  // namespace
