@@ -463,13 +463,21 @@ TEST_F(CommandLineE2e, TheWindowsLineForAClassOfServiceWithASpaceActsAsTheWindow
     Step("menu Tasks \"Command line...\"");
     Step("window \"Command line\"");
     Step("type \"Result file:\" \"" + drive::Utf8(out) + "\"");
+    // The line with the file typed, once the window has composed it.
     std::string line;
-    for (const auto& control : Step("texts")["controls"]) {
-        const std::string text = control.value("text", "");
-        if (text.starts_with("\"") && text.find("FerrowindCmd.exe\"") != std::string::npos) line = text;
-    }
+    json texts;
+    WaitUntil(
+        [&] {
+            texts = Step("texts");
+            for (const auto& control : texts["controls"]) {
+                const std::string text = control.value("text", "");
+                if (text.starts_with("\"") && text.find(drive::Utf8(out)) != std::string::npos) line = text;
+            }
+            return !line.empty();
+        },
+        30000);
     Steps({"close", "main"});
-    ASSERT_FALSE(line.empty()) << "no cmd.exe line";
+    ASSERT_FALSE(line.empty()) << "no cmd.exe line in " << texts.dump();
     EXPECT_NE(line.find(" logout --cos \"Front Desk\" --out \"" + drive::Utf8(out) + "\""), std::string::npos)
         << line;
 
