@@ -2,7 +2,9 @@
 // The grid as the user sees it: an owner-data ListView with check boxes that
 // draws the rows the grid's owner shows, in its order, and hands clicks,
 // check-box toggles and Space (toggle a row), header clicks (sort) and typing
-// (find) to the owner as requests. It listens to the owner's changes and
+// (find) to the owner as requests; the user may drag its columns into
+// another order and widen them, and it tells and takes that layout for the
+// window to remember. It listens to the owner's changes and
 // repaints once each, with the count box, the counts line and the buttons
 // that depend on the rows; Ctrl+C puts the shown rows on the clipboard.
 #include <windows.h>
