@@ -50,6 +50,7 @@ constexpr char16_t kUtf8[] = u"--utf8";
 constexpr char16_t kOut[] = u"--out";
 constexpr char16_t kFromRun[] = u"--from-run";
 constexpr char16_t kNotDone[] = u"--not-done";
+constexpr char16_t kInFlight[] = u"--in-flight";
 
 ArgumentError Refuse(TextView what) { return {Text(what)}; }
 
@@ -143,6 +144,25 @@ std::variant<Arguments, ArgumentError> ParseArguments(std::span<const Text> args
             if (!run) return Refuse(u"\"--whatif\" applies to logout and resync only.");
             if (out.whatIf) return Refuse(u"\"--whatif\" is given twice.");
             out.whatIf = true;
+            continue;
+        }
+        // --in-flight N, or --in-flight=N.
+        const Text inFlightEquals = Text(kInFlight) + u"=";
+        const bool inFlightJoined =
+            arg.size() >= inFlightEquals.size() && EqualsNoCase(arg.substr(0, inFlightEquals.size()), inFlightEquals);
+        if (EqualsNoCase(arg, kInFlight) || inFlightJoined) {
+            if (!run) return Refuse(u"\"--in-flight\" applies to logout and resync only.");
+            if (out.inFlight) return Refuse(u"\"--in-flight\" is given twice.");
+            TextView value;
+            if (inFlightJoined)
+                value = arg.substr(inFlightEquals.size());
+            else if (i + 1 < args.size())
+                value = args[++i];
+            const std::optional<int> n = SwitchPosition(value);
+            if (!n || *n < kMinSubscribersInFlight || *n > kMaxSubscribersInFlight)
+                return Refuse(u"\"--in-flight\" takes a number of subscribers from " +
+                              ToDecimal(kMinSubscribersInFlight) + u" to " + ToDecimal(kMaxSubscribersInFlight) + u".");
+            out.inFlight = n;
             continue;
         }
         if (EqualsNoCase(arg, kUtf8)) {

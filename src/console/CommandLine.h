@@ -5,6 +5,7 @@
 #include <span>
 #include <variant>
 
+#include "operations/BulkRun.h"
 #include "platform/Text.h"
 #include "selection/AddCommand.h"
 
@@ -30,6 +31,7 @@ struct Arguments {
     bool whatIf = false;    // logout and resync: name the subscribers, act on none
     bool utf8 = false;      // redirected output in UTF-8 instead of the ANSI code page
     Text outPath{};         // --out: the CSV to a file instead of standard output
+    std::optional<int> inFlight{};  // --in-flight N: subscribers in flight, over the machine's setting
     std::optional<int> last{};  // runs --last N: the newest N runs only
     Text runId{};               // runs show ID
 };

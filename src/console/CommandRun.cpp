@@ -11,6 +11,7 @@
 #include "console/Quoted.h"
 #include "console/RunEvent.h"
 #include "operations/BulkRun.h"
+#include "operations/InFlightSetting.h"
 #include "console/RunsCommand.h"
 #include "operations/RunOutcomeText.h"
 #include "platform/SaveWholeFile.h"
@@ -145,9 +146,9 @@ private:
             .clock = s_.clock,
             .codePage = s_.codePage,
         };
-        const RunOutcome outcome = args_.command == Command::Logout
-                                       ? RunLogout(RunOptions{.lampsOff = args_.lampsOff}, run)
-                                       : RunResync(run);
+        const RunOptions options{.lampsOff = args_.lampsOff, .subscribersInFlight = SubscribersInFlight()};
+        const RunOutcome outcome =
+            args_.command == Command::Logout ? RunLogout(options, run) : RunResync(options, run);
         record.End(outcome);
         if (outcome.refusal) {
             refusal_ = AsLines(RunRefusalText(outcome, strings));
@@ -158,6 +159,15 @@ private:
         }
         summary_ = outcome.summary;
         return ExitCodeOf(*add_, summary_, SaveOutput());
+    }
+
+    // --in-flight, or else the machine's setting (a bad one is said and
+    // the default used).
+    int SubscribersInFlight() {
+        if (args_.inFlight) return *args_.inFlight;
+        const InFlightSetting setting = ReadSubscribersInFlight(s_.core.registry);
+        if (setting.problem) s_.console.Err(*setting.problem + u"\r\n");
+        return setting.subscribers;
     }
 
     RunStart RecordStart() const {

@@ -36,11 +36,15 @@ void Pacer::Wait(double seconds) {
     double now = clock_.MonotonicSeconds();
     const double deadline = now + seconds;
     while (deadline > now) {
-        HandMessages(now);
-        const double rest = std::min(deadline - now, kMaxRestSeconds);
-        pump_.WaitForMessage(static_cast<uint32_t>(std::ceil(rest * 1000.0)));
+        Rest(now, deadline);
         now = clock_.MonotonicSeconds();
     }
+}
+
+void Pacer::Rest(double now, double deadline) {
+    HandMessages(now);
+    const double rest = std::min(deadline - now, kMaxRestSeconds);
+    pump_.WaitForMessage(static_cast<uint32_t>(std::ceil(std::max(rest, 0.0) * 1000.0)));
 }
 
 }  // namespace fw

@@ -32,6 +32,11 @@ public:
     // meanwhile; 0 or less returns at once without yielding.
     void Wait(double seconds);
 
+    // One pass of a wait whose deadline is still ahead at `now`: lets the
+    // window handle its messages, then rests until a message comes, the
+    // deadline passes or a short while is over, whichever is first.
+    void Rest(double now, double deadline);
+
     IClock& Clock() { return clock_; }
 
 private:

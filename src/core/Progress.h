@@ -20,6 +20,7 @@ struct ProgressStep {
     int64_t failures = 0;  // items that failed so far (a run's failed and not found rows)
     int64_t added = 0;     // the add command: rows added so far
     TextView item{};       // the alias worked on; valid during the call only
+    int64_t inFlight = 0;  // a run: subscribers between their first and last call at once, when more than one may be
 };
 
 // What a piece of long work came to: the status line's summary, the run's

@@ -50,6 +50,8 @@ Text ProgressStatusText(WorkKind kind, const ProgressStep& step, const ProgressF
         line += kSeparator + FillIn(strings.Load(IDS_STATUS_RATE), {Count(strings, std::llround(*figures.ratePerSecond))});
     if (figures.secondsLeft)
         line += kSeparator + FillIn(strings.Load(IDS_STATUS_TIME_LEFT), {DurationText(*figures.secondsLeft, strings)});
+    if (step.inFlight > 1)
+        line += kSeparator + FillIn(strings.Load(IDS_STATUS_IN_FLIGHT), {Count(strings, step.inFlight)});
     if (!step.item.empty()) line += kSeparator + Text(step.item);
     if (step.failures > 0) line += kSeparator + FillIn(strings.Load(IDS_STATUS_FAILURES), {Count(strings, step.failures)});
     return line;

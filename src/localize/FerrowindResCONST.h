@@ -156,6 +156,7 @@ inline constexpr int32_t IDS_DURATION_SECONDS = 191;
 inline constexpr int32_t IDS_DURATION_MINUTES = 192;
 inline constexpr int32_t IDS_DURATION_HOURS = 193;
 inline constexpr int32_t IDS_STATUS_STOPPING = 194;
+inline constexpr int32_t IDS_STATUS_IN_FLIGHT = 195;  // a run with several subscribers between their calls at once
 
 // Beyond the original table: the console program's --whatif results.
 inline constexpr int32_t IDS_RESULT_WHATIF_LOGOUT = 210;

@@ -21,7 +21,15 @@ namespace fw {
 // answered: a run never looks at the window again.
 struct RunOptions {
     bool lampsOff = false;  // chkForceLampOff: the logout run forces each lamp off first
+    // Subscribers a run keeps between their first and last call at once
+    // (kMinSubscribersInFlight to kMaxSubscribersInFlight; others are taken
+    // as the nearest). With one, each subscriber is done before the next
+    // begins; with more, a subscriber's waits go to the others.
+    int subscribersInFlight = 1;
 };
+
+inline constexpr int kMinSubscribersInFlight = 1;
+inline constexpr int kMaxSubscribersInFlight = 64;
 
 struct RunServices {
     const ObjectRef& session;   // directorySession
@@ -48,9 +56,13 @@ struct RunOutcome {
 };
 
 // The Click handlers' work of cmdLogOutUsers and cmdResyncSubscribers. Never
-// raise. A stop requested while a run yields ends it before the next row,
-// never inside one row's steps. The options are copied when the run begins.
+// raise. A stop requested while a run yields starts no further row; the rows
+// in flight are finished. The options are copied when the run begins. Each
+// subscriber's calls keep their order and at least their waits whatever the
+// number in flight; its log lines stay together, in grid order, and its
+// result is told when it and every row above it are done.
 RunOutcome RunLogout(RunOptions options, const RunServices& services);
-RunOutcome RunResync(const RunServices& services);
+RunOutcome RunResync(RunOptions options, const RunServices& services);  // the lamp box is not read
+RunOutcome RunResync(const RunServices& services);  // one subscriber at a time
 
 }  // namespace fw

@@ -75,6 +75,28 @@ constexpr auto JoinSteps(const RunStep<Owner, Id> (&... parts)[N]) {
     return joined;
 }
 
+// Runs from `at` until a step names `end` or leaves the owner waiting
+// (its Waits() holds after the step): returns the step to go on with, `end`
+// when the routine is over. A routine that waits between its steps runs in
+// pieces, so another can use the time (the runs keep several subscribers in
+// flight this way). The owner's OnStepFailed is as for RunSteps.
+template <class Owner, class Id>
+Id RunStepsUntilWait(Owner& owner, std::span<const RunStep<Owner, Id>> steps, Id at, Id end) {
+    while (at != end) {
+        const RunStep<Owner, Id>* step = nullptr;
+        for (const auto& s : steps)
+            if (s.id == at) step = &s;
+        if (!step) return end;  // a table without that step ends the routine
+        try {
+            at = (owner.*step->action)();
+        } catch (const std::exception& e) {
+            at = ContinuationAfter(*step, owner.OnStepFailed(*step, AsAppError(e)));
+        }
+        if (owner.Waits()) break;
+    }
+    return at;
+}
+
 // Runs from `first` until a step names `end`. The owner's
 // OnStepFailed(const RunStep&, const AppError&) must not raise and says how
 // it took the failure.

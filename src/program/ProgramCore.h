@@ -36,7 +36,8 @@ struct ProgramPlatform {
 
 struct ProgramCore {
     explicit ProgramCore(const ProgramPlatform& p)
-        : boxes(p.boxes, p.resources, language.languageLibrary),
+        : registry(p.registry),
+          boxes(p.boxes, p.resources, language.languageLibrary),
           languages(language, p.languageServices, p.files, boxes),
           registryApi(p.registry, p.codePage),
           strings(p.resources, boxes, language.languageLibrary),
@@ -46,6 +47,9 @@ struct ProgramCore {
     ProgramCore(const ProgramCore&) = delete;
     ProgramCore& operator=(const ProgramCore&) = delete;
 
+    // The machine's settings the programs read at each run (how many
+    // subscribers a run keeps in flight).
+    IRegistry& registry;
     LanguageState language;
     // Every box is captioned with the program's title in the current language.
     TitledMessageBoxes boxes;

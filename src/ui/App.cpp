@@ -9,6 +9,7 @@
 #include "app/ShutDown.h"
 #include "app/Startup.h"
 #include "localize/OpenWindows.h"
+#include "operations/InFlightSetting.h"
 #include "program/ProgramCore.h"
 #include "support/UpdateCheck.h"
 #include "support/UpdateSite.h"
@@ -163,6 +164,7 @@ int Run(HINSTANCE instance, Win32MessageBoxes& systemBoxes, Win32ProcessControl&
                                     .settings = &settings,
                                     .scheduler = &scheduler,
                                     .records = &records,
+                                    .subscribersInFlight = [&] { return ReadSubscribersInFlight(core.registry).subscribers; },
                                 });
     if (!window.Create()) RaiseLastError();
     const KeyRoute::Attached mainKeys(keys, window);

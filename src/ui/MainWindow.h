@@ -63,6 +63,8 @@ public:
         ITaskScheduler* scheduler = nullptr;
         // Where each run leaves its record; none: no records.
         const RecordPlace* records = nullptr;
+        // Subscribers a run keeps in flight, read as each run begins; empty: one.
+        std::function<int()> subscribersInFlight = {};
     };
 
     MainWindow(HINSTANCE instance, Services services);

@@ -32,7 +32,7 @@ RunOutcome MainWindow::RunRecorded(RunKind kind, const RunOptions& options) {
         .clock = plain.clock,
         .codePage = plain.codePage,
     };
-    const RunOutcome outcome = kind == RunKind::LogOut ? RunLogout(options, run) : RunResync(run);
+    const RunOutcome outcome = kind == RunKind::LogOut ? RunLogout(options, run) : RunResync(options, run);
     record.End(outcome);
     if (problem) status_.AddNote(IDS_RECORD_NOT_WRITTEN, *problem);
     return outcome;

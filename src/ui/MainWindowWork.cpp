@@ -79,8 +79,11 @@ bool MainWindow::ConfirmRun(RunKind kind, const RunOptions& options) {
 }
 
 void MainWindow::RunTicked(RunKind kind) {
-    const RunOptions options{.lampsOff = ForceLampOffTicked()};
-    if (!ConfirmRun(kind, options)) return;
+    if (!ConfirmRun(kind, RunOptions{.lampsOff = ForceLampOffTicked()})) return;
+    const RunOptions options{
+        .lampsOff = ForceLampOffTicked(),
+        .subscribersInFlight = services_.subscribersInFlight ? services_.subscribersInFlight() : 1,
+    };
     const Control lampBox(ControlAt(chkForceLampOff));
     lampBox.Enable(false);
     RunOutcome outcome;

@@ -18,6 +18,7 @@ struct Case {
     std::optional<int> switchPosition{};
     bool lampsOff = false, whatIf = false, utf8 = false;
     Text out{};
+    std::optional<int> inFlight{};
     // Expected when refused: the start of the message (empty when accepted).
     Text refusal{};
 };
@@ -68,6 +69,27 @@ const Case kCases[] = {
      .lampsOff = true},
     {.args = {u"LOGOUT", u"--lamps-off", u"--ALL"},
      .command = Command::Logout, .source = SelectionSource::All, .lampsOff = true},
+    // Subscribers in flight, over the machine's setting: 1 to 64.
+    {.args = {u"resync", u"--cos", u"Staff", u"--in-flight", u"8"},
+     .command = Command::Resync, .source = SelectionSource::ClassOfService, .name = u"Staff", .inFlight = 8},
+    {.args = {u"logout", u"--IN-FLIGHT=64", u"--all", u"--lamps-off"},
+     .command = Command::Logout, .source = SelectionSource::All, .lampsOff = true, .inFlight = 64},
+    {.args = {u"logout", u"--all", u"--in-flight", u"1"}, .command = Command::Logout, .inFlight = 1},
+    {.args = {u"resync", u"--all", u"--in-flight", u"0"},
+     .refusal = u"\"--in-flight\" takes a number of subscribers from 1 to 64."},
+    {.args = {u"resync", u"--all", u"--in-flight", u"65"},
+     .refusal = u"\"--in-flight\" takes a number of subscribers from 1 to 64."},
+    {.args = {u"resync", u"--all", u"--in-flight=-3"},
+     .refusal = u"\"--in-flight\" takes a number of subscribers from 1 to 64."},
+    {.args = {u"resync", u"--all", u"--in-flight", u"eight"},
+     .refusal = u"\"--in-flight\" takes a number of subscribers from 1 to 64."},
+    {.args = {u"resync", u"--all", u"--in-flight"},
+     .refusal = u"\"--in-flight\" takes a number of subscribers from 1 to 64."},
+    {.args = {u"resync", u"--all", u"--in-flight", u"99999999999999"},
+     .refusal = u"\"--in-flight\" takes a number of subscribers from 1 to 64."},
+    {.args = {u"list", u"--all", u"--in-flight", u"4"}, .refusal = u"\"--in-flight\" applies to logout and resync only."},
+    {.args = {u"resync", u"--all", u"--in-flight", u"4", u"--in-flight", u"5"},
+     .refusal = u"\"--in-flight\" is given twice."},
     // The range is split at its first dash; the add command judges the numbers.
     {.args = {u"list", u"--range", u"12.5-1e3"},
      .command = Command::List, .source = SelectionSource::ExtensionRange, .low = u"12.5", .high = u"1e3"},
@@ -127,6 +149,7 @@ TEST(CommandLine, EachCommandLineParsesToItsCommandOrIsRefused) {
         EXPECT_EQ(args->whatIf, c.whatIf);
         EXPECT_EQ(args->utf8, c.utf8);
         EXPECT_EQ(args->outPath, c.out);
+        EXPECT_EQ(args->inFlight, c.inFlight);
         if (c.command == Command::Help || c.command == Command::Version) continue;
         EXPECT_EQ(args->source.source, c.source);
         EXPECT_EQ(args->source.name, c.name);

@@ -295,7 +295,7 @@ TEST_F(CommandRunTest, WithoutElevationOneLineOnStandardErrorAndNothingReached) 
 TEST_F(CommandRunTest, CtrlCDuringTheRunNamesTheRowsLeftAsStoppedAndExitsThree) {
     Load(kDirectory);
     console.stopAfterFirstRow = &stop;
-    EXPECT_EQ(Run({u"resync", u"--all"}), kExitStopped);
+    EXPECT_EQ(Run({u"resync", u"--all", u"--in-flight", u"1"}), kExitStopped);
     EXPECT_EQ(SplitLines(console.out), (Lines{"Alias,Outcome,Result", "jsmith,Done," + kDoneText, "łukasz,Stopped,",
                                               "thing,Stopped,"}));
     ASSERT_EQ(events.events.size(), 1u);
@@ -304,6 +304,22 @@ TEST_F(CommandRunTest, CtrlCDuringTheRunNamesTheRowsLeftAsStoppedAndExitsThree) 
                                                   "0 skipped, 2 not reached"),
               std::string::npos)
         << ToUtf8(events.events[0].text);
+}
+
+// With several subscribers in flight Ctrl+C starts no further one and
+// finishes those in flight: here all three were, so none is left.
+// A bad machine setting is said on standard error; the run goes on.
+TEST_F(CommandRunTest, CtrlCFinishesTheSubscribersInFlightAndABadSettingIsSaid) {
+    Load(kDirectory);
+    registry.SetDword("SOFTWARE\\Ferrowind", "SubscribersInFlight", 500);
+    console.stopAfterFirstRow = &stop;
+    EXPECT_EQ(Run({u"resync", u"--all"}), kExitFailed);  // the object that is no subscriber
+    EXPECT_EQ(SplitLines(console.out), (Lines{"Alias,Outcome,Result", "jsmith,Done," + kDoneText,
+                                              "łukasz,Done," + kDoneText, "thing,Skipped,Not a subscriber"}));
+    EXPECT_NE(console.err.find("HKEY_LOCAL_MACHINE\\SOFTWARE\\Ferrowind\\SubscribersInFlight is not a REG_DWORD from 1 "
+                               "to 64; 32 are kept in flight."),
+              std::string::npos)
+        << console.err;
 }
 
 TEST_F(CommandRunTest, OutWritesTheCsvAsUtf8WithAMarkAndOnlyWhole) {

@@ -108,6 +108,11 @@ TEST_F(ProgressStatusTest, TheLineDuringTheWorkNamesWhatIsKnown) {
     EXPECT_EQ(Line(WorkKind::Logout, {.done = 1234, .total = 88353, .failures = 2, .item = u"jsmith"}, steady),
               "Logging out: 1,234 of 88,353   412 a second   3 min 31 s left   jsmith   2 failed so far");
     EXPECT_EQ(Line(WorkKind::Resync, {.done = 5, .total = 9, .item = u"adoe"}, none), "Resyncing: 5 of 9   adoe");
+    // Several subscribers in flight are said; one alone is the old line.
+    EXPECT_EQ(Line(WorkKind::Resync, {.done = 5, .total = 9000, .item = u"adoe", .inFlight = 1032}, steady),
+              "Resyncing: 5 of 9,000   412 a second   3 min 31 s left   1,032 subscribers in flight   adoe");
+    EXPECT_EQ(Line(WorkKind::Resync, {.done = 5, .total = 9, .item = u"adoe", .inFlight = 1}, none),
+              "Resyncing: 5 of 9   adoe");
     EXPECT_EQ(Line(WorkKind::Add, {.done = 300, .total = 1000, .added = 120, .item = u"a1"}, steady),
               "Adding: 300 of 1,000 subscribers walked, 120 rows added   412 a second   3 min 31 s left   a1");
     EXPECT_EQ(Line(WorkKind::Add, {.done = 300, .added = 120}, none), "Adding: 300 subscribers walked, 120 rows added");

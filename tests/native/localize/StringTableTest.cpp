@@ -164,6 +164,7 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_DURATION_MINUTES, u"%1 min %2 s"},
     {IDS_DURATION_HOURS, u"%1 h %2 min"},
     {IDS_STATUS_STOPPING, u"Stopping after the current subscriber..."},
+    {IDS_STATUS_IN_FLIGHT, u"%1 subscribers in flight"},
     {IDS_RESULT_WHATIF_LOGOUT, u"Would be logged out"},
     {IDS_RESULT_WHATIF_RESYNC, u"Would be resynced"},
     {IDS_NAME_EXTENSION_FROM, u"Extension from"},
@@ -260,7 +261,7 @@ TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
     expected.push_back(104);
     for (uint32_t id = 105; id <= 142; ++id) expected.push_back(id);
     for (uint32_t id = 150; id <= 166; ++id) expected.push_back(id);  // the grid's filter, counts and question
-    for (uint32_t id = 180; id <= 194; ++id) expected.push_back(id);  // the status area
+    for (uint32_t id = 180; id <= 195; ++id) expected.push_back(id);  // the status area
     expected.push_back(210);
     expected.push_back(211);
     for (uint32_t id = 230; id <= 236; ++id) expected.push_back(id);

@@ -6,8 +6,10 @@
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -176,6 +178,94 @@ TEST_F(SlowServerProgram, TheStatusLineFollowsARunAndSaysWhatItCameTo) {
     ASSERT_NE(SendMessageTimeoutW(Ctl(cmdClearGrid), BM_CLICK, 0, 0, SMTO_NORMAL, kTimeout, &ignored), 0);
     EXPECT_EQ(BarPos(), 0);
     EXPECT_EQ(Status(), "");
+}
+
+// The machine's number of subscribers in flight, for one test.
+class MachineInFlight {
+public:
+    explicit MachineInFlight(DWORD value) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Ferrowind", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                            nullptr) != ERROR_SUCCESS)
+            return;
+        set_ = RegSetValueExW(key, L"SubscribersInFlight", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                              sizeof value) == ERROR_SUCCESS;
+        RegCloseKey(key);
+    }
+    ~MachineInFlight() { RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Ferrowind", L"SubscribersInFlight"); }
+    MachineInFlight(const MachineInFlight&) = delete;
+    MachineInFlight& operator=(const MachineInFlight&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    bool set_ = false;
+};
+
+// A resync of 300 subscribers with the notifier 2 ms late and 8 in flight
+// (the machine's setting): the window answers within 100 ms throughout,
+// the status line says how many are in flight, and the journal shows each
+// subscriber's two resyncs at least 0.2 s apart, never more than 8
+// subscribers between their first and last call, and the run far shorter
+// than 300 waits one after the other.
+TEST_F(SlowServerProgram, EightInFlightPaceEachSubscriberAndTheWindowAnswers) {
+    constexpr int kSubscribers = 300;
+    const MachineInFlight inFlight(8);
+    ASSERT_TRUE(inFlight.Set());
+    ASSERT_NO_FATAL_FAILURE(Start(SlowDirectory(kSubscribers, 2, "NotifierService.*")));
+    DWORD_PTR ignored = 0;
+    ASSERT_NE(SendMessageTimeoutW(Ctl(cmdAddToGrid), BM_CLICK, 0, 0, SMTO_NORMAL, kTimeout, &ignored), 0);
+    ASSERT_EQ(Items(), kSubscribers);
+
+    const auto started = Clock::now();
+    EXPECT_EQ(StartRun(*program_, Ctl(cmdResyncSubscribers), kTimeout), L"Resynch 300 ticked subscribers?");
+    DWORD slowest = 0;
+    int asked = 0;
+    std::string inFlightSeen;
+    while (Working() && Clock::now() - started < std::chrono::milliseconds(kTimeout)) {
+        slowest = std::max(slowest, AnswerMs());
+        ++asked;
+        const std::string status = Status();
+        if (status.find(" subscribers in flight") != std::string::npos) inFlightSeen = status;
+        Sleep(20);
+    }
+    EXPECT_GT(asked, 10);
+    EXPECT_LE(slowest, kAnswerWithinMs) << "over " << asked << " messages";
+    EXPECT_TRUE(std::regex_search(inFlightSeen, std::regex(R"(   [2-8] subscribers in flight)"))) << inFlightSeen;
+    EXPECT_EQ(AnswerRunBoxes(*program_, kTimeout, false),
+              L"Selected users logged back in. 0 error(s) encountered in resync process.");
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    EXPECT_LT(seconds, kSubscribers * 0.2 / 2) << "no faster than half of one at a time";
+
+    // Every subscriber of the journal, checked.
+    std::map<std::string, std::vector<int64_t>> resyncs;
+    std::map<std::string, std::pair<int, int>> span;  // first and last call, by journal line
+    std::vector<std::string> order;
+    std::istringstream lines(Journal());
+    int n = 0;
+    for (std::string line; std::getline(lines, line); ++n) {
+        const nlohmann::json j = nlohmann::json::parse(line);
+        if (j["call"] != "NotifierService.Resync") continue;
+        const std::string who = j["alias"];
+        resyncs[who].push_back(j["t"].get<int64_t>());
+        auto [it, fresh] = span.try_emplace(who, n, n);
+        it->second.second = n;
+        if (fresh) order.push_back(who);
+    }
+    ASSERT_EQ(resyncs.size(), static_cast<size_t>(kSubscribers));
+    for (const auto& [who, times] : resyncs) {
+        ASSERT_EQ(times.size(), 2u) << who;
+        EXPECT_GE(times[1] - times[0], 200) << who;
+    }
+    int most = 0;
+    for (int line = 0; line < n; ++line) {
+        int open = 0;
+        for (const auto& [who, s] : span) open += s.first <= line && line <= s.second;
+        most = std::max(most, open);
+    }
+    EXPECT_LE(most, 8);
+    EXPECT_GT(most, 1);
+    // Begun in grid order.
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], "u" + std::to_string(100 + i));
 }
 
 }  // namespace
