@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ProgramDriver.h"
 #include "ProgramFixture.h"
@@ -176,6 +178,52 @@ TEST_F(SlowServerProgram, TheStatusLineFollowsARunAndSaysWhatItCameTo) {
     ASSERT_NE(SendMessageTimeoutW(Ctl(cmdClearGrid), BM_CLICK, 0, 0, SMTO_NORMAL, kTimeout, &ignored), 0);
     EXPECT_EQ(BarPos(), 0);
     EXPECT_EQ(Status(), "");
+}
+
+// A logout of 400 subscribers whose logout comes 2 ms late: rows come every
+// few milliseconds, and the window paints them, the bar and the line by
+// time, not by row. Throughout the run it answers within 100 ms and its bar
+// keeps moving; when the run ends, the last frame shows the final counts.
+TEST_F(SlowServerProgram, ARunAgainstASlowNotifierPaintsByTimeAndItsLastFrameShowsTheFinalCounts) {
+    constexpr int kSubscribers = 400;
+    ASSERT_NO_FATAL_FAILURE(Start(SlowDirectory(kSubscribers, 2, "NotifierService.Logout")));
+    DWORD_PTR ignored = 0;
+    ASSERT_NE(SendMessageTimeoutW(Ctl(cmdAddToGrid), BM_CLICK, 0, 0, SMTO_NORMAL, kTimeout, &ignored), 0);
+    ASSERT_EQ(Items(), kSubscribers);
+
+    EXPECT_EQ(StartRun(*program_, Ctl(cmdLogOutUsers), kTimeout), L"Log out 400 ticked subscribers?");
+    DWORD slowest = 0;
+    int asked = 0;
+    std::vector<int> bar;  // the bar's positions as seen, in order
+    while (Working()) {
+        slowest = std::max(slowest, AnswerMs());
+        ++asked;
+        const int pos = BarPos();
+        if (bar.empty() || bar.back() != pos) bar.push_back(pos);
+        Sleep(15);
+    }
+    EXPECT_GT(asked, 10);
+    EXPECT_LE(slowest, kAnswerWithinMs) << "over " << asked << " messages";
+    EXPECT_GE(bar.size(), 4u) << "the bar stood still while rows came";
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+
+    // The run has ended: its summary box is up, and behind it the bar and
+    // the line show where the run ended, not where its last frame was.
+    EXPECT_EQ(BarPos(), kSubscribers);
+    EXPECT_TRUE(std::regex_match(Status(), std::regex(R"(Run finished in \d+ s: 400 done, 0 failed, 0 not found\.)")))
+        << Status();
+    EXPECT_EQ(AnswerRunBoxes(*program_, kTimeout, false),
+              L"Selected users logged out. 0 error(s) encountered in logout process.");
+    // Every row's result is there to paint, the last one's too.
+    wchar_t text[64] = {};
+    LVITEMW item{};
+    item.iSubItem = 8;  // the Result column: the list's last, in model order
+    item.pszText = text;
+    item.cchTextMax = 64;
+    for (int row : {0, kSubscribers - 1}) {
+        SendMessageW(Ctl(gridSubscribers), LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        EXPECT_NE(std::wstring(text), L"") << "row " << row;
+    }
 }
 
 }  // namespace
