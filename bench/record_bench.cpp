@@ -8,6 +8,7 @@
 //     against the CSV source over the same aliases.
 //   record_bench [subscribers] [folder] [repetitions] [records]
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +34,15 @@ namespace fs = std::filesystem;
 using bench::Clock;
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// The process's processor time (user and system), in ms: on a machine other
+// work shares, what the measured code itself cost.
+double CpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -179,10 +189,11 @@ int main(int argc, char** argv) {
     const fw::RecordPlace place{files, folder, days, identity};
 
     // The logout run with its record and without, in turn.
-    std::vector<double> with, without;
+    std::vector<double> with, without, withCpu, withoutCpu;
     for (int rep = 0; rep < reps * 2; ++rep) {
         const bool record = (rep % 2 == 0) == (rep / 2 % 2 == 0);  // on, off, off, on, ...
         const auto start = Clock::now();
+        const double cpu = CpuMs();
         fw::RecordedRun recorded(record ? &place : nullptr, [](const fw::Text& t) {
             std::fprintf(stderr, "record: %s\n", fw::ToUtf8(t).c_str());
         },
@@ -195,12 +206,15 @@ int main(int argc, char** argv) {
                                                           quiet, quiet});
         recorded.End(outcome);
         (record ? with : without).push_back(MsSince(start));
+        (record ? withCpu : withoutCpu).push_back(CpuMs() - cpu);
         if (record) days.now.day = days.now.day % 28 + 1;  // the next record another day
         fs::remove(root + "/Ferrowind.log");
     }
     const double on = Median(with), off = Median(without);
     std::printf("logout run, %d rows: record off %.0f ms, on %.0f ms (median of %d each): record %.1f %% of the run\n",
                 rows, off, on, reps, (on - off) / off * 100);
+    std::printf("  processor time: off %.0f ms, on %.0f ms: record %.1f %% of the run\n", Median(withoutCpu),
+                Median(withCpu), (Median(withCpu) - Median(withoutCpu)) / Median(withoutCpu) * 100);
     std::printf("  off:");
     for (double v : without) std::printf(" %.0f", v);
     std::printf("\n  on: ");
@@ -234,16 +248,19 @@ int main(int argc, char** argv) {
         fs::copy_file(csv, dir + "/" + id + ".csv");
     }
     size_t listed = 0;
-    std::vector<double> listings;
+    std::vector<double> listings, listingsCpu;
     for (int rep = 0; rep < reps; ++rep) {
         const auto start = Clock::now();
+        const double cpu = CpuMs();
         size_t unreadable = 0;
         listed = runs.List(&unreadable).size();
         listings.push_back(MsSince(start));
+        listingsCpu.push_back(CpuMs() - cpu);
     }
     std::printf("listing of %zu records of %d rows each (%.1f MB a record): %.1f ms (median of %d; slowest %.1f)\n",
                 listed, rows, static_cast<double>(recordBytes) / 1e6, Median(listings), reps,
                 *std::max_element(listings.begin(), listings.end()));
+    std::printf("  processor time %.1f ms\n", Median(listingsCpu));
 
     // The record back into an empty grid, against the CSV source over the same aliases.
     const fw::RunRecords::Rows recorded = runs.Read(last);
@@ -257,7 +274,7 @@ int main(int argc, char** argv) {
     const fw::DirectoryRoot dirRoot(fw::Invoke(session, u"Root").AsObject());
     const fw::Text localHome =
         fw::TrimBlanks(fw::LocalServerProperty(dirRoot.LocalServer(), fw::tag::HomeServerId).AsText());
-    std::vector<double> fromRecord, fromCsv;
+    std::vector<double> fromRecord, fromCsv, fromRecordCpu, fromCsvCpu;
     size_t recordRows = 0, csvRows = 0;
     for (int rep = 0; rep < reps * 2; ++rep) {
         const bool record = (rep % 2 == 0) == (rep / 2 % 2 == 0);
@@ -265,6 +282,7 @@ int main(int argc, char** argv) {
         fw::Pacer pacer(quiet, quiet);
         const fw::AddCommandServices services{session, localHome, lists, into, strings, files, quiet, pacer, window};
         const auto start = Clock::now();
+        const double cpu = CpuMs();
         if (record) {
             const fw::ListedRun run = *runs.Find(last.header.id);
             const fw::RunRecords::Rows read = runs.Read(run);
@@ -272,17 +290,21 @@ int main(int argc, char** argv) {
                 fw::RowsToRunAgain(read.recorded.rows, read.tickedNotRecorded, false);
             fw::AddRecordedRows(again, services);
             fromRecord.push_back(MsSince(start));
+            fromRecordCpu.push_back(CpuMs() - cpu);
             recordRows = static_cast<size_t>(into.Model().RowCount());
         } else {
             fw::SelectionInput input{.source = fw::SelectionSource::CsvFile, .csvPath = u"c:\\aliases.csv"};
             const fw::AddOutcome outcome = fw::RunAddCommand(input, services);
             if (outcome.refusal) std::fprintf(stderr, "CSV source refused: %d\n", static_cast<int>(*outcome.refusal));
             fromCsv.push_back(MsSince(start));
+            fromCsvCpu.push_back(CpuMs() - cpu);
             csvRows = static_cast<size_t>(into.Model().RowCount());
         }
     }
     std::printf("into the grid: record %zu rows %.0f ms, CSV source %zu rows %.0f ms (median of %d each): %.2f\n",
                 recordRows, Median(fromRecord), csvRows, Median(fromCsv), reps, Median(fromRecord) / Median(fromCsv));
+    std::printf("  processor time: record %.0f ms, CSV source %.0f ms: %.2f\n", Median(fromRecordCpu),
+                Median(fromCsvCpu), Median(fromRecordCpu) / Median(fromCsvCpu));
     fs::remove_all(root);
     return 0;
 }

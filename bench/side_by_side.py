@@ -8,7 +8,7 @@ import statistics
 import sys
 from collections import defaultdict
 
-JOBS = ("startup_ms", "add_ms", "logout_ms")
+JOBS = ("startup_ms", "add_ms", "logout_ms", "logout_cpu_ms")
 
 def main(path, latency_ms=None):
     runs = defaultdict(lambda: defaultdict(list))
