@@ -192,6 +192,7 @@ TEST_F(SlowServerProgram, ARunAgainstASlowNotifierPaintsByTimeAndItsLastFrameSho
     ASSERT_EQ(Items(), kSubscribers);
 
     EXPECT_EQ(StartRun(*program_, Ctl(cmdLogOutUsers), kTimeout), L"Log out 400 ticked subscribers?");
+    ASSERT_TRUE(WaitUntil([&] { return Working(); }, kTimeout));
     DWORD slowest = 0;
     int asked = 0;
     std::vector<int> bar;  // the bar's positions as seen, in order
@@ -215,15 +216,8 @@ TEST_F(SlowServerProgram, ARunAgainstASlowNotifierPaintsByTimeAndItsLastFrameSho
     EXPECT_EQ(AnswerRunBoxes(*program_, kTimeout, false),
               L"Selected users logged out. 0 error(s) encountered in logout process.");
     // Every row's result is there to paint, the last one's too.
-    wchar_t text[64] = {};
-    LVITEMW item{};
-    item.iSubItem = 8;  // the Result column: the list's last, in model order
-    item.pszText = text;
-    item.cchTextMax = 64;
-    for (int row : {0, kSubscribers - 1}) {
-        SendMessageW(Ctl(gridSubscribers), LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-        EXPECT_NE(std::wstring(text), L"") << "row " << row;
-    }
+    for (int row : {0, kSubscribers - 1})
+        EXPECT_EQ(ListViewText(program_->Handle(), Ctl(gridSubscribers), row, 8), L"Done") << "row " << row;
 }
 
 }  // namespace
