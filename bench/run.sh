@@ -5,7 +5,8 @@
 # Environment: BENCH_DISPLAY (default :84), BENCH_SIZES, BENCH_REPS, and
 #   BENCH_WHO        the contenders (default "program floor peer")
 #   BENCH_BEFORE=REV adds "before": the program built from REV, run
-#                    interleaved with this one (a change's cost side by side)
+#                    interleaved with this one (a change's cost side by side);
+#                    several revisions ("REV1 REV2") add "before-REV1", ...
 #   BENCH_LATENCY_MS the stand-in answers late (its --latency), every call or
 #   BENCH_LATENCY_ON those of these "Kind.Member,..." patterns
 # With any of the last three the figures are printed (and kept in the
@@ -23,7 +24,12 @@ who=${BENCH_WHO:-program floor peer}
 before_rev=${BENCH_BEFORE:-}
 latency_ms=${BENCH_LATENCY_MS:-}
 latency_on=${BENCH_LATENCY_ON:-}
-[ -z "$before_rev" ] || who="$who before"
+read -r -a before_revs <<<"$before_rev"
+if [ ${#before_revs[@]} -eq 1 ]; then
+  who="$who before"
+else
+  for r in "${before_revs[@]}"; do who="$who before-$r"; done
+fi
 custom=${BENCH_WHO:-}${before_rev}${latency_ms}
 native=$root/build/bench
 win=$root/build/bench-win64
@@ -38,20 +44,25 @@ cmake -S "$root" -B "$win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$win" -j2 --target Ferrowind MervaneStandIn standin-setup bench_floor bench_driver >/dev/null
 before=$root/build/bench-before-win64
-if [ -n "$before_rev" ]; then
-  log "building the program as of $before_rev"
+for r in "${before_revs[@]}"; do
+  if [ ${#before_revs[@]} -eq 1 ]; then dest=$before/bin; else dest=$before/$r/bin; fi
+  # Built once a revision: a commit's program does not change.
+  full=$(git -C "$root" rev-parse "$r^{commit}")
+  if [ -f "$dest/Ferrowind.exe" ] && [ "$(cat "$dest/commit" 2>/dev/null)" = "$full" ]; then continue; fi
+  log "building the program as of $r"
   # Its own checkout, built where the tree's own build would be (the same
   # relative paths, so the compiler cache serves what has not changed).
   src=$root/build/bench-before-src
   git -C "$root" worktree remove --force "$src" >/dev/null 2>&1 || rm -rf "$src"
-  git -C "$root" worktree add --detach "$src" "$before_rev" >/dev/null
+  git -C "$root" worktree add --detach "$src" "$r" >/dev/null
   cmake -S "$src" -B "$src/build/bench-win64" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchain-mingw-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$src/build/bench-win64" -j2 --target Ferrowind >/dev/null
-  mkdir -p "$before/bin"
-  cp "$src/build/bench-win64/bin/Ferrowind.exe" "$before/bin/"
+  mkdir -p "$dest"
+  cp "$src/build/bench-win64/bin/Ferrowind.exe" "$dest/"
+  echo "$full" >"$dest/commit"
   git -C "$root" worktree remove --force "$src"
-fi
+done
 
 if ! command -v gnuplot >/dev/null; then
   log "installing gnuplot"
@@ -107,6 +118,7 @@ for size in $sizes; do
       case $c in
         program) args=(program "$(w "$win/bin/Ferrowind.exe")") ;;
         before) args=(program "$(w "$before/bin/Ferrowind.exe")") ;;
+        before-*) args=(program "$(w "$before/${c#before-}/bin/Ferrowind.exe")") ;;
         floor) args=(floor "$(w "$win/bin/bench_floor.exe")" 'C:\bench\floor.log') ;;
         peer) args=(peer 'C:\bench\logout-all.vbs' 'C:\bench\peer.log') ;;
       esac

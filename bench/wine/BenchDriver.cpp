@@ -109,6 +109,15 @@ unsigned long long Bytes(SIZE_T n) { return n; }
 
 std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
+// The process's processor time so far (user and kernel), in ms: what its own
+// work cost, whatever else the machine was doing meanwhile.
+double CpuMs(HANDLE process) {
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(process, &created, &ended, &kernel, &user)) return -1;
+    auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return static_cast<double>(ticks(kernel) + ticks(user)) / 10000.0;
+}
+
 int Program(const std::wstring& exe) {
     DeleteFileW(kProgramLog);
     const LONGLONG launched = Now();
@@ -138,6 +147,7 @@ int Program(const std::wstring& exe) {
     GetProcessMemoryInfo(pi.hProcess, &afterAdd, sizeof afterAdd);
 
     LONGLONG runStart = Now();
+    double runCpu = CpuMs(pi.hProcess);
     PostMessageW(ctl(cmdLogOutUsers), BM_CLICK, 0, 0);
     HWND summary = nullptr;
     if (!Until([&] { return (summary = Visible(pi.dwProcessId, L"#32770")) != nullptr; }))
@@ -145,12 +155,14 @@ int Program(const std::wstring& exe) {
     // A program that asks before the run: the run starts with Yes.
     if (GetDlgItem(summary, IDYES)) {
         runStart = Now();
+        runCpu = CpuMs(pi.hProcess);
         PostMessageW(summary, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
         Until([&] { return !IsWindow(summary); });
         if (!Until([&] { return (summary = Visible(pi.dwProcessId, L"#32770")) != nullptr; }))
             Fail("no summary after the logout run");
     }
     const LONGLONG ranOut = Now();
+    const double logoutCpu = CpuMs(pi.hProcess) - runCpu;
     wchar_t text[512] = {};
     for (int i = 0; i < 200 && !text[0]; ++i) {
         if (HWND label = GetDlgItem(summary, 0xFFFF)) GetWindowTextW(label, text, 512);
@@ -165,9 +177,9 @@ int Program(const std::wstring& exe) {
     if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 99);
 
     std::printf(
-        "startup_ms=%.1f add_ms=%.1f logout_ms=%.1f rows=%lld logged_out=%d base_private=%llu "
+        "startup_ms=%.1f add_ms=%.1f logout_ms=%.1f logout_cpu_ms=%.1f rows=%lld logged_out=%d base_private=%llu "
         "add_private=%llu peak_private=%llu base_ws=%llu peak_ws=%llu summary=\"%s\"\n",
-        Ms(shown - launched), Ms(added - addStart), Ms(ranOut - runStart), static_cast<long long>(rows),
+        Ms(shown - launched), Ms(added - addStart), Ms(ranOut - runStart), logoutCpu, static_cast<long long>(rows),
         CountLines(kProgramLog, "Logged user out"), Bytes(base.PagefileUsage), Bytes(afterAdd.PagefileUsage),
         Bytes(end.PeakPagefileUsage), Bytes(base.WorkingSetSize), Bytes(end.PeakWorkingSetSize), Narrow(text).c_str());
     CloseHandle(pi.hThread);

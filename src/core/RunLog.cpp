@@ -1,5 +1,7 @@
 #include "core/RunLog.h"
 
+#include <utility>
+
 namespace fw {
 namespace {
 
@@ -73,7 +75,10 @@ void RunLog::WriteLogLine(TextView line) {
 }
 
 void RunLog::CloseRunLog() {
-    if (fileNumber_ != 0) files_.Close(fileNumber_);
+    // The number is forgotten as it is given up: another file (a run's
+    // record) may be opened under it next, and closing it again would close
+    // that file.
+    if (fileNumber_ != 0) files_.Close(std::exchange(fileNumber_, 0));
 }
 
 }  // namespace fw

@@ -165,6 +165,9 @@ void SubscriberGrid::SelectFailed(std::span<const int32_t> rows) {
 }
 
 void SubscriberGrid::ClearResults() {
+    // Nothing to clear, nothing to repaint: a run's start need not cost the
+    // window a paint of the whole list.
+    if (!model_.HasResults()) return;
     model_.ClearResults();
     Tell({.results = true});
 }

@@ -18,6 +18,8 @@ using namespace fw::mainwin;
 
 constexpr wchar_t kClassName[] = L"FerrowindMain";
 constexpr UINT_PTR kProgressTimerId = 1;
+constexpr UINT_PTR kRowsFrameTimerId = 2;
+constexpr UINT_PTR kStatusFrameTimerId = 3;
 
 constexpr int Idc(Id id) { return IDC_MAIN_FIRST + static_cast<int>(id); }
 static_assert(IDM_ESCAPE == IDCANCEL);
@@ -77,8 +79,8 @@ const MainWindow::Command MainWindow::kCommands[] = {
 MainWindow::MainWindow(HINSTANCE instance, Services services)
     : WindowBase(instance, services.boxes, services.strings, services.languageId),
       services_(std::move(services)),
-      listView_(services_.grid, services_.strings),
-      status_(kProgressTimerId, services_.clock, services_.strings) {}
+      listView_(services_.grid, services_.strings, services_.clock, kRowsFrameTimerId),
+      status_(kProgressTimerId, kStatusFrameTimerId, services_.clock, services_.strings) {}
 
 MainWindow::~MainWindow() {
     // Destroyed here, while the window's own handlers still exist.
@@ -97,7 +99,8 @@ bool MainWindow::Create() {
                       .logOut = ControlAt(cmdLogOutUsers),
                       .resync = ControlAt(cmdResyncSubscribers),
                       .selectFailed = ControlAt(cmdSelectFailed),
-                      .counts = ControlAt(lblCounts)},
+                      .counts = ControlAt(lblCounts),
+                      .owner = Hwnd()},
                      [this](int twips) { return Px(twips); });
     columnsDpi_ = Dpi();
     ShowShowEntries();
@@ -324,7 +327,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         if (const auto answer = listView_.OnNotify(*reinterpret_cast<const NMHDR*>(lp))) return *answer;
         return 0;
     case WM_TIMER:
-        if (status_.OnTimer(wp)) return 0;
+        if (status_.OnTimer(wp) || listView_.OnTimer(wp)) return 0;
         break;
     case WM_CLOSE:
         // Closing the window under an add or a run would end it inside a

@@ -32,7 +32,8 @@ void StatusArea::Begin(WorkKind kind, int64_t total) {
     last_ = {.total = total};
     lastItem_.clear();
     lineShownAt_.reset();
-    barShownAt_.reset();
+    frame_.Reset();
+    EndFrameTimer();
     estimate_.Begin();
     barTotal_ = -1;
     bar_.SetMin(0);
@@ -52,13 +53,43 @@ void StatusArea::SetRange(int64_t total) {
 
 void StatusArea::Step(const ProgressStep& step) {
     last_ = step;
+    last_.item = TextView();  // valid during the call only
     const double now = clock_.MonotonicSeconds();
-    if (barShownAt_ && now - *barShownAt_ < kBarIntervalSeconds) return;
-    barShownAt_ = now;
+    if (frame_.Change(now)) {
+        ShowFrame(now, step.item);
+        return;
+    }
+    if (!frameTimerSet_ && parts_.owner) {
+        const auto ms = static_cast<UINT>(kFrameSeconds * 1000.0 + 0.5);
+        frameTimerSet_ = SetTimer(parts_.owner, frameTimerId_, ms, nullptr) != 0;
+        if (!frameTimerSet_) ShowFrame(now, step.item);  // no timer: now rather than perhaps never
+    }
+}
+
+void StatusArea::ShowFrame(double now, TextView item) {
     ShowBar();
     if (lineShownAt_ && now - *lineShownAt_ < kTextIntervalSeconds) return;
-    lastItem_ = step.item;
+    if (!item.empty()) lastItem_ = item;
     ShowLine();
+}
+
+bool StatusArea::OnTimer(UINT_PTR id) {
+    if (bar_.OnTimer(id)) return true;
+    if (id != frameTimerId_) return false;
+    const double now = clock_.MonotonicSeconds();
+    if (frame_.TakeDue(now)) {
+        EndFrameTimer();
+        if (working_) ShowFrame(now, TextView());
+    } else if (!frame_.Holding()) {
+        EndFrameTimer();
+    }
+    return true;
+}
+
+void StatusArea::EndFrameTimer() {
+    if (!frameTimerSet_) return;
+    KillTimer(parts_.owner, frameTimerId_);
+    frameTimerSet_ = false;
 }
 
 void StatusArea::ShowBar() {
@@ -80,8 +111,9 @@ void StatusArea::ShowLine() {
 
 void StatusArea::End(const WorkSummary& summary) {
     working_ = false;
-    last_.item = TextView();  // the work's own text, gone with it
-    ShowBar();                // where the last steps left it
+    frame_.Reset();
+    EndFrameTimer();
+    ShowBar();  // where the last steps left it
     summary_ = summary;
     ShowStop(false);
     taskbar_.Clear();

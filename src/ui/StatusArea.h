@@ -2,15 +2,17 @@
 // The main window's status area: the progress bar, Stop, the status line
 // under the bar and the taskbar button, driven by long work (the add
 // command, the runs) through IProgress. Step comes once per subscriber and
-// stays cheap: the bar is told only what it would draw differently (see
-// ThrottledProgressBar), the line and the taskbar button a few times a
-// second. After the work the line says what it came to until the grid
+// stays cheap: the bar follows at most once a frame (FrameGate: a step that
+// comes sooner is held until the frame ends, by the next step or a timer),
+// and is told only what it would draw differently (see ThrottledProgressBar);
+// the line and the taskbar button a few times a second. After the work the line says what it came to until the grid
 // changes or the next work begins.
 #include <windows.h>
 
 #include <functional>
 #include <optional>
 
+#include "core/FrameGate.h"
 #include "core/Progress.h"
 #include "core/ProgressEstimate.h"
 #include "localize/StringTable.h"
@@ -23,9 +25,6 @@ class StatusArea : public IProgress {
 public:
     // How often the status line and the taskbar button follow the work.
     static constexpr double kTextIntervalSeconds = 0.25;
-    // How often the bar follows it: a frame, so a walk of microseconds a
-    // candidate pays for a clock reading per step and nothing more.
-    static constexpr double kBarIntervalSeconds = 0.016;
 
     struct Parts {
         HWND owner;  // receives the bar's timer
@@ -34,8 +33,9 @@ public:
         HWND text;
     };
 
-    StatusArea(UINT_PTR barTimerId, IClock& clock, StringTable& strings)
-        : bar_(barTimerId), clock_(clock), strings_(strings), estimate_(clock) {}
+    // `frameTimerId`: the owner's timer that ends a frame with a step held.
+    StatusArea(UINT_PTR barTimerId, UINT_PTR frameTimerId, IClock& clock, StringTable& strings)
+        : bar_(barTimerId), frameTimerId_(frameTimerId), clock_(clock), strings_(strings), estimate_(clock) {}
     // onStopShown: Stop was shown or hidden, so the bar's place changes.
     void Attach(const Parts& parts, std::function<void()> onStopShown);
 
@@ -57,7 +57,7 @@ public:
     // written), until the next work begins.
     void AddNote(int32_t stringId, const Text& detail);
     // The owner's WM_TIMER; false for another timer.
-    bool OnTimer(UINT_PTR id) { return bar_.OnTimer(id); }
+    bool OnTimer(UINT_PTR id);
 
     // IProgress
     void Begin(WorkKind kind, int64_t total) override;
@@ -71,8 +71,15 @@ private:
     void ShowText(const Text& text);
     void ShowLine();
     void ShowBar();
+    // The bar, and the line when its interval has passed; `item`: the
+    // alias of the step shown, none for a frame the timer ends.
+    void ShowFrame(double now, TextView item);
+    void EndFrameTimer();
 
     ThrottledProgressBar bar_;
+    UINT_PTR frameTimerId_;
+    FrameGate frame_;
+    bool frameTimerSet_ = false;
     IClock& clock_;
     StringTable& strings_;
     ProgressEstimate estimate_;
@@ -88,7 +95,6 @@ private:
     ProgressStep last_;
     Text lastItem_;
     std::optional<double> lineShownAt_;
-    std::optional<double> barShownAt_;
     std::optional<WorkSummary> summary_;  // after the work, until cleared
     int32_t noteId_ = 0;                  // 0: no note
     Text noteDetail_;

@@ -73,18 +73,82 @@ void SubscriberListView::OnGridChanged(const GridChanged& change) {
     // each row's own only repaints it.
     if (change.results && change.row == 0) Control(controls_.selectFailed).Enable(grid_.Model().HasResults());
     if (change.row != 0 && !change.rows && !change.shown) {
-        RepaintRow(change.row);
-        if (change.ticks) ShowCounts();
+        if (change.ticks) {  // the user's own click: shown at once
+            RepaintRow(change.row);
+            ShowCounts();
+        } else {
+            RowChanged(change.row);
+        }
         return;
     }
     if (change.shown) ShowSortArrows();
     ShowRows();
 }
 
+// A run's row: repainted now when a frame has passed since the last
+// repaint, else held with the frame's others until the frame ends (the
+// next row that finds it over, or the timer when no row comes).
+void SubscriberListView::RowChanged(int row) {
+    if (!controls_.owner) {
+        RepaintRow(row);
+        return;
+    }
+    heldRows_.push_back(row);
+    if (frame_.Change(clock_.MonotonicSeconds())) {
+        RepaintHeldRows();
+        return;
+    }
+    if (!timerSet_) {
+        const auto ms = static_cast<UINT>(kFrameSeconds * 1000.0 + 0.5);
+        timerSet_ = SetTimer(controls_.owner, frameTimerId_, ms, nullptr) != 0;
+        // No timer: the row is repainted now rather than perhaps never.
+        if (!timerSet_) RepaintHeldRows();
+    }
+}
+
+bool SubscriberListView::OnTimer(UINT_PTR id) {
+    if (id != frameTimerId_) return false;
+    if (frame_.TakeDue(clock_.MonotonicSeconds()) || !frame_.Holding()) {
+        EndFrameTimer();
+        RepaintHeldRows();
+    }
+    return true;
+}
+
+void SubscriberListView::EndFrameTimer() {
+    if (!timerSet_) return;
+    KillTimer(controls_.owner, frameTimerId_);
+    timerSet_ = false;
+}
+
+// The held rows that are on the page, in one invalidation from the first
+// to the last of them.
+void SubscriberListView::RepaintHeldRows() {
+    if (heldRows_.empty()) return;
+    std::ranges::sort(heldRows_);
+    const ShownRows& shown = grid_.Shown();
+    const ListView lv(controls_.list);
+    const int top = lv.TopIndex();
+    const int last = std::min(top + lv.CountPerPage(), shown.Count() - 1);
+    int first = -1, end = -1;
+    for (int line = top; line <= last; ++line) {
+        if (std::ranges::binary_search(heldRows_, shown.ModelRow(line))) {
+            if (first < 0) first = line;
+            end = line;
+        }
+    }
+    heldRows_.clear();
+    if (first >= 0) lv.RedrawItems(first, end);
+}
+
 // The item count is told only when it changed: telling it again costs the
 // list its scroll bars' update and a paint of its own, and owner data needs
 // no more than the invalidation to show the owner's new contents.
-void SubscriberListView::ShowRows() const {
+void SubscriberListView::ShowRows() {
+    // Everything is repainted: no row needs its frame any more.
+    heldRows_.clear();
+    EndFrameTimer();
+    frame_.Reset();
     const ListView lv(controls_.list);
     const int items = grid_.Shown().Count();
     if (lv.ItemCount() != items) lv.SetItemCount(items);

@@ -6,14 +6,20 @@
 // another order and widen them, and it tells and takes that layout for the
 // window to remember. It listens to the owner's changes and
 // repaints once each, with the count box, the counts line and the buttons
-// that depend on the rows; Ctrl+C puts the shown rows on the clipboard.
+// that depend on the rows; a run's rows, which change one by one as fast or
+// as slowly as the server answers, are repainted together at most once a
+// frame (FrameGate). Ctrl+C puts the shown rows on the clipboard.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <functional>
 #include <optional>
 
+#include <vector>
+
+#include "core/FrameGate.h"
 #include "localize/StringTable.h"
+#include "platform/Clock.h"
 #include "selection/ColumnLayout.h"
 #include "selection/SubscriberGrid.h"
 
@@ -29,9 +35,12 @@ public:
         HWND resync;
         HWND selectFailed;
         HWND counts = nullptr;  // the counts line; none: not shown
+        HWND owner = nullptr;   // receives the frame's timer; none: rows repainted at once
     };
 
-    SubscriberListView(SubscriberGrid& grid, StringTable& strings) : grid_(grid), strings_(strings) {}
+    // `frameTimerId`: the owner's timer that ends a frame with rows held.
+    SubscriberListView(SubscriberGrid& grid, StringTable& strings, IClock& clock, UINT_PTR frameTimerId)
+        : grid_(grid), strings_(strings), clock_(clock), frameTimerId_(frameTimerId) {}
     ~SubscriberListView() override { grid_.Listen(nullptr); }
     SubscriberListView(const SubscriberListView&) = delete;
     SubscriberListView& operator=(const SubscriberListView&) = delete;
@@ -56,8 +65,10 @@ public:
     // Ctrl+C: the shown rows, in the shown order, as text on the clipboard.
     void CopyShownRows() const;
 
-    // IGridListener: one repaint a change.
+    // IGridListener: one repaint a change; a row's result, once a frame.
     void OnGridChanged(const GridChanged& change) override;
+    // The owner's WM_TIMER; false for another timer.
+    bool OnTimer(UINT_PTR id);
 
 private:
     void OnGetDispInfo(NMLVDISPINFOW& info) const;
@@ -67,12 +78,20 @@ private:
     LRESULT OnFindItem(const NMLVFINDITEMW& find) const;
     void ShowSortArrows() const;
     void ShowCounts() const;
-    void ShowRows() const;
+    void ShowRows();
     void RepaintRow(int row) const;
+    void RowChanged(int row);
+    void RepaintHeldRows();
+    void EndFrameTimer();
 
     SubscriberGrid& grid_;
     StringTable& strings_;
+    IClock& clock_;
+    UINT_PTR frameTimerId_;
     Controls controls_{};
+    FrameGate frame_;
+    std::vector<int> heldRows_;  // model rows changed since the frame's last repaint
+    bool timerSet_ = false;
 };
 
 }  // namespace fw::ui

@@ -200,6 +200,19 @@ TEST_F(RunLogTest, ClosingWithoutAnOpenLogIsHarmless) {
     EXPECT_THROW(log.WriteLogLine(u"after the close"), AppError);
 }
 
+// The number a closed log gave up may go to another file (a run's record
+// that opens before the next run's log): the next opening leaves it open.
+TEST_F(RunLogTest, TheNextOpeningLeavesAFileThatTookTheClosedLogsNumberOpen) {
+    log.OpenRunLog();
+    log.CloseRunLog();
+    const FileNumber record = files.FreeFile();
+    files.OpenAppend(record, u"C:\\runs\\record.csv");
+    log.OpenRunLog();
+    EXPECT_TRUE(files.IsOpen(record));
+    EXPECT_NO_THROW(files.WriteLine(record, "a row"));
+    EXPECT_EQ(files.OpenCount(), 2u);
+}
+
 // A run may write more problem lines than a 16-bit count holds; the
 // summary must still show how many.
 TEST_F(RunLogTest, ErrorCountIsExactBeyond16Bits) {

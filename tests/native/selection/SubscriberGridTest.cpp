@@ -162,6 +162,24 @@ TEST_F(SubscriberGridTest, SelectAllRepaintsOnce) {
     EXPECT_EQ(grid.Shown().Count(), 4);  // "Show ticked" followed in the same change
 }
 
+// A run's start clears the results: a repaint of the whole list when there
+// were some, none when there were none (a first run pays no paint for it).
+TEST_F(SubscriberGridTest, ClearingResultsRepaintsOnlyWhenThereWereSome) {
+    Offer(u"jsmith");
+    Offer(u"upper");
+    view.notices.clear();
+    grid.ClearResults();
+    EXPECT_TRUE(view.notices.empty());
+
+    grid.SetResult(2, RowResult::Done, {});
+    view.notices.clear();
+    grid.ClearResults();
+    ASSERT_EQ(view.notices.size(), 1u);
+    EXPECT_TRUE(view.notices[0].results);
+    EXPECT_EQ(view.notices[0].row, 0);
+    EXPECT_FALSE(model.HasResults());
+}
+
 TEST_F(SubscriberGridTest, ClickInvertsTheTickOfATextCellOfARowOnly) {
     Offer(u"jsmith");
     struct Case {

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ProgramDriver.h"
 #include "ProgramFixture.h"
@@ -266,6 +268,46 @@ TEST_F(SlowServerProgram, EightInFlightPaceEachSubscriberAndTheWindowAnswers) {
     EXPECT_GT(most, 1);
     // Begun in grid order.
     for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], "u" + std::to_string(100 + i));
+}
+
+// A logout of 400 subscribers whose logout comes 2 ms late: rows come every
+// few milliseconds, and the window paints them, the bar and the line by
+// time, not by row. Throughout the run it answers within 100 ms and its bar
+// keeps moving; when the run ends, the last frame shows the final counts.
+TEST_F(SlowServerProgram, ARunAgainstASlowNotifierPaintsByTimeAndItsLastFrameShowsTheFinalCounts) {
+    constexpr int kSubscribers = 400;
+    ASSERT_NO_FATAL_FAILURE(Start(SlowDirectory(kSubscribers, 2, "NotifierService.Logout")));
+    DWORD_PTR ignored = 0;
+    ASSERT_NE(SendMessageTimeoutW(Ctl(cmdAddToGrid), BM_CLICK, 0, 0, SMTO_NORMAL, kTimeout, &ignored), 0);
+    ASSERT_EQ(Items(), kSubscribers);
+
+    EXPECT_EQ(StartRun(*program_, Ctl(cmdLogOutUsers), kTimeout), L"Log out 400 ticked subscribers?");
+    ASSERT_TRUE(WaitUntil([&] { return Working(); }, kTimeout));
+    DWORD slowest = 0;
+    int asked = 0;
+    std::vector<int> bar;  // the bar's positions as seen, in order
+    while (Working()) {
+        slowest = std::max(slowest, AnswerMs());
+        ++asked;
+        const int pos = BarPos();
+        if (bar.empty() || bar.back() != pos) bar.push_back(pos);
+        Sleep(15);
+    }
+    EXPECT_GT(asked, 10);
+    EXPECT_LE(slowest, kAnswerWithinMs) << "over " << asked << " messages";
+    EXPECT_GE(bar.size(), 4u) << "the bar stood still while rows came";
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+
+    // The run has ended: its summary box is up, and behind it the bar and
+    // the line show where the run ended, not where its last frame was.
+    EXPECT_EQ(BarPos(), kSubscribers);
+    EXPECT_TRUE(std::regex_match(Status(), std::regex(R"(Run finished in \d+ s: 400 done, 0 failed, 0 not found\.)")))
+        << Status();
+    EXPECT_EQ(AnswerRunBoxes(*program_, kTimeout, false),
+              L"Selected users logged out. 0 error(s) encountered in logout process.");
+    // Every row's result is there to paint, the last one's too.
+    for (int row : {0, kSubscribers - 1})
+        EXPECT_EQ(ListViewText(program_->Handle(), Ctl(gridSubscribers), row, 8), L"Done") << "row " << row;
 }
 
 }  // namespace
