@@ -220,6 +220,7 @@ TEST_F(SlowServerProgram, EightInFlightPaceEachSubscriberAndTheWindowAnswers) {
 
     const auto started = Clock::now();
     EXPECT_EQ(StartRun(*program_, Ctl(cmdResyncSubscribers), kTimeout), L"Resynch 300 ticked subscribers?");
+    ASSERT_TRUE(WaitUntil([&] { return Working(); }, kTimeout));
     DWORD slowest = 0;
     int asked = 0;
     std::string inFlightSeen;
