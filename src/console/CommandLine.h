@@ -30,6 +30,7 @@ struct Arguments {
     bool whatIf = false;    // logout and resync: name the subscribers, act on none
     bool utf8 = false;      // redirected output in UTF-8 instead of the ANSI code page
     Text outPath{};         // --out: the CSV to a file instead of standard output
+    Text task{};            // --task: the scheduled task that started the run, for its record
     std::optional<int> last{};  // runs --last N: the newest N runs only
     Text runId{};               // runs show ID
 };
