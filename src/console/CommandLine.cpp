@@ -51,6 +51,7 @@ constexpr char16_t kOut[] = u"--out";
 constexpr char16_t kFromRun[] = u"--from-run";
 constexpr char16_t kNotDone[] = u"--not-done";
 constexpr char16_t kInFlight[] = u"--in-flight";
+constexpr char16_t kTask[] = u"--task";
 
 ArgumentError Refuse(TextView what) { return {Text(what)}; }
 
@@ -182,6 +183,13 @@ std::variant<Arguments, ArgumentError> ParseArguments(std::span<const Text> args
             }
             if (i + 1 >= args.size() || args[i + 1].empty()) return Refuse(u"\"--out\" needs a value.");
             out.outPath = args[++i];
+            continue;
+        }
+        if (EqualsNoCase(arg, kTask)) {
+            if (!run) return Refuse(u"\"--task\" applies to logout and resync only.");
+            if (!out.task.empty()) return Refuse(u"\"--task\" is given twice.");
+            if (i + 1 >= args.size() || TrimBlanks(args[i + 1]).empty()) return Refuse(u"\"--task\" needs a value.");
+            out.task = args[++i];
             continue;
         }
         if (EqualsNoCase(arg, kNotDone)) {

@@ -32,6 +32,7 @@ struct Arguments {
     bool utf8 = false;      // redirected output in UTF-8 instead of the ANSI code page
     Text outPath{};         // --out: the CSV to a file instead of standard output
     std::optional<int> inFlight{};  // --in-flight N: subscribers in flight, over the machine's setting
+    Text task{};            // --task: the scheduled task that started the run, for its record
     std::optional<int> last{};  // runs --last N: the newest N runs only
     Text runId{};               // runs show ID
 };

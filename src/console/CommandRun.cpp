@@ -32,6 +32,9 @@ class CommandRun : public IStartupHost, public IRowResults {
 public:
     CommandRun(const Arguments& args, const CommandServices& s)
         : args_(args), s_(s), grid_(s.core.grid), progress_(s.console, s.clock, s.stop) {}
+    ~CommandRun() { ClosePartial(); }
+    CommandRun(const CommandRun&) = delete;
+    CommandRun& operator=(const CommandRun&) = delete;
 
     int Run() {
         const int code = RunCommand();
@@ -187,6 +190,7 @@ private:
         }
         return {.program = RunProgram::Console,
                 .commandLine = s_.commandLine,
+                .task = args_.task,
                 .action = args_.command == Command::Logout ? RunAction::Logout : RunAction::Resync,
                 .source = std::move(source.source),
                 .sourceValue = std::move(source.value),
@@ -218,19 +222,81 @@ private:
         return grid_.Model().Cell(row, kAliasCol);
     }
 
-    // Standard output as it comes, or the --out file's text kept for the end.
+    // Standard output as it comes, or the --out file's lines as they come:
+    // through the files' write-through numbered file (as the run log is
+    // written) into PATH.partial beside the file, which takes PATH's place
+    // once whole. A run that is killed leaves PATH as it was and the partial
+    // file with every line it finished. The text is also kept, so that a
+    // partial file that cannot be written still leaves the whole file at the end.
     void Data(const Text& text) {
-        if (args_.outPath.empty())
+        if (args_.outPath.empty()) {
             s_.console.Out(text);
-        else
-            out_ += text;
+            return;
+        }
+        out_ += text;
+        WriteThrough(text);
+    }
+
+    Text PartialPath() const { return args_.outPath + u".partial"; }
+
+    void WriteThrough(const Text& text) {
+        if (partial_ == Partial::Failed) return;
+        try {
+            if (partial_ == Partial::None) {
+                s_.files.WriteAllBytes(PartialPath(), {});  // a killed run's partial file starts again
+                partialMade_ = true;
+                partialFile_ = s_.files.FreeFile();
+                s_.files.OpenAppend(partialFile_, PartialPath());
+                partial_ = Partial::Open;
+                pending_ = kUtf8ByteOrderMark;
+            }
+            // Whole lines only; the files add each line's end.
+            pending_ += ToUtf8(text);
+            size_t from = 0;
+            for (size_t end; (end = pending_.find("\r\n", from)) != std::string::npos; from = end + 2)
+                s_.files.WriteLine(partialFile_, std::string_view(pending_).substr(from, end - from));
+            pending_.erase(0, from);
+        } catch (const std::exception&) {
+            ClosePartial();
+            partial_ = Partial::Failed;
+        }
+    }
+
+    void ClosePartial() {
+        if (partial_ != Partial::Open) return;
+        try {
+            s_.files.Close(partialFile_);
+        } catch (const std::exception&) {
+            partial_ = Partial::Failed;
+        }
     }
 
     // The --out file, whole or not at all; false when it could not be written.
     bool SaveOutput() {
         if (args_.outPath.empty()) return true;
+        ClosePartial();
+        const bool streamed = partial_ == Partial::Open && pending_.empty();
+        partial_ = Partial::Done;
         try {
+            if (streamed) {
+                try {
+                    s_.files.ReplaceFile(PartialPath(), args_.outPath);
+                } catch (const std::exception& e) {
+                    s_.console.Err(u"The output file " + Quoted(args_.outPath) + u" could not be written: " +
+                                   AsAppError(e).Description() + u"; its lines are in " + Quoted(PartialPath()) +
+                                   u".\r\n");
+                    return false;
+                }
+                return true;
+            }
             SaveWholeFile(s_.files, args_.outPath, kUtf8ByteOrderMark + ToUtf8(out_));
+            if (partialMade_) {
+                try {
+                    s_.files.RemoveFile(PartialPath());
+                } catch (const std::exception&) {
+                    // Already gone; the whole file is what counts.
+                }
+            }
             return true;
         } catch (const std::exception& e) {
             s_.console.Err(u"The output file " + Quoted(args_.outPath) + u" could not be written: " +
@@ -319,6 +385,11 @@ private:
     std::optional<WorkSummary> summary_;
     Text refusal_;
     Text out_;
+    // The --out file's lines on their way: PATH.partial and its number.
+    enum class Partial { None, Open, Failed, Done } partial_ = Partial::None;
+    bool partialMade_ = false;
+    FileNumber partialFile_ = 0;
+    std::string pending_;  // the start of a line not yet ended
 };
 
 }  // namespace

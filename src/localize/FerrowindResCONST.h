@@ -242,4 +242,41 @@ inline constexpr int32_t IDS_TASK_COMMAND = 460;
 // Beyond the original table: the run records.
 inline constexpr int32_t IDS_RECORD_NOT_WRITTEN = 260;
 
+// Beyond the original table: the "Past runs" window.
+inline constexpr int32_t IDS_PAST_RUNS = 470;
+inline constexpr int32_t IDS_PAST_RUNS_TITLE = 471;
+inline constexpr int32_t IDS_PAST_LIST = 472;
+inline constexpr int32_t IDS_PAST_OPEN_RECORD = 473;
+inline constexpr int32_t IDS_PAST_SHOW_IN_LOG = 474;
+inline constexpr int32_t IDS_PAST_LOAD = 475;
+inline constexpr int32_t IDS_PAST_NOT_DONE_ONLY = 476;
+inline constexpr int32_t IDS_PAST_COL_START = 477;
+inline constexpr int32_t IDS_PAST_COL_ACTION = 478;
+inline constexpr int32_t IDS_PAST_COL_SOURCE = 479;
+inline constexpr int32_t IDS_PAST_COL_USER = 480;
+inline constexpr int32_t IDS_PAST_COL_MACHINE = 481;
+inline constexpr int32_t IDS_PAST_COL_DONE = 482;
+inline constexpr int32_t IDS_PAST_COL_FAILED = 483;
+inline constexpr int32_t IDS_PAST_COL_NOT_FOUND = 484;
+inline constexpr int32_t IDS_PAST_COL_NOT_REACHED = 485;
+inline constexpr int32_t IDS_PAST_COL_ENDED = 486;
+inline constexpr int32_t IDS_PAST_ACTION_LOGOUT = 487;
+inline constexpr int32_t IDS_PAST_ACTION_RESYNC = 488;
+inline constexpr int32_t IDS_PAST_STATE_RUNNING = 489;
+inline constexpr int32_t IDS_PAST_STATE_FINISHED = 490;
+inline constexpr int32_t IDS_PAST_STATE_STOPPED = 491;
+inline constexpr int32_t IDS_PAST_STATE_REFUSED = 492;
+inline constexpr int32_t IDS_PAST_STATE_INTERRUPTED = 493;
+inline constexpr int32_t IDS_PAST_LIST_FAILED = 494;
+inline constexpr int32_t IDS_PAST_READ_FAILED = 495;
+inline constexpr int32_t IDS_PAST_STILL_RUNNING = 496;
+inline constexpr int32_t IDS_PAST_NOT_IN_LOG = 497;
+inline constexpr int32_t IDS_PAST_OPEN_FAILED = 498;
+inline constexpr int32_t IDS_PAST_REPLACE_ROWS = 499;
+inline constexpr int32_t IDS_PAST_NOTHING_TO_LOAD = 500;
+inline constexpr int32_t IDS_PAST_LOG_FAILED = 501;
+inline constexpr int32_t IDS_PAST_COUNTS = 502;
+inline constexpr int32_t IDS_PAST_UNREADABLE = 503;
+inline constexpr int32_t IDS_PAST_FILTER_CUE = 504;
+
 }  // namespace fw

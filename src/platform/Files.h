@@ -26,6 +26,14 @@ public:
     virtual void WriteLine(FileNumber file, std::string_view bytes) = 0;
     virtual void Close(FileNumber file) = 0;
     virtual std::string ReadAllBytes(const Text& path) = 0;
+    // Up to `count` bytes from `offset` (count < 0: to the end); fewer where
+    // the file ends first. For a part of a big file, without reading it all.
+    virtual std::string ReadBytes(const Text& path, int64_t offset, int64_t count) {
+        std::string all = ReadAllBytes(path);
+        if (offset < 0 || static_cast<uint64_t>(offset) >= all.size()) return {};
+        const size_t from = static_cast<size_t>(offset);
+        return count < 0 ? all.substr(from) : all.substr(from, static_cast<size_t>(count));
+    }
     // Creates or empties the file, then writes these bytes: a write that fails
     // leaves the file cut. SaveWholeFile keeps an old file instead.
     virtual void WriteAllBytes(const Text& path, std::string_view bytes) = 0;

@@ -25,6 +25,9 @@ public:
     // main window as owner), shown. False when the system could not; no
     // error is raised.
     virtual bool OpenWebAddress(const Text& address, const Text& folder) = 0;
+    // Opens a file in the program the system associates with its type: the
+    // same default action of the shell as a web address takes.
+    virtual bool OpenWithItsProgram(const Text& path, const Text& folder) { return OpenWebAddress(path, folder); }
 };
 
 }  // namespace fw

@@ -225,4 +225,10 @@ Text ProcessArguments(const std::vector<Text>& args) {
     return line;
 }
 
+Text TaskArguments(std::vector<Text> args, TextView taskName) {
+    args.push_back(u"--task");
+    args.push_back(TrimBlanks(taskName));
+    return ProcessArguments(args);
+}
+
 }  // namespace fw

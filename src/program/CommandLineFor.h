@@ -47,6 +47,10 @@ Text ShellLine(TextView programPath, const std::vector<Text>& args, Shell shell)
 // between (a scheduled task's action): the C runtime's quoting alone.
 Text ProcessArguments(const std::vector<Text>& args);
 
+// A scheduled task's arguments: the run's, then "--task" and the task's
+// name, which the console writes into the run's record.
+Text TaskArguments(std::vector<Text> args, TextView taskName);
+
 // One argument quoted for the C runtime's split: bare when it holds no blank,
 // tab or double quote, else in double quotes with backslashes doubled where a
 // quote follows them.

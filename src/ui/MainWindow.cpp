@@ -73,6 +73,7 @@ const MainWindow::Command MainWindow::kCommands[] = {
     {IDM_HELP_CHECK_FOR_UPDATED_VERSION, &MainWindow::CheckForUpdatedVersion, WhenBusy::Run},
     {IDM_TASKS_COMMAND_LINE, &MainWindow::ShowCommandLine, WhenBusy::NotWhileBusy},
     {IDM_TASKS_SCHEDULE, &MainWindow::ShowSchedule, WhenBusy::NotWhileBusy},
+    {IDM_TASKS_PAST_RUNS, &MainWindow::ShowPastRuns, WhenBusy::NotWhileBusy},
     {IDM_TASKS_RESET_LAYOUT, &MainWindow::ResetWindowLayout, WhenBusy::Run},
 };
 
@@ -226,6 +227,7 @@ void MainWindow::SaveGridList() {
 void MainWindow::ClearGrid() {
     Grid().ClearGrid();
     addsSinceClear_ = 0;
+    loadedRun_.reset();
     ShowCsvReport(std::nullopt);
     status_.Clear();
 }

@@ -151,6 +151,9 @@ private:
     void RememberWindow();
     bool TicksDiffer();
     std::optional<Text> SaveTickedRows();
+    // "Past runs..." and a run's rows loaded back into the grid
+    // (MainWindowPastRuns.cpp).
+    void ShowPastRuns();
 
     Services services_;
     SubscriberListView listView_;
@@ -166,6 +169,9 @@ private:
     // whether the grid holds what the frame's source selects.
     int addsSinceClear_ = 0;
     SelectionInput lastAdd_{};
+    // The run whose rows the grid holds since "Load into grid" ("20261218-020000",
+    // with " --not-done" for only those not done): the source of the next run's record.
+    std::optional<Text> loadedRun_;
 };
 
 }  // namespace fw::ui

@@ -7,7 +7,8 @@
 namespace fw::ui {
 
 RunOutcome MainWindow::RunRecorded(RunKind kind, const RunOptions& options) {
-    const RecordSource source = RecordSourceOf(ReadSelection(), services_.lists);
+    const RecordSource source =
+        loadedRun_ ? RecordSource{u"run", *loadedRun_} : RecordSourceOf(ReadSelection(), services_.lists);
     // A grid without rows is refused before any run: nothing to record.
     const GridModel& model = Grid().Model();
     const RecordPlace* place = model.RowCount() > 0 ? services_.records : nullptr;

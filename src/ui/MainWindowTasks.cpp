@@ -94,6 +94,7 @@ bool SameSource(const SelectionInput& a, const SelectionInput& b) {
 bool MainWindow::TicksDiffer() {
     const GridCounts counts = Shown().Counts();
     if (counts.rows == 0) return false;
+    if (loadedRun_) return true;  // a run's rows, which no source selects
     return addsSinceClear_ != 1 || !SameSource(lastAdd_, ReadSelection()) || counts.ticked != counts.rows;
 }
 

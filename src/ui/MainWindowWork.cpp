@@ -31,6 +31,7 @@ void MainWindow::AddSubscribersToGrid() {
     if (outcome.rowsAdded > 0) {
         ++addsSinceClear_;
         lastAdd_ = input;
+        loadedRun_.reset();
     }
     if (outcome.resetToAllSubscribers) {
         CheckOption(optSubscriberAll);

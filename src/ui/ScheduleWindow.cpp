@@ -173,7 +173,7 @@ void ScheduleWindow::CreateTask() {
                       .account = Control(ControlAt(txtAccount)).GetText()};
     const auto made = TaskDefinitionFor(
         choice, {.program = selection_.programPath,
-                 .arguments = ProcessArguments(arguments_),
+                 .arguments = TaskArguments(arguments_, choice.name),
                  .subscribers = static_cast<size_t>(std::max(selection_.rows, 0)),
                  .secondsPerSubscriber = selection_.secondsPerSubscriber});
     if (const auto* refusal = std::get_if<TaskRefusal>(&made)) {

@@ -78,6 +78,34 @@ std::string Win32Files::ReadAllBytes(const Text& path) {
     return data;
 }
 
+std::string Win32Files::ReadBytes(const Text& path, int64_t offset, int64_t count) {
+    if (offset < 0) return {};
+    HANDLE raw = CreateFileW(Wide(path), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (raw == INVALID_HANDLE_VALUE) RaiseLastError();
+    UniqueHandle h(raw);
+    LARGE_INTEGER at{};
+    at.QuadPart = offset;
+    if (!SetFilePointerEx(h.get(), at, nullptr, FILE_BEGIN)) RaiseLastError();
+    std::string data;
+    for (;;) {
+        size_t want = kChunk;
+        if (count >= 0) {
+            const uint64_t left = static_cast<uint64_t>(count) - data.size();
+            if (left == 0) break;
+            want = static_cast<size_t>(std::min<uint64_t>(left, kChunk));
+        }
+        const size_t start = data.size();
+        data.resize(start + want);
+        DWORD got = 0;
+        if (!ReadFile(h.get(), data.data() + start, static_cast<DWORD>(want), &got, nullptr)) RaiseLastError();
+        data.resize(start + got);
+        if (got == 0) break;
+    }
+    return data;
+}
+
 void Win32Files::WriteAllBytes(const Text& path, std::string_view bytes) {
     HANDLE raw = CreateFileW(Wide(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);

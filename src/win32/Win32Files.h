@@ -34,6 +34,7 @@ public:
     void WriteLine(FileNumber file, std::string_view bytes) override;
     void Close(FileNumber file) override;  // a number that is not open: nothing to do
     std::string ReadAllBytes(const Text& path) override;
+    std::string ReadBytes(const Text& path, int64_t offset, int64_t count) override;  // SetFilePointerEx
     void WriteAllBytes(const Text& path, std::string_view bytes) override;  // flushed to disk
     Text CreateTempFile(const Text& folder) override;                       // GetTempFileNameW
     void ReplaceFile(const Text& replacement, const Text& path) override;   // MoveFileExW

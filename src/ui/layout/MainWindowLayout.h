@@ -170,6 +170,7 @@ inline constexpr layout::MenuSpec kMenu[] = {
     {0, "mnuTasks", IDS_MENU_TASKS, layout::MenuKind::Popup},
     {IDM_TASKS_COMMAND_LINE, "mnuCommandLine", IDS_COMMAND_LINE, layout::MenuKind::Item},
     {IDM_TASKS_SCHEDULE, "mnuSchedule", IDS_SCHEDULE, layout::MenuKind::Item},
+    {IDM_TASKS_PAST_RUNS, "mnuPastRuns", IDS_PAST_RUNS, layout::MenuKind::Item},
     {0, "separatorTasks", kNoCaption, layout::MenuKind::Separator},
     {IDM_TASKS_RESET_LAYOUT, "mnuResetLayout", IDS_RESET_LAYOUT, layout::MenuKind::Item},
     {0, "mnuHelp", IDS_HELP, layout::MenuKind::Popup},
@@ -184,12 +185,13 @@ inline constexpr layout::MenuSpec kMenu[] = {
 // command: F1 opens the help; Ctrl+F puts the cursor in the Find box; Ctrl+C
 // copies (the shown rows from the grid, the selected text from any other
 // control); Esc empties the Find box when it has the focus and text, and
-// stops an add or a run otherwise.
+// stops an add or a run otherwise; Ctrl+H opens the past runs (the history).
 inline constexpr layout::AcceleratorSpec kKeys[] = {
     {layout::kKeyF1, layout::kNoModifier, IDM_HELP_HELP, "F1"},
     {'F', layout::kCtrl, IDM_FIND, "Ctrl+F"},
     {'C', layout::kCtrl, IDM_COPY, "Ctrl+C"},
     {layout::kKeyEscape, layout::kNoModifier, IDM_ESCAPE, "Esc"},
+    {'H', layout::kCtrl, IDM_TASKS_PAST_RUNS, "Ctrl+H"},
 };
 
 // Places of every control, in twips, as the resize rules leave them.

@@ -124,6 +124,10 @@ const Case kCases[] = {
     {.args = {u"logout", u"--all", u"--out=a", u"--out=b"}, .refusal = u"\"--out\" is given twice."},
     {.args = {u"logout", u"--all", u"--out="}, .refusal = u"\"--out\" needs a value."},
     {.args = {u"help", u"logout"}, .refusal = u"Unexpected argument \"logout\"."},
+    {.args = {u"logout", u"--all", u"--task"}, .refusal = u"\"--task\" needs a value."},
+    {.args = {u"logout", u"--all", u"--task", u"  "}, .refusal = u"\"--task\" needs a value."},
+    {.args = {u"resync", u"--all", u"--task", u"a", u"--task", u"b"}, .refusal = u"\"--task\" is given twice."},
+    {.args = {u"list", u"--all", u"--task", u"a"}, .refusal = u"\"--task\" applies to logout and resync only."},
 };
 
 std::string Line(const std::vector<Text>& args) {

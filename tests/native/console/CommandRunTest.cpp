@@ -338,6 +338,22 @@ TEST_F(CommandRunTest, OutWritesTheCsvAsUtf8WithAMarkAndOnlyWhole) {
     EXPECT_EQ(files.Contents(u"c:\\lists\\sales.csv"), file);
     EXPECT_NE(console.err.find("could not be written: Permission denied"), std::string::npos) << console.err;
     EXPECT_EQ(NotifierCalls(), (Lines{"NotifierService.Logout jsmith", "NotifierService.Logout łukasz"}));
+    // The lines went through the write-through file beside it as the run
+    // went (what a killed run leaves), and stay there, named on standard error.
+    const std::string partial = files.Contents(u"c:\\lists\\sales.csv.partial");
+    EXPECT_EQ(partial, "\xEF\xBB\xBF" "Alias,Outcome,Result\r\njsmith,Done," + kDoneText + "\r\nłukasz,Done," + kDoneText +
+                           "\r\n");
+    EXPECT_NE(console.err.find("its lines are in \"c:\\lists\\sales.csv.partial\""), std::string::npos) << console.err;
+    EXPECT_EQ(files.OpenCount(), 0u);
+
+    // Replaced once whole: no partial file is left, and one a killed run left is written afresh.
+    Load(kDirectory);
+    files.replaceError.reset();
+    files.files[u"c:\\lists\\sales.csv.partial"] = "left by a killed run";
+    console = RecordingConsole();
+    EXPECT_EQ(Run({u"logout", u"--cos", u"Ops", u"--out", u"c:\\lists\\sales.csv"}), kExitDone) << console.err;
+    EXPECT_EQ(files.Contents(u"c:\\lists\\sales.csv"), partial);
+    EXPECT_FALSE(files.Exists(u"c:\\lists\\sales.csv.partial"));
 }
 
 TEST_F(CommandRunTest, AnEventThatCannotBeWrittenLeavesTheRunAsItWas) {
@@ -440,7 +456,7 @@ TEST_F(CommandRunTest, ARoundTripFromListAllToLogoutCsvRefusesRemoteAndSharedAli
 TEST_F(CommandRunTest, ARunLeavesItsRecordAndFromRunActsOnWhatItDidNotFinish) {
     Load(kDirectory);
     keepRecords = true;
-    ASSERT_EQ(Run({u"logout", u"--all"}), kExitFailed);
+    ASSERT_EQ(Run({u"logout", u"--all", u"--task", u"Ferrowind nightly"}), kExitFailed);
     RunRecords records(files, runsFolder, identity);
     std::optional<ListedRun> run = records.Find(kLastRunId);
     ASSERT_TRUE(run);
@@ -448,6 +464,7 @@ TEST_F(CommandRunTest, ARunLeavesItsRecordAndFromRunActsOnWhatItDidNotFinish) {
     EXPECT_EQ(h.state, RunState::Finished);
     EXPECT_EQ(h.program, RunProgram::Console);
     EXPECT_EQ(h.commandLine, u"FerrowindCmd test");
+    EXPECT_EQ(h.task, u"Ferrowind nightly");
     EXPECT_EQ(h.source, u"all");
     EXPECT_FALSE(h.lampsOff);
     EXPECT_EQ(h.counts, (RunCounts{.done = 2, .notSubscriber = 1}));

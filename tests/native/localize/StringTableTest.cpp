@@ -238,6 +238,41 @@ const std::pair<int32_t, const char16_t*> kExpectedEnglish[] = {
     {IDS_TASK_DISABLED, u"(disabled) "},
     {IDS_TASK_DELETE_ASK, u"Delete the task %1?"},
     {IDS_TASK_COMMAND, u"Command:"},
+    {IDS_PAST_RUNS, u"&Past runs..."},
+    {IDS_PAST_RUNS_TITLE, u"Past runs"},
+    {IDS_PAST_LIST, u"Runs, newest first:"},
+    {IDS_PAST_OPEN_RECORD, u"&Open record"},
+    {IDS_PAST_SHOW_IN_LOG, u"Show in &log"},
+    {IDS_PAST_LOAD, u"Load into &grid"},
+    {IDS_PAST_NOT_DONE_ONLY, u"Only rows &not done"},
+    {IDS_PAST_COL_START, u"Start"},
+    {IDS_PAST_COL_ACTION, u"Action"},
+    {IDS_PAST_COL_SOURCE, u"Source"},
+    {IDS_PAST_COL_USER, u"By"},
+    {IDS_PAST_COL_MACHINE, u"From"},
+    {IDS_PAST_COL_DONE, u"Done"},
+    {IDS_PAST_COL_FAILED, u"Failed"},
+    {IDS_PAST_COL_NOT_FOUND, u"Not found"},
+    {IDS_PAST_COL_NOT_REACHED, u"Not reached"},
+    {IDS_PAST_COL_ENDED, u"Ended"},
+    {IDS_PAST_ACTION_LOGOUT, u"Logout"},
+    {IDS_PAST_ACTION_RESYNC, u"Resync"},
+    {IDS_PAST_STATE_RUNNING, u"Running"},
+    {IDS_PAST_STATE_FINISHED, u"Finished"},
+    {IDS_PAST_STATE_STOPPED, u"Stopped"},
+    {IDS_PAST_STATE_REFUSED, u"Refused"},
+    {IDS_PAST_STATE_INTERRUPTED, u"Interrupted"},
+    {IDS_PAST_LIST_FAILED, u"The run records cannot be read: "},
+    {IDS_PAST_READ_FAILED, u"The record of run %1 cannot be read: "},
+    {IDS_PAST_STILL_RUNNING, u"Run %1 is still running; its record is not complete yet."},
+    {IDS_PAST_NOT_IN_LOG, u"The run log no longer holds the section of run %1."},
+    {IDS_PAST_OPEN_FAILED, u"No program could open the record %1."},
+    {IDS_PAST_REPLACE_ROWS, u"The %1 rows in the grid are replaced by the rows of run %2. Go on?"},
+    {IDS_PAST_NOTHING_TO_LOAD, u"Run %1 has no rows to load."},
+    {IDS_PAST_LOG_FAILED, u"The run's section of the log could not be copied: "},
+    {IDS_PAST_COUNTS, u"%1 of %2 runs shown"},
+    {IDS_PAST_UNREADABLE, u"; %1 record(s) could not be read"},
+    {IDS_PAST_FILTER_CUE, u"Find user, source, machine..."},
 };
 
 class StringTableTest : public ::testing::Test {
@@ -269,6 +304,7 @@ TEST(EnglishStringsTest, TableHoldsExactlyTheProgramsIds) {
     expected.push_back(241);
     expected.push_back(260);  // the run records
     for (uint32_t id = 400; id <= 460; ++id) expected.push_back(id);  // the Tasks menu's windows
+    for (uint32_t id = 470; id <= 504; ++id) expected.push_back(id);  // the Past runs window
     EXPECT_EQ(ids, expected);
     EXPECT_FALSE(FindEnglishString(63));
     EXPECT_FALSE(FindEnglishString(100));

@@ -239,6 +239,15 @@ const char16_t* const kPrograms[] = {
     u"D:\\Tools\\Bjørn & Co\\100% sure\\FerrowindCmd.exe",
 };
 
+// Names Task Scheduler takes for a task (no \\ / : * ? " < > |).
+const char16_t* const kTaskNames[] = {
+    u"Ferrowind",
+    u"Ferrowind nightly logout",
+    u" Bj\u00f8rn's  task & 100% sure ",
+    u"\u65e5\u672c\u8a9e \u30bf\u30b9\u30af",
+    u"--all",
+};
+
 struct Expected {
     SelectionSource source;
     Text name{}, low{}, high{}, csv{};
@@ -272,6 +281,14 @@ protected:
                         RuntimeSplit(u"x.exe " + ProcessArguments(std::get<std::vector<Text>>(args)));
                     ASSERT_TRUE(direct.has_value());
                     ExpectParsed(std::vector<Text>(direct->begin() + 1, direct->end()), choice, expected);
+                    // The same with the name of the task that runs it, for the run's record.
+                    for (const char16_t* task : kTaskNames) {
+                        std::optional<std::vector<Text>> named =
+                            RuntimeSplit(u"x.exe " + TaskArguments(std::get<std::vector<Text>>(args), task));
+                        ASSERT_TRUE(named.has_value());
+                        const std::vector<Text> rest(named->begin() + 1, named->end());
+                        ExpectParsed(rest, choice, expected, TrimBlanks(task));
+                    }
                 }
     }
 
@@ -285,7 +302,8 @@ protected:
         return choices;
     }
 
-    void ExpectParsed(const std::vector<Text>& args, const UnattendedChoice& choice, const Expected& expected) {
+    void ExpectParsed(const std::vector<Text>& args, const UnattendedChoice& choice, const Expected& expected,
+                      const Text& task = Text()) {
         auto parsed = console::ParseArguments(args);
         ASSERT_TRUE(std::holds_alternative<console::Arguments>(parsed))
             << ToUtf8(std::get<console::ArgumentError>(parsed).message);
@@ -299,6 +317,7 @@ protected:
         EXPECT_EQ(a.source.rangeLow, expected.low);
         EXPECT_EQ(a.source.rangeHigh, expected.high);
         EXPECT_EQ(a.source.csvPath, expected.csv);
+        EXPECT_EQ(a.task, task);
     }
 
     SelectionLists lists;

@@ -16,6 +16,7 @@
 #include "ui/layout/AboutWindowLayout.h"
 #include "ui/layout/CommandLineWindowLayout.h"
 #include "ui/layout/ScheduleWindowLayout.h"
+#include "ui/layout/PastRunsWindowLayout.h"
 #include "ui/layout/HelpWindowLayout.h"
 #include "ui/layout/MainWindowLayout.h"
 
@@ -64,6 +65,7 @@ std::vector<Window> AllWindows() {
         {"command line",
          RowsOf(cmdlinewin::kControls, [](const cmdlinewin::ControlSpec& c) { return c.rect; }), {}},
         {"schedule", RowsOf(schedwin::kControls, [](const schedwin::ControlSpec& c) { return c.rect; }), {}},
+        {"past runs", RowsOf(pastwin::kControls, [](const pastwin::ControlSpec& c) { return c.rect; }), {}},
         {"help", RowsOf(helpwin::kFallbackControls,
                         [](const helpwin::ControlSpec& c) { return helpwin::FallbackPlace(c.id, helpwin::kDesignBrowser); }),
          {}},
@@ -220,7 +222,7 @@ TEST(KeyboardAndNamesTest, TheShortcutTableHoldsEachKeyOnceWithACommandOfItsOwn)
         EXPECT_TRUE(fresh) << k.name << " and " << at->second << " give the same command";
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Ctrl+C", "Ctrl+F", "Esc", "F1"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Ctrl+C", "Ctrl+F", "Ctrl+H", "Esc", "F1"}));
 }
 
 TEST(KeyboardAndNamesTest, ShortcutKeysAreDistinct) {

@@ -103,7 +103,7 @@ TEST_F(HelpMenuE2e, GermanFromTheAboutWindowRecaptionsTheMainWindowAndKeepsItsDa
     const json menus = Step("menus");
     // The Tasks menu comes before Help.
     EXPECT_EQ(menus["items"][0].value("path", ""), "Aufträge") << menus.dump();
-    EXPECT_EQ(menus["items"][4].value("path", ""), "Hilfe") << menus.dump();
+    EXPECT_EQ(menus["items"][5].value("path", ""), "Hilfe") << menus.dump();  // after the Tasks menu's four items
 }
 
 // Each shipped library from the About window's menu, one after another: the

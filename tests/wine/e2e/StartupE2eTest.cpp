@@ -88,7 +88,7 @@ TEST_F(StartupE2e, AHealthyServerOpensTheWindowWithItsListsAndNothingToRun) {
     const json menus = Step("menus");
     for (const auto& item : menus["items"]) paths.push_back(item.value("path", ""));
     EXPECT_EQ(paths, (std::vector<std::string>{"Tasks", "Tasks > Command line...", "Tasks > Schedule...",
-                                               "Tasks > Reset window layout", "Help", "Help > Help", "Help > About",
+                                               "Tasks > Past runs...", "Tasks > Reset window layout", "Help", "Help > Help", "Help > About",
                                                "Help > Check for updated version"}))
         << menus.dump();
     const std::string journal = Journal();

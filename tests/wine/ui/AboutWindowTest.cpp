@@ -29,6 +29,9 @@
 #include "localize/LanguageFonts.h"
 #include "PumpPosted.h"
 #include "fakes/FakeTaskScheduler.h"
+#include "fakes/FakeRunPlace.h"
+#include "records/RunRecords.h"
+#include "ui/PastRunsWindow.h"
 #include "ui/AboutWindow.h"
 #include "ui/CommandLineWindow.h"
 #include "ui/ScheduleWindow.h"
@@ -428,6 +431,24 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
     windows_.Open(schedule);
     for (const auto& c : schedwin::kControls)
         if (c.captionId != layout::kNoCaption) shown.push_back({schedule.ControlAt(c.id), c.kind, c.name, 0});
+    // "Past runs...", over an empty records folder.
+    FakeFiles recordFiles;
+    FakeRunsFolder runsFolder;
+    FakeRunIdentity identity;
+    RunRecords records(recordFiles, runsFolder, identity);
+    Win32Collation collation;
+    PastRunsWindow pastRuns(GetModuleHandleW(nullptr), {.strings = strings_,
+                                                        .boxes = boxes_,
+                                                        .files = recordFiles,
+                                                        .process = process_,
+                                                        .records = records,
+                                                        .collation = collation,
+                                                        .languageId = [this] { return state_.languageId; }});
+    ASSERT_TRUE(pastRuns.Create(nullptr));
+    windows_.Open(pastRuns);
+    for (const auto& c : pastwin::kControls)
+        if (c.captionId != layout::kNoCaption && c.kind != layout::Kind::TextBox)
+            shown.push_back({pastRuns.ControlAt(c.id), c.kind, c.name, 0});
 
     struct Fit {
         int need, room;
@@ -469,6 +490,12 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
         RECT r{};
         SendMessageW(filter, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
         texts.push_back({cue, static_cast<int>(r.right - r.left), "txtFilter's cue banner"});
+        HWND pastFilter = pastRuns.ControlAt(pastwin::txtFilter);
+        wchar_t pastCue[256] = {};
+        SendMessageW(pastFilter, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(pastCue), 256);
+        RECT pr{};
+        SendMessageW(pastFilter, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&pr));
+        texts.push_back({pastCue, static_cast<int>(pr.right - pr.left), "Past runs' txtFilter cue banner"});
         HWND show = main_->ControlAt(mainwin::comShow);
         COMBOBOXINFO info{};
         info.cbSize = sizeof info;
@@ -491,7 +518,7 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
         return static_cast<int>(need.right);
     };
     HWND filterBox = main_->ControlAt(mainwin::txtFilter);
-    ASSERT_EQ(inner().size(), 4u);  // the cue banner and three entries
+    ASSERT_EQ(inner().size(), 5u);  // the two cue banners and three entries
     for (const Inner& t : inner()) EXPECT_LE(innerNeed(filterBox, t.text), t.room) << t.name << " in English";
 
     for (Shown& s : shown) s.englishNeed = measure(s).need;
@@ -509,6 +536,7 @@ TEST_F(AboutWindowTest, EveryCaptionFitsItsControlInEveryLanguage) {
             EXPECT_LE(need, t.room) << language << " " << t.name << " \"" << Utf8(t.text) << "\"";
         }
     }
+    windows_.Close(pastRuns);
     windows_.Close(schedule);
     windows_.Close(commandLine);
     windows_.Close(help);
@@ -553,7 +581,28 @@ TEST_F(AboutWindowTest, EveryWindowTabsInOrderAndNamesItsInputsInEveryLanguage) 
                                                                     .languageId = [this] { return state_.languageId; }});
     ASSERT_TRUE(help.Create(nullptr));
     windows_.Open(help);
-    for (HWND w : {main_->Hwnd(), about_->Hwnd(), help.Hwnd()}) ShowWindow(w, SW_SHOWNA);
+    // "Past runs...", with one run listed so that its buttons take the focus.
+    FakeFiles recordFiles;
+    FakeRunsFolder runsFolder;
+    FakeRunIdentity identity;
+    RunHeader run;
+    run.id = u"20261218-020000";
+    run.start = {.year = 2026, .month = 12, .day = 18, .hour = 2};
+    run.state = RunState::Finished;
+    run.logOffset = 0;
+    recordFiles.files[runsFolder.path + u"\\20261218-020000.json"] = HeaderJson(run);
+    RunRecords records(recordFiles, runsFolder, identity);
+    Win32Collation collation;
+    PastRunsWindow pastRuns(GetModuleHandleW(nullptr), {.strings = strings_,
+                                                        .boxes = boxes_,
+                                                        .files = recordFiles,
+                                                        .process = process_,
+                                                        .records = records,
+                                                        .collation = collation,
+                                                        .languageId = [this] { return state_.languageId; }});
+    ASSERT_TRUE(pastRuns.Create(nullptr));
+    windows_.Open(pastRuns);
+    for (HWND w : {main_->Hwnd(), about_->Hwnd(), help.Hwnd(), pastRuns.Hwnd()}) ShowWindow(w, SW_SHOWNA);
 
     struct Row {
         int index;
@@ -575,7 +624,8 @@ TEST_F(AboutWindowTest, EveryWindowTabsInOrderAndNamesItsInputsInEveryLanguage) 
         std::vector<Row> rows;
     } checked[] = {{"main", main_.get(), rowsOf(mainwin::kControls)},
                    {"about", about_.get(), rowsOf(aboutwin::kControls)},
-                   {"help", &help, rowsOf(helpwin::kFallbackControls)}};
+                   {"help", &help, rowsOf(helpwin::kFallbackControls)},
+                   {"past runs", &pastRuns, rowsOf(pastwin::kControls)}};
 
     bool namesReadBack = false;
     for (const int32_t language : {0, 1031, 1036, 3082, 1041}) {
@@ -610,6 +660,7 @@ TEST_F(AboutWindowTest, EveryWindowTabsInOrderAndNamesItsInputsInEveryLanguage) 
         }
     }
     ::testing::Test::RecordProperty("namesReadBack", namesReadBack ? "yes" : "no: no annotation service");
+    windows_.Close(pastRuns);
     windows_.Close(help);
     EXPECT_TRUE(boxes_.shown.empty());
 }

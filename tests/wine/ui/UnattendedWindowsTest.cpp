@@ -141,7 +141,8 @@ TEST_F(UnattendedWindowsTest, ScheduleMakesListsAndDeletesATask) {
     const TaskDefinition& task = scheduler.tasks[0].definition;
     EXPECT_EQ(task.name, u"Nightly Gold");
     EXPECT_EQ(task.program, kProgram);
-    EXPECT_EQ(task.arguments, u"logout --cos \"Gold Plan\" --out C:\\Results\\night.csv");
+    // The run's record names the task that started it.
+    EXPECT_EQ(task.arguments, u"logout --cos \"Gold Plan\" --out C:\\Results\\night.csv --task \"Nightly Gold\"");
     EXPECT_EQ(task.userId, u"SYSTEM");
     EXPECT_EQ(task.trigger.repeat, TaskRepeat::Weekly);
     EXPECT_EQ(task.trigger.start, u"2026-12-21T01:30:00");
