@@ -202,7 +202,7 @@ TEST_F(CommandLineE2e, CtrlCStopsALongRunBetweenTwoSubscribersAndExitsThree) {
                 "server": {"state": 32, "homeServerId": 1001},
                 "subscribers": [)" + subscribers + "]}");
 
-    CommandProcess run({L"resync", L"--all"});
+    CommandProcess run({L"resync", L"--all", L"--in-flight", L"1"});  // between two subscribers: one in flight
     ASSERT_TRUE(run.WaitForOutput(",Done,", std::chrono::seconds(60))) << "no first result";
     EXPECT_TRUE(run.SendCtrlC()) << GetLastError();
     const CommandResult r = run.Finish();

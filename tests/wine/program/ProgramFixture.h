@@ -63,4 +63,25 @@ protected:
     std::wstring dir_, fixture_, journal_;
 };
 
+// The machine's number of subscribers in flight, for one test.
+class MachineInFlight {
+public:
+    explicit MachineInFlight(DWORD value) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Ferrowind", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                            nullptr) != ERROR_SUCCESS)
+            return;
+        set_ = RegSetValueExW(key, L"SubscribersInFlight", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                              sizeof value) == ERROR_SUCCESS;
+        RegCloseKey(key);
+    }
+    ~MachineInFlight() { RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Ferrowind", L"SubscribersInFlight"); }
+    MachineInFlight(const MachineInFlight&) = delete;
+    MachineInFlight& operator=(const MachineInFlight&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    bool set_ = false;
+};
+
 }  // namespace fw::testing

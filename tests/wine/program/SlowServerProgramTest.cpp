@@ -182,27 +182,6 @@ TEST_F(SlowServerProgram, TheStatusLineFollowsARunAndSaysWhatItCameTo) {
     EXPECT_EQ(Status(), "");
 }
 
-// The machine's number of subscribers in flight, for one test.
-class MachineInFlight {
-public:
-    explicit MachineInFlight(DWORD value) {
-        HKEY key = nullptr;
-        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Ferrowind", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                            nullptr) != ERROR_SUCCESS)
-            return;
-        set_ = RegSetValueExW(key, L"SubscribersInFlight", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                              sizeof value) == ERROR_SUCCESS;
-        RegCloseKey(key);
-    }
-    ~MachineInFlight() { RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Ferrowind", L"SubscribersInFlight"); }
-    MachineInFlight(const MachineInFlight&) = delete;
-    MachineInFlight& operator=(const MachineInFlight&) = delete;
-    bool Set() const { return set_; }
-
-private:
-    bool set_ = false;
-};
-
 // A resync of 300 subscribers with the notifier 2 ms late and 8 in flight
 // (the machine's setting): the window answers within 100 ms throughout,
 // the status line says how many are in flight, and the journal shows each

@@ -148,6 +148,8 @@ TEST_F(WorkingListProgram, FailuresShowRowByRowAndSelectFailedRetriesOnlyThem) {
 // the log before the completion line.
 TEST_F(WorkingListProgram, ALongRunStopsBetweenTwoSubscribers) {
     constexpr int kRows = 40;
+    const MachineInFlight oneAtATime(1);  // between two subscribers: one in flight
+    ASSERT_TRUE(oneAtATime.Set());
     ASSERT_NO_FATAL_FAILURE(Start(LongDirectory(kRows), kRows));
     EXPECT_FALSE(IsWindowVisible(Ctl(cmdStop)));
 
