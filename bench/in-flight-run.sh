@@ -62,4 +62,6 @@ for rep in $(seq "$reps"); do
   one now "$now" resync "$k" 100000
   one now "$now" lamps "$k" 100000
 done
-python3 "$root/bench/in_flight_table.py" "$out/raw.txt" | tee "$out/summary.md"
+python3 "$root/bench/in_flight_table.py" "$out/raw.txt" "$out/projection.dat" | tee "$out/summary.md"
+gnuplot -e "datafile='$out/projection.dat'; outfile='$out/projection.png'" "$root/bench/in-flight-projection.gp"
+cp "$out/projection.png" "$root/docs/performance-in-flight.png"
