@@ -1,7 +1,9 @@
 #include "records/RunHeader.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace fw {
@@ -116,6 +118,27 @@ std::string HeaderJson(const RunHeader& h) {
     return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\r\n";
 }
 
+namespace {
+
+// A whole number that fits `Int`: nlohmann converts a float or an integer out
+// of range without a check (a float out of range is undefined behaviour), and
+// a header is outside input once it lies on disk.
+template <class Int>
+Int Whole(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<uint64_t>();
+        if (n <= static_cast<uint64_t>(std::numeric_limits<Int>::max())) return static_cast<Int>(n);
+    } else if (value.is_number_integer()) {
+        const auto n = value.get<int64_t>();
+        if (n >= static_cast<int64_t>(std::numeric_limits<Int>::min()) &&
+            (n < 0 || static_cast<uint64_t>(n) <= static_cast<uint64_t>(std::numeric_limits<Int>::max())))
+            return static_cast<Int>(n);
+    }
+    throw AppError(kErrInvalidArgument, u"The run header cannot be read: a count, offset or process number is not a whole number in range");
+}
+
+}  // namespace
+
 RunHeader ReadHeaderJson(std::string_view bytes) {
     try {
         const Json j = Json::parse(bytes);
@@ -133,14 +156,14 @@ RunHeader ReadHeaderJson(std::string_view bytes) {
         h.lampsOff = j.at("lampsOff").get<bool>();
         h.start = ParseIso(j.at("start").get<std::string>());
         if (!j.at("end").is_null()) h.end = ParseIso(j.at("end").get<std::string>());
-        h.ticked = j.at("ticked").get<int64_t>();
+        h.ticked = Whole<int64_t>(j.at("ticked"));
         const Json& c = j.at("counts");
-        h.counts = {c.at("done").get<int64_t>(), c.at("failed").get<int64_t>(), c.at("notFound").get<int64_t>(),
-                    c.at("notSubscriber").get<int64_t>(), c.at("notReached").get<int64_t>()};
+        h.counts = {Whole<int64_t>(c.at("done")), Whole<int64_t>(c.at("failed")), Whole<int64_t>(c.at("notFound")),
+                    Whole<int64_t>(c.at("notSubscriber")), Whole<int64_t>(c.at("notReached"))};
         h.state = ValueIn(kStates, j.at("state").get<std::string>());
         h.refusal = T(j.at("refusal"));
-        h.logOffset = j.at("logOffset").get<int64_t>();
-        h.process = {j.at("process").at("id").get<uint32_t>(), j.at("process").at("started").get<int64_t>()};
+        h.logOffset = Whole<int64_t>(j.at("logOffset"));
+        h.process = {Whole<uint32_t>(j.at("process").at("id")), Whole<int64_t>(j.at("process").at("started"))};
         return h;
     } catch (const nlohmann::json::exception& e) {
         throw AppError(kErrInvalidArgument, u"The run header cannot be read: " + FromUtf8(e.what()));
