@@ -274,7 +274,7 @@ int main(int argc, char** argv) {
     const fw::DirectoryRoot dirRoot(fw::Invoke(session, u"Root").AsObject());
     const fw::Text localHome =
         fw::TrimBlanks(fw::LocalServerProperty(dirRoot.LocalServer(), fw::tag::HomeServerId).AsText());
-    std::vector<double> fromRecord, fromCsv, fromRecordCpu, fromCsvCpu;
+    std::vector<double> fromRecord, fromCsv, fromRecordCpu, fromCsvCpu, readCpu, againCpu, addCpu;
     size_t recordRows = 0, csvRows = 0;
     for (int rep = 0; rep < reps * 2; ++rep) {
         const bool record = (rep % 2 == 0) == (rep / 2 % 2 == 0);
@@ -286,9 +286,14 @@ int main(int argc, char** argv) {
         if (record) {
             const fw::ListedRun run = *runs.Find(last.header.id);
             const fw::RunRecords::Rows read = runs.Read(run);
+            const double afterRead = CpuMs();
             const std::vector<fw::RecordRow> again =
                 fw::RowsToRunAgain(read.recorded.rows, read.tickedNotRecorded, false);
+            const double afterAgain = CpuMs();
             fw::AddRecordedRows(again, services);
+            readCpu.push_back(afterRead - cpu);
+            againCpu.push_back(afterAgain - afterRead);
+            addCpu.push_back(CpuMs() - afterAgain);
             fromRecord.push_back(MsSince(start));
             fromRecordCpu.push_back(CpuMs() - cpu);
             recordRows = static_cast<size_t>(into.Model().RowCount());
@@ -305,6 +310,8 @@ int main(int argc, char** argv) {
                 recordRows, Median(fromRecord), csvRows, Median(fromCsv), reps, Median(fromRecord) / Median(fromCsv));
     std::printf("  processor time: record %.0f ms, CSV source %.0f ms: %.2f\n", Median(fromRecordCpu),
                 Median(fromCsvCpu), Median(fromRecordCpu) / Median(fromCsvCpu));
+    std::printf("  the record's processor time: find and read %.0f ms, rows to run again %.0f ms, into the grid %.0f ms\n",
+                Median(readCpu), Median(againCpu), Median(addCpu));
     fs::remove_all(root);
     return 0;
 }

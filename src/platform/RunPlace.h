@@ -29,6 +29,29 @@ public:
     virtual CalendarTime LocalNow() = 0;
 };
 
+// The zone's distance from UTC, read again only when the UTC minute
+// changes: a record asks the time for every row, reading the zone is a
+// system call, and a daylight-saving change is still followed within a
+// minute.
+class ZoneOffsetCache {
+public:
+    // `read` returns the zone's offset in minutes (local minus UTC).
+    template <class Read>
+    int OffsetAt(int64_t utcMinute, Read&& read) {
+        if (!known_ || utcMinute != minute_) {
+            offset_ = read();
+            minute_ = utcMinute;
+            known_ = true;
+        }
+        return offset_;
+    }
+
+private:
+    bool known_ = false;
+    int64_t minute_ = 0;
+    int offset_ = 0;
+};
+
 // A process as a record names it: its id and when it started, so a later
 // process that got the same id is not taken for it.
 struct ProcessMark {

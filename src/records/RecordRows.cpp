@@ -1,6 +1,7 @@
 #include "records/RecordRows.h"
 
 #include <array>
+#include <utility>
 
 #include "selection/SavedList.h"
 
@@ -40,25 +41,42 @@ public:
     // The next line's fields; none at the end. `complete` is false when the
     // text ended inside the line (no line end after it).
     std::optional<std::vector<Text>> Next(bool& complete) {
-        if (at_ >= text_.size()) return std::nullopt;
+        const size_t end = text_.size();
+        if (at_ >= end) return std::nullopt;
         std::vector<Text> fields(1);
+        fields.reserve(kColumns);
         bool quoted = false;
-        while (at_ < text_.size()) {
-            const char16_t c = text_[at_++];
+        // Whole runs of plain characters are taken at once: a record of a
+        // hundred thousand rows is megabytes of them.
+        while (at_ < end) {
             if (quoted) {
-                if (c != u'"') {
-                    fields.back() += c;
-                } else if (at_ < text_.size() && text_[at_] == u'"') {
+                const size_t quote = text_.find(u'"', at_);
+                if (quote == TextView::npos) {
+                    fields.back().append(text_.substr(at_));
+                    at_ = end;
+                    break;
+                }
+                fields.back().append(text_.substr(at_, quote - at_));
+                at_ = quote + 1;
+                if (at_ < end && text_[at_] == u'"') {
                     fields.back() += u'"';
                     ++at_;
                 } else {
                     quoted = false;
                 }
-            } else if (c == u'"' && fields.back().empty()) {
+                continue;
+            }
+            size_t plain = at_;
+            while (plain < end && !IsSpecial(text_[plain])) ++plain;
+            fields.back().append(text_.substr(at_, plain - at_));
+            at_ = plain;
+            if (at_ >= end) break;
+            const char16_t c = text_[at_++];
+            if (c == u'"' && fields.back().empty()) {
                 quoted = true;
             } else if (c == u',') {
                 fields.emplace_back();
-            } else if (c == u'\n' || (c == u'\r' && at_ < text_.size() && text_[at_] == u'\n')) {
+            } else if (c == u'\n' || (c == u'\r' && at_ < end && text_[at_] == u'\n')) {
                 if (c == u'\r') ++at_;
                 complete = true;
                 return fields;
@@ -71,6 +89,8 @@ public:
     }
 
 private:
+    static bool IsSpecial(char16_t c) { return c == u'"' || c == u',' || c == u'\n' || c == u'\r'; }
+
     TextView text_;
     size_t at_ = 0;
 };
@@ -119,9 +139,11 @@ RecordRead ReadRecordRows(std::string_view bytes) {
             break;
         }
         if (fields->size() == 1 && (*fields)[0].empty()) continue;  // an empty line
+        // Each column has a field of its own: taken, not copied.
         auto field = [&](Column c) -> Text {
             const int i = at[c];
-            return i >= 0 && static_cast<size_t>(i) < fields->size() ? (*fields)[static_cast<size_t>(i)] : Text();
+            return i >= 0 && static_cast<size_t>(i) < fields->size() ? std::move((*fields)[static_cast<size_t>(i)])
+                                                                      : Text();
         };
         if (static_cast<size_t>(at[kAlias]) >= fields->size()) {
             ++read.unreadLines;

@@ -1,9 +1,11 @@
 #include "records/RunRecords.h"
 
 #include <algorithm>
+#include <deque>
+#include <limits>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
 #include "records/RecordRetention.h"
 #include "records/RunRecorder.h"
@@ -12,9 +14,31 @@
 namespace fw {
 namespace {
 
-// A subscriber's key as the runs find it again: its identifier text, or
-// its alias where it has none.
-Text KeyOf(const RecordRow& row) { return row.objectId.empty() ? u"a:" + FoldCase(row.alias) : u"i:" + row.objectId; }
+// Subscribers as the runs find them again: by identifier text, or by alias
+// (in any case) where a row has none. The keys are views into the rows and
+// into the folded aliases kept here, so a row with an identifier costs one
+// hash of its identifier and no text built.
+class SubscriberKeys {
+public:
+    explicit SubscriberKeys(size_t expected) { byId_.reserve(expected); }
+
+    // The value kept for the row's subscriber, and whether it was added now
+    // (with `value`).
+    std::pair<size_t, bool> Add(const RecordRow& row, size_t value) {
+        if (!row.objectId.empty()) {
+            const auto [it, added] = byId_.try_emplace(TextView(row.objectId), value);
+            return {it->second, added};
+        }
+        folded_.push_back(FoldCase(row.alias));
+        const auto [it, added] = byAlias_.try_emplace(TextView(folded_.back()), value);
+        if (!added) folded_.pop_back();
+        return {it->second, added};
+    }
+
+private:
+    std::unordered_map<TextView, size_t> byId_, byAlias_;
+    std::deque<Text> folded_;  // stays where it is as it grows
+};
 
 bool NewerFirst(const ListedRun& a, const ListedRun& b) {
     const RunHeader &x = a.header, &y = b.header;
@@ -47,37 +71,49 @@ Text RunListingText(const std::vector<ListedRun>& runs) {
 
 std::vector<RecordRow> TickedNotRecorded(const std::vector<RecordRow>& ticked,
                                          const std::vector<RecordRow>& recorded) {
-    std::unordered_set<Text> seen;
-    for (const RecordRow& row : recorded) seen.insert(KeyOf(row));
+    SubscriberKeys seen(recorded.size() + ticked.size());
+    for (const RecordRow& row : recorded) seen.Add(row, 0);
     std::vector<RecordRow> out;
     for (const RecordRow& row : ticked)
-        if (seen.insert(KeyOf(row)).second) out.push_back(row);
+        if (seen.Add(row, 0).second) out.push_back(row);
     return out;
 }
 
 std::vector<RecordRow> RowsToRunAgain(const std::vector<RecordRow>& recorded,
                                       const std::vector<RecordRow>& tickedNotRecorded, bool notDoneOnly) {
-    std::unordered_set<Text> seen;
-    std::vector<RecordRow> out;
-    auto take = [&](const RecordRow& row) {
-        if (notDoneOnly && row.outcome == Outcome::Done) return;
-        if (seen.insert(KeyOf(row)).second) out.push_back(row);
-    };
+    const auto wanted = [&](const RecordRow& row) { return !notDoneOnly || row.outcome != Outcome::Done; };
     // A subscriber recorded twice (a run acted on it, a later line of the
     // same record says otherwise) counts by its last line.
+    SubscriberKeys keys(recorded.size() + tickedNotRecorded.size());
     std::vector<const RecordRow*> last;
-    {
-        std::unordered_map<Text, size_t> at;
-        for (const RecordRow& row : recorded) {
-            auto [it, added] = at.try_emplace(KeyOf(row), last.size());
-            if (added)
-                last.push_back(&row);
-            else
-                last[it->second] = &row;
+    last.reserve(recorded.size());
+    for (const RecordRow& row : recorded) {
+        const auto [at, added] = keys.Add(row, last.size());
+        if (added)
+            last.push_back(&row);
+        else
+            last[at] = &row;
+    }
+    std::vector<RecordRow> out;
+    out.reserve(last.size() + tickedNotRecorded.size());
+    std::vector<bool> taken(last.size(), false);
+    for (size_t i = 0; i < last.size(); ++i)
+        if (wanted(*last[i])) {
+            out.push_back(*last[i]);
+            taken[i] = true;
+        }
+    // A ticked row counts unless its subscriber was already taken.
+    constexpr size_t kTicked = std::numeric_limits<size_t>::max();
+    for (const RecordRow& row : tickedNotRecorded) {
+        if (!wanted(row)) continue;
+        const auto [at, added] = keys.Add(row, kTicked);
+        if (added) {
+            out.push_back(row);
+        } else if (at != kTicked && !taken[at]) {
+            out.push_back(row);
+            taken[at] = true;
         }
     }
-    for (const RecordRow* row : last) take(*row);
-    for (const RecordRow& row : tickedNotRecorded) take(row);
     return out;
 }
 

@@ -46,15 +46,25 @@ Text ProgramDataFolder() {
 }  // namespace
 
 CalendarTime Win32Calendar::LocalNow() {
-    SYSTEMTIME t;
-    GetLocalTime(&t);
-    TIME_ZONE_INFORMATION zone;
-    const DWORD which = GetTimeZoneInformation(&zone);
-    LONG bias = zone.Bias;
-    if (which == TIME_ZONE_ID_DAYLIGHT) bias += zone.DaylightBias;
-    if (which == TIME_ZONE_ID_STANDARD) bias += zone.StandardBias;
-    if (which == TIME_ZONE_ID_INVALID) bias = 0;
-    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, static_cast<int>(-bias)};
+    constexpr int64_t kTicksPerMinute = 600'000'000;  // FILETIME counts 100 ns
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);  // no system call: read from a shared page
+    const int64_t utc = FileTimeValue(now);
+    const int offset = zone_.OffsetAt(utc / kTicksPerMinute, [] {
+        TIME_ZONE_INFORMATION zone;
+        const DWORD which = GetTimeZoneInformation(&zone);
+        LONG bias = zone.Bias;
+        if (which == TIME_ZONE_ID_DAYLIGHT) bias += zone.DaylightBias;
+        if (which == TIME_ZONE_ID_STANDARD) bias += zone.StandardBias;
+        if (which == TIME_ZONE_ID_INVALID) bias = 0;
+        return static_cast<int>(-bias);
+    });
+    // The local time from the same offset, so the two always agree.
+    const uint64_t local = static_cast<uint64_t>(utc + offset * kTicksPerMinute);
+    const FILETIME localTime{static_cast<DWORD>(local & 0xFFFFFFFFU), static_cast<DWORD>(local >> 32)};
+    SYSTEMTIME t{};
+    if (!FileTimeToSystemTime(&localTime, &t)) GetLocalTime(&t);
+    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, offset};
 }
 
 Text Win32RunIdentity::UserName() {

@@ -9,9 +9,14 @@
 
 namespace fw {
 
+// The local time is the system's UTC time with the zone's offset, which is
+// read again when the UTC minute changes (not for every row).
 class Win32Calendar : public ICalendarClock {
 public:
     CalendarTime LocalNow() override;
+
+private:
+    ZoneOffsetCache zone_;
 };
 
 class Win32RunIdentity : public IRunIdentity {

@@ -95,6 +95,26 @@ RunHeader SampleHeader(RunState state) {
     return h;
 }
 
+TEST(ZoneOffsetCache, TheZoneIsReadOnceAMinuteAndAChangeIsFollowedTheNextMinute) {
+    ZoneOffsetCache cache;
+    int reads = 0, zone = 60;
+    auto read = [&] {
+        ++reads;
+        return zone;
+    };
+    EXPECT_EQ(cache.OffsetAt(1000, read), 60);
+    EXPECT_EQ(cache.OffsetAt(1000, read), 60);
+    EXPECT_EQ(reads, 1);  // rows within one minute ask the zone once
+    zone = 120;           // the clocks go forward
+    EXPECT_EQ(cache.OffsetAt(1000, read), 60);
+    EXPECT_EQ(cache.OffsetAt(1001, read), 120);
+    EXPECT_EQ(reads, 2);
+    // A clock set back reads the zone again too.
+    zone = 0;
+    EXPECT_EQ(cache.OffsetAt(990, read), 0);
+    EXPECT_EQ(reads, 3);
+}
+
 TEST(RunHeader, EveryStateReadsBackAsWritten) {
     for (RunState state : {RunState::Running, RunState::Finished, RunState::Stopped, RunState::Refused}) {
         SCOPED_TRACE(ToUtf8(StateWord(state)));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sddl.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -125,6 +126,43 @@ TEST_F(Win32RunPlaceTest, AFolderSomeoneElseMadeGetsTheListAgain) {
     const Dacl after = DaclOf(folder.Path());
     EXPECT_TRUE(after.isProtected);
     EXPECT_EQ(after.aces, kAdminsAndSystem);
+}
+
+// Local time as a count of seconds, for comparing calendar times.
+int64_t LocalSeconds(int year, int month, int day, int hour, int minute, int second) {
+    SYSTEMTIME t{};
+    t.wYear = static_cast<WORD>(year);
+    t.wMonth = static_cast<WORD>(month);
+    t.wDay = static_cast<WORD>(day);
+    t.wHour = static_cast<WORD>(hour);
+    t.wMinute = static_cast<WORD>(minute);
+    t.wSecond = static_cast<WORD>(second);
+    FILETIME f;
+    EXPECT_TRUE(SystemTimeToFileTime(&t, &f));
+    return static_cast<int64_t>((static_cast<uint64_t>(f.dwHighDateTime) << 32) | f.dwLowDateTime) / 10'000'000;
+}
+
+int64_t LocalSeconds(const SYSTEMTIME& t) {
+    return LocalSeconds(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+}
+
+TEST(Win32RunPlace, TheCalendarsTimeAndOffsetAgreeWithTheSystemsWhenTheZoneIsKept) {
+    // The zone's offset is kept between calls: the first call reads it,
+    // the next ones within the minute use it. Both must give the system's
+    // local time, and the offset must be the one between local and UTC.
+    Win32Calendar calendar;
+    for (int call = 0; call < 3; ++call) {
+        SYSTEMTIME before, utc, after;
+        GetLocalTime(&before);
+        GetSystemTime(&utc);
+        const CalendarTime now = calendar.LocalNow();
+        GetLocalTime(&after);
+        const int64_t at = LocalSeconds(now.year, now.month, now.day, now.hour, now.minute, now.second);
+        EXPECT_GE(at, LocalSeconds(before)) << "call " << call;
+        EXPECT_LE(at, LocalSeconds(after)) << "call " << call;
+        const int64_t offset = (LocalSeconds(before) - LocalSeconds(utc)) / 60;
+        EXPECT_LE(std::abs(now.utcOffsetMinutes - offset), 1) << "call " << call;  // the seconds between the reads
+    }
 }
 
 TEST(Win32RunPlace, TheCalendarIsTheSystemsLocalTimeAndAProcessGoneIsNotRunning) {
