@@ -49,12 +49,8 @@ bool CommandLineWindow::Create(HWND owner, Selection selection) {
 }
 
 void CommandLineWindow::ShowModal() {
-    if (!Hwnd()) return;
-    RunModal({.owner = owner_, .show = [this] {
-                  ShowWindow(Hwnd(), SW_SHOW);
-                  SetForegroundWindow(Hwnd());
-                  SetFocus(ControlAt(cmdCopyCmd));
-              }});
+    if (!Hwnd()) return;  // its controls were never made
+    RunModalFocused(owner_, ControlAt(cmdCopyCmd));
 }
 
 void CommandLineWindow::ApplyLanguage() {
@@ -113,8 +109,7 @@ void CommandLineWindow::SaveTicked() {
 }
 
 void CommandLineWindow::Close() {
-    if (owner_) EnableWindow(owner_, TRUE);
-    DestroyWindow(Hwnd());
+    CloseModal(owner_);
 }
 
 void CommandLineWindow::OnDpiChanged() {

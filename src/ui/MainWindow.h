@@ -82,6 +82,7 @@ public:
     const ShownRows& Shown() const { return services_.grid.Shown(); }
     // What the selection frame's controls hold.
     SelectionInput ReadSelection() const;
+    AddCommandServices AddServices();  // what an add works with: the directory, the grid, the status area
 
     StatusArea& Status() { return status_; }
 

@@ -37,18 +37,7 @@ void MainWindow::ShowPastRuns() {
         if (services_.boxes.Show(ask, kProgramTitle, MsgButtons::YesNo) != MsgResult::Yes) return;
         ClearGrid();
     }
-    const StartupValues& values = services_.startupValues();
-    AddOutcome outcome = AddRecordedRows(load->rows, AddCommandServices{
-                                                         .session = values.directorySession,
-                                                         .homeServerId = values.homeServerId,
-                                                         .lists = services_.lists,
-                                                         .grid = Grid(),
-                                                         .strings = services_.strings,
-                                                         .files = services_.files,
-                                                         .codePage = services_.codePage,
-                                                         .pacer = services_.pacer,
-                                                         .progress = status_,
-                                                     });
+    AddOutcome outcome = AddRecordedRows(load->rows, AddServices());
     status_.EmptyBar();
     ShowAddBoxes(outcome, services_.boxes, services_.strings);
     if (outcome.rowsAdded > 0) {

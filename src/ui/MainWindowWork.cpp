@@ -10,22 +10,26 @@ namespace fw::ui {
 
 using namespace fw::mainwin;
 
-void MainWindow::AddSubscribersToGrid() {
+AddCommandServices MainWindow::AddServices() {
     const StartupValues& values = services_.startupValues();
+    return {
+        .session = values.directorySession,
+        .homeServerId = values.homeServerId,
+        .lists = services_.lists,
+        .grid = Grid(),
+        .strings = services_.strings,
+        .files = services_.files,
+        .codePage = services_.codePage,
+        .pacer = services_.pacer,
+        .progress = status_,
+    };
+}
+
+void MainWindow::AddSubscribersToGrid() {
     // No hourglass: the add keeps the window alive, shows where it is in the
     // status area and can be stopped there.
     const SelectionInput input = ReadSelection();
-    AddOutcome outcome = RunAddCommand(input, AddCommandServices{
-                                                            .session = values.directorySession,
-                                                            .homeServerId = values.homeServerId,
-                                                            .lists = services_.lists,
-                                                            .grid = Grid(),
-                                                            .strings = services_.strings,
-                                                            .files = services_.files,
-                                                            .codePage = services_.codePage,
-                                                            .pacer = services_.pacer,
-                                                            .progress = status_,
-                                                        });
+    AddOutcome outcome = RunAddCommand(input, AddServices());
     status_.EmptyBar();  // the grid changed: a previous run's bar no longer tells of it
     ShowAddBoxes(outcome, services_.boxes, services_.strings);
     if (outcome.rowsAdded > 0) {

@@ -53,12 +53,8 @@ bool PastRunsWindow::Create(HWND owner) {
 }
 
 void PastRunsWindow::ShowModal() {
-    if (!Hwnd()) return;
-    RunModal({.owner = owner_, .show = [this] {
-                  ShowWindow(Hwnd(), SW_SHOW);
-                  SetForegroundWindow(Hwnd());
-                  SetFocus(ControlAt(gridRuns));
-              }});
+    if (!Hwnd()) return;  // its controls were never made
+    RunModalFocused(owner_, ControlAt(gridRuns));
 }
 
 void PastRunsWindow::Fill() {
@@ -163,8 +159,7 @@ void PastRunsWindow::LoadIntoGrid() {
 }
 
 void PastRunsWindow::Close() {
-    if (owner_) EnableWindow(owner_, TRUE);
-    DestroyWindow(Hwnd());
+    CloseModal(owner_);
 }
 
 void PastRunsWindow::OnDpiChanged() {

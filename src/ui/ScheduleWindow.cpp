@@ -89,12 +89,8 @@ bool ScheduleWindow::Create(HWND owner, UnattendedSelection selection) {
 }
 
 void ScheduleWindow::ShowModal() {
-    if (!Hwnd()) return;
-    RunModal({.owner = owner_, .show = [this] {
-                  ShowWindow(Hwnd(), SW_SHOW);
-                  SetForegroundWindow(Hwnd());
-                  SetFocus(ControlAt(txtName));
-              }});
+    if (!Hwnd()) return;  // its controls were never made
+    RunModalFocused(owner_, ControlAt(txtName));
 }
 
 void ScheduleWindow::ApplyLanguage() {
@@ -229,8 +225,7 @@ Text ScheduleWindow::CellText(int row, int column) const {
 }
 
 void ScheduleWindow::Close() {
-    if (owner_) EnableWindow(owner_, TRUE);
-    DestroyWindow(Hwnd());
+    CloseModal(owner_);
 }
 
 void ScheduleWindow::OnDpiChanged() {

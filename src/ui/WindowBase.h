@@ -147,6 +147,10 @@ protected:
         std::function<bool()> dialogKeys = [] { return true; };
     };
     void RunModal(const ModalArgs& args);
+    // A tool window's modal life: shown in front with `focus` focused, and
+    // closed with its owner enabled again.
+    void RunModalFocused(HWND owner, HWND focus);
+    void CloseModal(HWND owner);
     int Px(int twips) const { return TwipsToPixels(twips, dpi_); }
     int ToTwips(int pixels) const { return PixelsToTwips(pixels, dpi_); }
     // A place in twips as pixels at the window's DPI, edge by edge, so that

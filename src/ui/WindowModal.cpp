@@ -25,4 +25,18 @@ void WindowBase::RunModal(const ModalArgs& args) {
     }
 }
 
+void WindowBase::RunModalFocused(HWND owner, HWND focus) {
+    if (!hwnd_) return;
+    RunModal({.owner = owner, .show = [this, focus] {
+                  ShowWindow(hwnd_, SW_SHOW);
+                  SetForegroundWindow(hwnd_);
+                  SetFocus(focus);
+              }});
+}
+
+void WindowBase::CloseModal(HWND owner) {
+    if (owner) EnableWindow(owner, TRUE);
+    DestroyWindow(hwnd_);
+}
+
 }  // namespace fw::ui
